@@ -1,0 +1,20 @@
+// Today's date and the time of day, from the system clock or a test clock.
+#pragma once
+
+namespace plat {
+struct Date {
+    int year = 0, month = 0, day = 0;
+};
+
+Date today();
+// Seconds since midnight, local time.
+long time_of_day();
+// Milliseconds from a monotonic clock (pacing only).
+long long monotonic_ms();
+
+// Tests fix the clock; advance_clock moves it on (also across midnight into the next day).
+void set_test_clock(Date d, long seconds_of_day);
+void advance_clock(long seconds);
+void use_system_clock();
+bool test_clock_active();
+}  // namespace plat

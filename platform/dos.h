@@ -1,0 +1,47 @@
+// The operating-system services the program uses: files and directories, free
+// space, the current directory, starting a companion program, the last error.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// DOS-style error numbers the program reports.
+enum DosError { DOS_OK = 0, DOS_FILE_NOT_FOUND = 2, DOS_PATH_NOT_FOUND = 3, DOS_ACCESS = 5,
+                DOS_NO_MEMORY = 12 };
+
+bool file_exists(const std::string& path);
+bool directory_exists(const std::string& path);
+// 0 when made (or it is already a directory); 2 when the path leading to it does
+// not exist; another error number otherwise.
+int make_directory(const std::string& path);
+// The current directory as an absolute path.
+std::optional<std::string> current_directory();
+// Free bytes on the file system holding `path` (its nearest existing directory).
+std::optional<std::uint64_t> free_bytes(const std::string& path);
+
+// Whole-file helpers. write_file_atomic writes a temporary file beside `path`,
+// flushes it and renames it over `path`: the old file stays intact on failure.
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
+bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+bool copy_file(const std::string& from, const std::string& to);
+bool remove_file(const std::string& path);
+bool rename_file(const std::string& from, const std::string& to);
+
+// Tests: make the next `n` atomic writes fail (as a full disk would), -1 never.
+void fail_writes_after(int n);
+
+struct LaunchResult {
+    bool started = false;
+    int exit_code = 0;
+    int error = 0;  // errno of a failed start (ENOENT, ENOMEM, ...)
+};
+// Starts ./name from the current directory (no PATH search, no shell) with argv
+// {name, args...}, waits for it and gives the terminal to it meanwhile.
+LaunchResult run_program(const std::string& name, const std::vector<std::string>& args);
+
+// errno of the last failed call of this layer.
+int last_error();
+}  // namespace plat

@@ -1,0 +1,2 @@
+// Data-entry fields and the form driver (being written).
+#include "platform/fields.h"

@@ -1,0 +1,77 @@
+// Data-entry fields of the window kit: numbers, decimals, durations, dates, text
+// and passwords, run at once in a window or gathered in a form.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace plat {
+
+enum class FieldKind { Int, Float, Time, Date, Text, Password };
+
+// Where a numeric field stores an accepted value.
+using NumTarget = std::variant<std::monostate, std::int16_t*, std::uint16_t*, int*, float*>;
+
+struct Field {
+    FieldKind kind = FieldKind::Text;
+    int row = 0, col = 0;          // window position of the prompt; the field follows it
+    std::string prompt;
+    std::uint8_t prompt_attr = 0;  // 0: the window's text attribute
+    std::uint8_t field_attr = 0;   // 0: the window's text attribute
+    char fill = '_';
+    int width = 1;
+    int decimals = 0;              // Float
+    double lo = 0, hi = 0;         // Int, Float
+    // Int, Float, Time, Date: the text the field starts from; what is typed is
+    // written back here, accepted or not. Null: the field keeps its own text.
+    std::string* text = nullptr;
+    NumTarget number;              // Int, Float
+    std::span<char> chars;         // Text, Password: starts from and is copied into this buffer
+    int* parts[3] = {nullptr, nullptr, nullptr};  // Time: h, m, s; Date: the three numbers
+    int part_lo[3] = {0, 0, 0}, part_hi[3] = {0, 0, 0};
+    std::string help, error;
+};
+
+// Field builders, named after the kit's field kinds.
+Field wn_gint(int row, int col, std::string prompt, NumTarget target, int width, long lo, long hi,
+              std::string* text, std::string help = {}, std::string error = {});
+Field wn_gfloat(int row, int col, std::string prompt, float* target, int width, int decimals,
+                double lo, double hi, std::string* text, std::string help = {},
+                std::string error = {});
+// hh:mm:ss, hours 0..24, minutes and seconds 0..59; text like "01 09 00".
+Field wn_gtime(int row, int col, std::string prompt, int* h, int* m, int* s, std::string* text,
+               std::string help = {}, std::string error = {});
+// ##/##/## with limits for each of the three numbers; text like "19 12 92".
+Field wn_gdate(int row, int col, std::string prompt, int* a, int* b, int* c,
+               std::array<int, 3> lo, std::array<int, 3> hi, std::string* text,
+               std::string help = {}, std::string error = {});
+Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int width,
+               std::string help = {}, std::string error = {});
+Field wn_gpword(int row, int col, std::string prompt, std::span<char> target, int width,
+                std::string help = {}, std::string error = {});
+
+// Runs one field at once. Nonzero when it ran, 0 when it could not (no window).
+int wn_run(WindowHandle w, Field f);
+
+struct Form {
+    std::vector<Field> fields;
+};
+// The form driver: 1 when the user confirmed at the closing prompt, 0 otherwise.
+int wm_frmget(WindowHandle w, Form& form);
+
+// True when the last field or form was left with ESC.
+bool kit_escaped();
+
+// The program's boxes for a refused entry and for F1; each gets the field's text.
+using MessageHook = int (*)(std::string_view text);
+void kit_set_entry_hooks(MessageHook error_box, MessageHook help_box);
+
+// Text shown by the form driver after the last field.
+inline constexpr std::string_view FORM_PROMPT = "Press ENTER to Accept, any other key to Edit";
+}  // namespace plat

@@ -1,0 +1,92 @@
+// Scripted keys and a test clock; an empty script ends the run as a failure.
+#include "platform/headless.h"
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+
+namespace plat {
+
+Step::Step(const char* text) {
+    for (const char* p = text; *p; ++p)
+        items.push_back({ScriptItem::Key, key::from_char(static_cast<unsigned char>(*p)), 0});
+}
+
+Step Step::pause(int seconds) {
+    Step s;
+    s.items.push_back({ScriptItem::Pause, 0, seconds});
+    return s;
+}
+
+void HeadlessBackend::script(std::initializer_list<Step> steps) {
+    for (const Step& s : steps) add(s);
+}
+
+void HeadlessBackend::add(const Step& step) {
+    for (const ScriptItem& i : step.items) queue_.push_back(i);
+}
+
+void HeadlessBackend::reset() {
+    queue_.clear();
+    mono_ = peeked_ = false;
+    beeps_ = discards_ = idle_polls_ = 0;
+    console_.clear();
+    final_rows_.clear();
+}
+
+void HeadlessBackend::exhausted(const char* where) {
+    throw KeysExhausted(std::string("script ran out of keys (") + where + ")\n" + screen_dump());
+}
+
+void HeadlessBackend::run_pauses() {
+    while (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
+        advance_clock(queue_.front().seconds);
+        queue_.pop_front();
+    }
+}
+
+KeyCode HeadlessBackend::read_key() {
+    run_pauses();
+    if (queue_.empty()) exhausted("waiting for a key");
+    KeyCode k = queue_.front().key;
+    queue_.pop_front();
+    idle_polls_ = 0;
+    peeked_ = false;
+    return k;
+}
+
+bool HeadlessBackend::key_waiting() {
+    if (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
+        // A pause is time passing with no key: let the program see that once.
+        advance_clock(queue_.front().seconds);
+        queue_.pop_front();
+        return false;
+    }
+    if (!queue_.empty()) return peeked_ = true;
+    // A loop that polls an empty script would never end.
+    if (++idle_polls_ > 100000) exhausted("polling for a key");
+    return false;
+}
+
+void HeadlessBackend::discard_keys() {
+    ++discards_;
+    // Only a key the program has already seen waiting counts as typed ahead;
+    // the script's later keys are what the user types after the discard.
+    if (peeked_ && !queue_.empty() && queue_.front().kind == ScriptItem::Key) queue_.pop_front();
+    peeked_ = false;
+}
+
+void HeadlessBackend::show_final(const Screen& s, int last_row) {
+    final_screen_ = s;
+    final_rows_.clear();
+    for (int r = 0; r <= last_row && r < ROWS; ++r) {
+        std::string row;
+        for (int c = 0; c < COLS; ++c) row.push_back(static_cast<char>(s.cells[r * COLS + c].ch));
+        final_rows_.push_back(row);
+    }
+}
+
+HeadlessBackend& default_headless() {
+    static HeadlessBackend h;
+    return h;
+}
+}  // namespace plat

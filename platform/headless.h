@@ -1,0 +1,78 @@
+// The headless backend: keys come from a script, the screen stays in memory.
+// Tests drive the real program through it and read the cells afterwards.
+#pragma once
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+
+namespace plat {
+
+// One scripted step: a key, a run of typed characters, or a pause that moves
+// the test clock on (the program then sees no key waiting).
+struct ScriptItem {
+    enum Kind { Key, Pause } kind = Key;
+    KeyCode key = 0;
+    int seconds = 0;
+};
+
+struct Step {
+    std::vector<ScriptItem> items;
+    Step(KeyCode k) : items{{ScriptItem::Key, k, 0}} {}
+    Step(const char* text);
+    Step(const std::string& text) : Step(text.c_str()) {}
+    static Step pause(int seconds);
+
+  private:
+    Step() = default;
+};
+
+// Thrown when the program asks for a key and the script has none left.
+struct KeysExhausted : std::runtime_error {
+    explicit KeysExhausted(const std::string& what) : std::runtime_error(what) {}
+};
+
+class HeadlessBackend : public Backend {
+  public:
+    void script(std::initializer_list<Step> steps);
+    void add(const Step& step);
+    std::size_t keys_left() const { return queue_.size(); }
+    void set_monochrome(bool mono) { mono_ = mono; }
+
+    void present(const Screen&) override { ++presents_; }
+    KeyCode read_key() override;
+    bool key_waiting() override;
+    void discard_keys() override;
+    bool monochrome() const override { return mono_; }
+    void pause_ms(int) override {}
+    void beep() override { ++beeps_; }
+    void console_write(std::string_view text) override { console_ += text; }
+    void show_final(const Screen& s, int last_row) override;
+
+    int beeps() const { return beeps_; }
+    int discards() const { return discards_; }
+    const std::string& console() const { return console_; }
+    // Rows left on the console at the end, as text.
+    const std::vector<std::string>& final_rows() const { return final_rows_; }
+    const Screen& final_screen() const { return final_screen_; }
+    void reset();
+
+  private:
+    [[noreturn]] void exhausted(const char* where);
+    void run_pauses();
+
+    std::deque<ScriptItem> queue_;
+    bool mono_ = false, peeked_ = false;
+    int beeps_ = 0, discards_ = 0, idle_polls_ = 0;
+    long presents_ = 0;
+    std::string console_;
+    std::vector<std::string> final_rows_;
+    Screen final_screen_{};
+};
+
+// The backend used until another is installed (and by tests).
+HeadlessBackend& default_headless();
+}  // namespace plat
