@@ -2,6 +2,7 @@
 #include "app/program.h"
 
 #include "platform/screen.h"
+#include "platform/terminal.h"
 #include "platform/window.h"
 
 namespace app {
@@ -22,7 +23,8 @@ int run_program() {
     return 0;
 }
 
-int main_entry() {
+namespace {
+int guarded_run() {
     try {
         return run_program();
     } catch (const ProgramExit& e) {
@@ -30,4 +32,7 @@ int main_entry() {
         return e.code;
     }
 }
+}  // namespace
+
+int main_entry() { return plat::run_on_terminal(&guarded_run); }
 }  // namespace app
