@@ -75,6 +75,9 @@ struct GoalTexts {
 };
 
 using StrategyLine = std::array<char, 36>;
+constexpr int STRATEGY_COUNT = 8;
+// The eight strategy lines a new chart starts with: 35 characters each.
+extern const char* const DEFAULT_STRATEGIES[STRATEGY_COUNT];
 
 struct SystemSettings {
     std::int16_t current_chart = NO_CHART;
@@ -91,12 +94,15 @@ struct ChartDirectory {
     std::int16_t last_index = -1;
 };
 
+using DayTable = std::array<std::unique_ptr<DayEntry>, MAX_DAY + 1>;  // slot 0 unused
+using StrategyLines = std::array<StrategyLine, STRATEGY_COUNT>;
+
 // The one chart held in memory, and its identity.
 struct ChartState {
     ChartHeader header;
     GoalTexts goals;
-    std::array<StrategyLine, 8> strategies{};
-    std::array<std::unique_ptr<DayEntry>, MAX_DAY + 1> days;  // slot 0 unused
+    StrategyLines strategies{};
+    DayTable days;
     bool chart_changed = false;
     std::string title;      // Current Chart title, at most 27 characters
     std::string file_name;  // full path of its chart file
@@ -105,6 +111,31 @@ struct ChartState {
 inline ChartState current;
 inline SystemSettings settings;
 inline ChartDirectory directory;
+
+// Every year divisible by 4 is a leap year in a chart (1900 included).
+constexpr bool is_leap_year(int year) { return year % 4 == 0; }
+// Sets leap_year and days_in_year from year.
+void set_year_fields(ChartHeader& h);
+
+// Frees every record in slots 1..366 and empties the slots.
+void release_days();
+// Makes all nine goal texts empty.
+void clear_goal_texts();
+// Recomputes min_lb, max_lb, min_kg and max_kg from the records.
+void compute_chart_stats();
+// Number of records in slots 1..366.
+int count_records(const DayTable& days);
+// The nine goal buffers in file order, for the code that walks them.
+std::array<GoalText*, 9> goal_slots(GoalTexts& g);
+std::array<const GoalText*, 9> goal_slots(const GoalTexts& g);
+
+// Puts a newly created chart in memory: creation header values (the Personal
+// Option fields stay those of the chart held before), empty goals, default
+// strategy lines, no records. The title is cut to 27 characters.
+void setup_new_chart(std::string_view title, int year);
+
+// Back to the state at program start: no chart, default settings, empty directory.
+void reset_chart_state();
 
 // Text of a fixed buffer up to its NUL (or its end).
 template <std::size_t N>
