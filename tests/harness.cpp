@@ -74,4 +74,12 @@ int ProgramTest::run_program() {
         return e.code;
     }
 }
+void ProgramTest::run_until_script_ends() {
+    try {
+        int code = run_program();
+        ADD_FAILURE() << "the program ended with exit code " << code << " before the script did\n"
+                      << dump();
+    } catch (const plat::KeysExhausted&) {
+    }
+}
 }  // namespace testing_support

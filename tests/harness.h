@@ -46,6 +46,9 @@ class ProgramTest : public HeadlessTest {
     void TearDown() override;
     // Runs the program on the scripted keys; returns its exit code.
     int run_program();
+    // Runs the program until the script is used up and leaves the screen as the
+    // user would see it then; fails the test when the program ended first.
+    void run_until_script_ends();
     TempDir* dir = nullptr;
 };
 }  // namespace testing_support
