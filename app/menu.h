@@ -1,0 +1,58 @@
+// The menu engine and the screen lines: table-driven menus with a highlight bar,
+// the status line, direct screen text, the key pause and the confirmation menus.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/window.h"
+
+namespace app {
+
+struct MenuItem {
+    std::int16_t row = 0, col = 0;  // row 99 ends the table
+    std::string text;               // first character is the hot key; rewritten in place
+    std::string status;             // empty for labels
+    std::int16_t result = 0;
+};
+
+struct MenuTable {
+    plat::WindowHandle menu_window = nullptr;
+    std::int16_t is_open = 0;
+    std::int16_t current = -1;
+    std::int16_t first = 0, last = 0;
+    std::vector<MenuItem> items;  // ends with the row-99 entry (its text goes in the bottom border)
+};
+
+constexpr std::int16_t MENU_END = 99;
+constexpr std::int16_t MENU_ESC = 99;
+
+// Set when item texts of open menus were rewritten; run_menu then redraws them.
+inline bool menus_changed = false;
+
+// Runs a menu in its window; returns the chosen item's result, or 99 for ESC or
+// when the window cannot be opened.
+std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height,
+                      std::uint8_t attr, std::uint8_t battr, MenuTable& table,
+                      bool close_on_select);
+// Opens a window and writes every item text in it; the caller closes the window.
+plat::WindowHandle show_text_table(plat::WinKind kind, int row, int col, int width, int height,
+                                   std::uint8_t attr, std::uint8_t battr, const MenuTable& table);
+// The highlight attribute: foreground and background swapped, intensity and blink kept.
+std::uint8_t highlight_attr(std::uint8_t attr);
+
+// Columns 0..62 of row 24 in the bar colour, always fully rewritten.
+void show_status(std::string_view text);
+// Text straight into the screen cells, outside every window; hides the cursor.
+void put_screen_text(int row, int col, std::string_view text, std::uint8_t attr);
+// " Press Any Key to Continue " centred in the bottom border, then a key.
+KeyCode press_any_key(plat::WindowHandle w);
+// Confirmation menus: 1 "Save Changes?", 2 "Ok to delete?", 4 "Destination?".
+// Returns 1 when the first choice was taken.
+int ask_confirm(int kind);
+
+// Marks every menu closed (their windows are gone after a kit reset); tests.
+void reset_menus();
+}  // namespace app

@@ -1,0 +1,40 @@
+// The coded message catalogue and the program's alert boxes.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace app {
+
+enum MessageCode {
+    MSG_DIRECTORY_PATH = 0,
+    MSG_BAD_PATH = 1,
+    MSG_DATA_ENTRY = 2,
+    MSG_RAPID_LOSS = 3,
+    MSG_CANT_CREATE = 4,
+    MSG_DELETE_ALONE = 5,
+    MSG_FREE_SPACE_UNKNOWN = 6,
+    MSG_NEED_SPACE = 7,
+    MSG_NO_SAMPLE = 8,
+    MSG_CANT_LOAD_SAMPLE = 9,
+    MSG_NOT_CHANGED = 10,
+    MSG_CANT_MAKE_DIR = 11,
+    MSG_WRITE_FAILED = 12,
+    MSG_READ_FAILED = 13,
+    MSG_DIR_EXISTS = 14,
+};
+
+const char* message_text(int code);
+// The coded box; returns after a key.
+void show_message(bool caution, int code);
+// Busy indicator: 1 show, 2 dim, 3 brighten, 0 remove.
+void busy_box(int stage);
+// The fatal " File Problem! " box; ends the program with exit code 1 (never returns).
+[[noreturn]] void file_problem(const std::string& file_name);
+// Memory messages: 1 for a window or buffer, 2 for a day record.
+void memory_problem(int kind);
+// Why the user guide did not run, from the start's error number (2, 12, other).
+void launch_failed(int error_number);
+// Hooks of the kit's fields: 1 when shown (or the text is empty), 0 otherwise.
+int entry_error_box(std::string_view text);
+int entry_help_box(std::string_view text);
+}  // namespace app
