@@ -52,4 +52,7 @@ KeyCode press_any_key(plat::WindowHandle w);
 // Confirmation menus: 1 "Save Changes?", 2 "Ok to delete?", 4 "Destination?".
 // Returns 1 when the first choice was taken.
 int ask_confirm(int kind);
+
+// Marks every menu closed (their windows are gone after a kit reset); tests.
+void reset_menus();
 }  // namespace app

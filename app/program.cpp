@@ -1,26 +1,121 @@
-// Start-up and shutdown of the whole program.
+// Start-up, the main menu loop, the exit confirmation and the shutdown.
 #include "app/program.h"
 
+#include <array>
+
+#include "app/charts.h"
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/screens.h"
+#include "app/shell.h"
+#include "chart/model.h"
+#include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
 
 namespace app {
+namespace {
+MenuTable main_menu{
+    nullptr, 0, -1, 1, 4,
+    {
+        {1, 5, "- MAIN MENU -", "", 0},
+        {3, 1, "P. Personal Charts    ", "Analyze, update and manage charts.  Configure program options.", 1},
+        {7, 1, "H.  Help & Information", "Screen help.  Plus, the benefits of Aerobic Exercise.", 5},
+        {8, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 6},
+        {9, 1, "E.    Exit to DOS     ", "Quit Program", 7},
+        {13, 2, "Position Cursor With", "", 0},
+        {14, 3, "Arrow Keys Or Menu", "", 0},
+        {15, 3, "Item Number/Letter", "", 0},
+        {17, 2, "Return Selects Item", "", 0},
+        {19, 2, "ESC to Exit Program", "", 0},
+        {MENU_END, MENU_END, "", "", MENU_END},
+    }};
+
+void open_screen_areas() {
+    ShellState& s = shell;
+    s.desktop = plat::wn_open(plat::WinKind::Plain, 1, 0, 80, 23, colours.desktop, colours.desktop);
+    s.title_line = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, colours.title, colours.title);
+    s.bottom_line = plat::wn_open(plat::WinKind::Plain, 24, 0, 80, 1, colours.bar, colours.bar);
+    for (plat::WindowHandle w : {s.desktop, s.title_line, s.bottom_line}) {
+        if (!w) memory_problem(1);
+        plat::wn_sync(w, false);
+    }
+    plat::wn_putsa(s.title_line, 0, 0, " FitLedger v1.00 ", colours.alert);
+}
+
+// " Exit Program? [YES/No] ": true when the user keeps the "y".
+bool confirm_exit() {
+    show_status("Quit Program");
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 10, 20, 35, 3, colours.alert,
+                                         colours.alert_border);
+    std::array<char, 2> answer{'y', 0};
+    plat::Field f = plat::wn_gtext(1, 4, " Exit Program? [YES/No] ", answer, 1);
+    f.prompt_attr = colours.alert;
+    f.fill = '_';
+    plat::wn_run(w, f);
+    plat::wn_close(w);
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
+
+void main_menu_loop() {
+    for (;;) {
+        plat::wn_puts(shell.title_line, 0, 30, "     The Personal Aerobic Exercise Log Book");
+        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, colours.menu,
+                                  colours.menu_border, main_menu, false);
+        switch (r) {
+            case 1: open_charts(); break;
+            case 5: help_screens(); break;
+            case 6: run_user_guide(); break;
+            case 7:
+            case MENU_ESC:
+                if (confirm_exit()) return;
+                break;
+            default: break;
+        }
+    }
+}
+}  // namespace
+
+void shutdown_screen() {
+    shell.scratch_day.reset();
+    plat::wn_close(shell.title_line);
+    plat::wn_close(shell.bottom_line);
+    plat::wn_close(shell.desktop);
+    shell.title_line = shell.bottom_line = shell.desktop = nullptr;
+    plat::kit_stop();
+    plat::clear_screen(0x07);
+}
 
 int run_program() {
+    menus_changed = false;
+    for (auto& slot : chart::current.days) slot.reset();
+    plat::kit_set_delay(100);
+    shell.scratch_day = std::make_unique<chart::DayEntry>();
     plat::clear_screen(0x07);
     plat::kit_start();
-    plat::WindowHandle title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, 0x3E, 0x3E);
-    plat::WindowHandle desk = plat::wn_open(plat::WinKind::Plain, 1, 0, 80, 23, 0x11, 0x11);
-    plat::WindowHandle bottom = plat::wn_open(plat::WinKind::Plain, 24, 0, 80, 1, 0x30, 0x30);
-    plat::wn_putsa(title, 0, 0, " FitLedger v1.00 ", 0x4F);
-    plat::hide_cursor();
-    plat::wait_key();
-    plat::wn_close(title);
-    plat::wn_close(bottom);
-    plat::wn_close(desk);
-    plat::kit_stop();
+    plat::kit_set_entry_hooks(&entry_error_box, &entry_help_box);
+    set_colours();
+    splash_screen();
+    shell.today = plat::today();
+    open_screen_areas();
+    main_menu_loop();
+    shutdown_screen();
+    exit_screen();
     return 0;
+}
+
+void reset_program_state() {
+    plat::kit_reset();
+    reset_menus();
+    shell.scratch_day.reset();
+    shell.title_line = shell.desktop = shell.bottom_line = nullptr;
+    colours = Colours{};
+    reset_chart_menus();
+    chart::current = chart::ChartState{};
+    chart::settings = chart::SystemSettings{};
+    chart::directory = chart::ChartDirectory{};
 }
 
 namespace {

@@ -19,6 +19,10 @@ inline ShellState shell;
 void show_chart_title();
 void show_chart_title_direct();
 
+// The first steps of the shutdown: scratch day released, screen areas closed,
+// kit stopped, screen cleared. A fatal end of the program runs them too.
+void shutdown_screen();
+
 // Starts the companion user guide and gives the screen back as it was.
 void run_user_guide();
 

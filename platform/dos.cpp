@@ -201,3 +201,10 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
 
 int last_error() { return g_errno; }
 }  // namespace plat
+
+namespace plat {
+std::uint64_t free_memory_bytes() {
+    long pages = ::sysconf(_SC_AVPHYS_PAGES), size = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) : 0;
+}
+}  // namespace plat

@@ -45,3 +45,8 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
 // errno of the last failed call of this layer.
 int last_error();
 }  // namespace plat
+
+namespace plat {
+// Bytes of memory still free for the program (an estimate for the memory message).
+std::uint64_t free_memory_bytes();
+}  // namespace plat

@@ -8,12 +8,18 @@ namespace plat {
 
 Step::Step(const char* text) {
     for (const char* p = text; *p; ++p)
-        items.push_back({ScriptItem::Key, key::from_char(static_cast<unsigned char>(*p)), 0});
+        items.push_back({ScriptItem::Key, key::from_char(static_cast<unsigned char>(*p)), 0, {}});
 }
 
 Step Step::pause(int seconds) {
     Step s;
-    s.items.push_back({ScriptItem::Pause, 0, seconds});
+    s.items.push_back({ScriptItem::Pause, 0, seconds, {}});
+    return s;
+}
+
+Step Step::check(std::function<void()> fn) {
+    Step s;
+    s.items.push_back({ScriptItem::Check, 0, 0, std::move(fn)});
     return s;
 }
 
@@ -37,15 +43,17 @@ void HeadlessBackend::exhausted(const char* where) {
     throw KeysExhausted(std::string("script ran out of keys (") + where + ")\n" + screen_dump());
 }
 
-void HeadlessBackend::run_pauses() {
-    while (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
-        advance_clock(queue_.front().seconds);
+void HeadlessBackend::run_pending() {
+    while (!queue_.empty() && queue_.front().kind != ScriptItem::Key) {
+        ScriptItem item = std::move(queue_.front());
         queue_.pop_front();
+        if (item.kind == ScriptItem::Pause) advance_clock(item.seconds);
+        else item.check();
     }
 }
 
 KeyCode HeadlessBackend::read_key() {
-    run_pauses();
+    run_pending();
     if (queue_.empty()) exhausted("waiting for a key");
     KeyCode k = queue_.front().key;
     queue_.pop_front();
@@ -55,6 +63,11 @@ KeyCode HeadlessBackend::read_key() {
 }
 
 bool HeadlessBackend::key_waiting() {
+    while (!queue_.empty() && queue_.front().kind == ScriptItem::Check) {
+        ScriptItem item = std::move(queue_.front());
+        queue_.pop_front();
+        item.check();
+    }
     if (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
         // A pause is time passing with no key: let the program see that once.
         advance_clock(queue_.front().seconds);

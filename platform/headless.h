@@ -2,6 +2,7 @@
 // Tests drive the real program through it and read the cells afterwards.
 #pragma once
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
@@ -11,12 +12,14 @@
 
 namespace plat {
 
-// One scripted step: a key, a run of typed characters, or a pause that moves
-// the test clock on (the program then sees no key waiting).
+// One scripted step: a key, a run of typed characters, a pause that moves the
+// test clock on (the program then sees no key waiting), or a check that runs
+// when the program next asks for a key (to look at the screen mid-run).
 struct ScriptItem {
-    enum Kind { Key, Pause } kind = Key;
+    enum Kind { Key, Pause, Check } kind = Key;
     KeyCode key = 0;
     int seconds = 0;
+    std::function<void()> check;
 };
 
 struct Step {
@@ -25,6 +28,7 @@ struct Step {
     Step(const char* text);
     Step(const std::string& text) : Step(text.c_str()) {}
     static Step pause(int seconds);
+    static Step check(std::function<void()> fn);
 
   private:
     Step() = default;
@@ -62,7 +66,7 @@ class HeadlessBackend : public Backend {
 
   private:
     [[noreturn]] void exhausted(const char* where);
-    void run_pauses();
+    void run_pending();
 
     std::deque<ScriptItem> queue_;
     bool mono_ = false, peeked_ = false;

@@ -184,12 +184,12 @@ void wn_bordertext(WindowHandle w, std::string_view text, int pos) {
     if (!w || !w->bordered()) return;
     int ow = outer_width(*w);
     int len = static_cast<int>(text.size());
-    if (len > ow - 2) return;
+    if (len > ow) return;  // a text as wide as the frame still fits, over its corners
     int row = pos <= 3 ? w->row : w->row + outer_height(*w) - 1;
     int col = 0;
     switch (pos) {
-        case TOP_RIGHT: case BOTTOM_RIGHT: col = w->col + ow - 1 - len; break;
-        case TOP_LEFT: case BOTTOM_LEFT: col = w->col + 1; break;
+        case TOP_RIGHT: case BOTTOM_RIGHT: col = std::max(w->col, w->col + ow - 1 - len); break;
+        case TOP_LEFT: case BOTTOM_LEFT: col = std::min(w->col + 1, w->col + ow - len); break;
         case TOP_CENTRE: case BOTTOM_CENTRE: col = w->col + (ow - len) / 2; break;
         default: return;
     }

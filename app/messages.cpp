@@ -1,0 +1,163 @@
+// The coded messages and every alert box of the program.
+#include "app/messages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/program.h"
+#include "platform/dos.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace app {
+namespace {
+constexpr const char* kMessages[] = {
+    "Chart Directory out of memory or pathname exceeds 40 characters.",
+    "Bad Pathname or non-existent directory named in path.",
+    "Data entry error.",
+    "Possible Rapid Weight Loss!  More than 10 lbs. in 35 days.",
+    "Can't create new chart.",
+    "Current Chart can be deleted only if it's alone.",
+    "Can't determine size of free disk space.",
+    "FitLedger needs 46,000 bytes of free disk space",
+    "No tutorial!  SAMPLE.CHT file missing from current directory.",
+    "Can't load sample. Use DOS:  COPY SAMPLE.CHT CHARTS\\FITLEDGR.000",
+    "Personal Chart hasn't changed.",
+    "Can not create Directory.  Please re-enter.",
+    "File write operation failed!",
+    "File read operation failed!",
+    "Directory exists.  Please re-enter.",
+};
+constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
+
+constexpr const char* BUSY_TEXT = " Busy bit shuffling ... ";
+plat::WindowHandle g_busy = nullptr;
+
+int len(std::string_view s) { return static_cast<int>(s.size()); }
+
+// A one-line alert box centred on row 8 that waits for a key.
+void alert_line(std::string_view text, std::string_view title) {
+    int L = len(text);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, 3,
+                                         colours.alert, colours.alert_border);
+    if (!w) {
+        memory_problem(1);
+        return;
+    }
+    if (!title.empty()) plat::wn_title(w, title);
+    plat::wn_puts(w, 1, 2, text);
+    press_any_key(w);
+    plat::wn_close(w);
+}
+
+int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr,
+              std::string_view title) {
+    int L = len(text);
+    if (L == 0) return 1;
+    if (L > 70) return 0;
+    int W = std::max(L, 27);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, 8, (80 - W) / 2, W + 4, 3, attr, battr);
+    if (!w) return 0;
+    plat::wn_title(w, title);
+    plat::wn_puts(w, 1, (W - L + 4) / 2, text);
+    press_any_key(w);
+    plat::wn_close(w);
+    return 1;
+}
+}  // namespace
+
+const char* message_text(int code) {
+    return code >= 0 && code < kMessageCount ? kMessages[code] : "";
+}
+
+void show_message(bool caution, int code) {
+    alert_line(message_text(code), caution ? " CAUTION " : "");
+}
+
+void busy_box(int stage) {
+    switch (stage) {
+        case 1:
+            if (g_busy) break;
+            g_busy = plat::wn_open(plat::WinKind::Plain, 24, 0, 35, 1, colours.alert, colours.alert);
+            plat::wn_sync(g_busy, false);
+            plat::wn_puts(g_busy, 0, 4, BUSY_TEXT);
+            break;
+        case 2: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert_border); break;
+        case 3: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert); break;
+        case 0:
+            plat::wn_close(g_busy);
+            g_busy = nullptr;
+            break;
+        default: return;
+    }
+    plat::flush();  // the indicator is meant to be seen while the disk works
+}
+
+void file_problem(const std::string& file_name) {
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 6, 20, 47, 11, colours.alert,
+                                         colours.alert_border);
+    if (!w) {
+        memory_problem(1);
+    } else {
+        plat::wn_title(w, " File Problem! ");
+        plat::wn_puts(w, 1, 4, "Missing file or directory in path:");
+        plat::wn_puts(w, 3, 2, file_name);
+        plat::wn_puts(w, 5, 7, "Please restore file(s) and restart.");
+        plat::wn_puts(w, 6, 4, "If chart directory missing or corrupted");
+        plat::wn_puts(w, 7, 4, "delete FITLEDGR.SYS.  At DOS prompt type:");
+        plat::wn_puts(w, 9, 18, "DEL FITLEDGR.SYS");
+        press_any_key(w);
+        plat::wn_close(w);
+    }
+    plat::kit_stop();
+    plat::clear_screen(0x07);
+    throw ProgramExit{1};
+}
+
+void memory_problem(int kind) {
+    const char* text = kind == 2 ? "Not enough memory to create Chart Entry Day."
+                                 : "*Not enough system memory to continue!";
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 10, 32, 55, 3, colours.alert,
+                                         colours.alert_border);
+    if (w) {
+        plat::wn_puts(w, 1, 3, text);
+        press_any_key(w);
+        plat::wn_close(w);
+        return;
+    }
+    show_status("*Not enough system memory to continue!");
+    char line[96];
+    std::snprintf(line, sizeof line, "\n%llu bytes available.  Need at least 1032 to open window.",
+                  static_cast<unsigned long long>(plat::free_memory_bytes()));
+    plat::backend().console_write(line);
+    plat::wait_key();
+}
+
+void launch_failed(int error_number) {
+    const char* text = error_number == 2    ? "File MANUAL.EXE not in current directory."
+                       : error_number == 12 ? "Not enough available system memory."
+                                            : "File FITLEDGR.WAY not in current directory.";
+    int L = len(text);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, 25, L + 4, 3, colours.alert,
+                                         colours.alert_border);
+    if (!w) {
+        memory_problem(1);
+        return;
+    }
+    plat::wn_title(w, " Failed to Launch ");
+    plat::wn_puts(w, 1, 2, text);
+    press_any_key(w);
+    plat::wn_close(w);
+}
+
+int entry_error_box(std::string_view text) {
+    return entry_box(text, colours.alert, colours.alert_border, " Entry Error ");
+}
+
+int entry_help_box(std::string_view text) {
+    return entry_box(text, colours.bar, colours.bright_bar, " Entry Help ");
+}
+}  // namespace app

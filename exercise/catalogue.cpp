@@ -1,0 +1,212 @@
+// The catalogue of the 45 exercise kinds: names, picker order, points method,
+// measures, notes, the distance unit texts and the user's Personal Option.
+#include "exercise/catalogue.h"
+
+#include <array>
+
+namespace exercise {
+namespace {
+using PM = PointsMethod;
+using M = Measures;
+
+// Indexed by code - 1. Codes are stored in chart files: never renumber.
+constexpr std::array<Kind, KIND_COUNT> kKinds{{
+    { 1, "Walking  (flats)       ", "Walk Flat", 41, PM::Distance, M::Miles},
+    { 2, "Jogging                ", "Jogging  ", 20, PM::Distance, M::Miles},
+    { 3, "Running                ", "Running  ", 27, PM::Distance, M::Miles},
+    { 4, "Swimming               ", "Swimming ", 35, PM::Distance, M::Yards},
+    { 5, "Cycling (road touring) ", "Cycling  ", 12, PM::Distance, M::Miles},
+    { 6, "Cycling  (stationary)  ", "S.Cycling", 13, PM::Distance, M::Miles},
+    { 7, "Boxing                 ", "Boxing   ",  8, PM::PerMinute, M::None},
+    { 8, "Calisthenics           ", "Calisthn ",  9, PM::PerMinute, M::None},
+    { 9, "Circuit Weights        ", "Circ Wts ", 10, PM::PerMinute, M::None},
+    {10, "Badminton     (doubles)", "Badmntn 2",  5, PM::PerMinute, M::None},
+    {11, "Skiing  (downhill)     ", "Skiing   ", 28, PM::PerMinute, M::None},
+    {12, "Fencing                ", "Fencing  ", 14, PM::PerMinute, M::None},
+    {13, "Football               ", "Football ", 15, PM::PerMinute, M::None},
+    {14, "Golf                   ", "Golf     ", 16, PM::Holes, M::Holes},
+    {15, "Handball               ", "Handball ", 17, PM::PerMinute, M::None},
+    {16, "Hockey                 ", "Hockey   ", 18, PM::PerMinute, M::None},
+    {17, "Ice Skating            ", "I.Skating", 19, PM::PerMinute, M::None},
+    {18, "Aerial Tennis (doubles)", "A.Tennis2",  2, PM::PerMinute, M::None},
+    {19, "Lacrosse               ", "Lacrosse ", 21, PM::PerMinute, M::None},
+    {20, "Minitrampoline         ", "M.Tramp  ", 22, PM::PerMinute, M::None},
+    {21, "Racketball             ", "Racktball", 24, PM::PerMinute, M::None},
+    {22, "Roller Skating         ", "R.Skating", 25, PM::PerMinute, M::None},
+    {23, "Rowing  (two oars)     ", "Rowing   ", 26, PM::PerMinute, M::Miles},
+    {24, "Aerobic Dancing        ", "A.Dancing",  3, PM::PerMinute, M::None},
+    {25, "Skipping Rope          ", "Rope Skip", 29, PM::Rate, M::Steps},
+    {26, "Soccer                 ", "Soccer   ", 30, PM::PerMinute, M::None},
+    {27, "Squash                 ", "Squash   ", 31, PM::PerMinute, M::None},
+    {28, "Stair Climbing         ", "Stairs   ", 32, PM::Rate, M::RoundTrips},
+    {29, "Basketball             ", "B-ball   ",  6, PM::PerMinute, M::None},
+    {30, "Stationary Running     ", "S.Running", 33, PM::Rate, M::Steps},
+    {31, "Super Circuit Weights  ", "Supr Circ", 34, PM::PerMinute, M::None},
+    {32, "Badminton     (singles)", "Badmntn 1",  4, PM::PerMinute, M::None},
+    {33, "Tennis  (singles)      ", "Tennis 1 ", 36, PM::PerMinute, M::None},
+    {34, "Tennis  (doubles)      ", "Tennis 2 ", 37, PM::PerMinute, M::None},
+    {35, "Treadmill Walking      ", "Trd Walk ", 38, PM::Treadmill, M::SpeedElevation},
+    {36, "Treadmill Running      ", "Trd Run  ", 39, PM::Treadmill, M::SpeedElevation},
+    {37, "Volleyball             ", "Volleybal", 40, PM::PerMinute, M::None},
+    {38, "Aerial Tennis (singles)", "A.Tennis1",  1, PM::PerMinute, M::None},
+    {39, "Water Skiing           ", "Water Ski", 43, PM::PerMinute, M::None},
+    {40, "Wrestling              ", "Wrestling", 44, PM::PerMinute, M::None},
+    {41, "Cross Country Skiing   ", "X-country", 11, PM::PerMinute, M::Miles},
+    {42, "NordicTrack            ", "NordicTrk", 23, PM::PerMinute, M::Miles},
+    {43, "Walking  (hills)       ", "Walk Hill", 42, PM::PerMinute, M::Miles},
+    {44, DEFAULT_PO_NAME,           DEFAULT_PO_SHORT,  0, PM::Personal, M::OwnUnits},
+    {45, "Blade Skating          ", "Blading  ",  7, PM::PerMinute, M::Miles},
+}};
+
+// The picker's order, derived from the list positions above.
+constexpr std::array<int, KIND_COUNT> make_list_codes() {
+    std::array<int, KIND_COUNT> codes{};
+    for (const Kind& k : kKinds) codes[k.list_position] = k.code;
+    return codes;
+}
+constexpr std::array<int, KIND_COUNT> kListCodes = make_list_codes();
+
+constexpr bool table_is_sound() {
+    for (int i = 0; i < KIND_COUNT; ++i) {
+        const Kind& k = kKinds[i];
+        if (k.code != i + 1 || k.name.size() != NAME_LEN || k.short_name.size() != SHORT_NAME_LEN)
+            return false;
+        if (kListCodes[k.list_position] != k.code) return false;  // positions not a permutation
+    }
+    return true;
+}
+static_assert(table_is_sound());
+
+struct KindNote {
+    int code;
+    Note note;
+};
+constexpr std::array<KindNote, 16> kNotes{{
+    {4, {"Calculations based on crawl stroke.", ""}},
+    {5, {"NOTE:  Stationary cycling earns about", "  half as many aerobic points."}},
+    {6, {"Use enough resistance to pump heart", "  up to at least 140 beats per minute."}},
+    {8, {"Continuous, repetitive exercise that", "  is more stretching than strengthening."}},
+    {9, {"Calculated on 30 seconds of activity", "  followed by 30 seconds of rest."}},
+    {11, {"Three hours on the slopes counts as", "  one hour of skiing."}},
+    {14, {"Walking only, no motorized carts!", "  Carry or tow your own golf bag."}},
+    {20, {"Count steps only when your left foot", "  strikes the surface."}},
+    {23, {"Calculated for continuous rowing at", "  20 strokes per minute."}},
+    {24, {" ** And any other exercise program", "      set to music."}},
+    {25, {"Both feet together or step with", "  alternating feet."}},
+    {28, {"Assumes round trip on single flight", "  of stairs with 10 steps."}},
+    {30, {"Count steps when left foot lands.", "  Raise feet at least 8\" off the floor."}},
+    {31, {"Thirty seconds of brisk walking or", "  running between stations.  No resting!"}},
+    {42, {"LEGS:  2 to 4 at 8 to 11 Km/Hr", ""}},
+    {43, {"    SERIOUS WALKING, NO RESTING!", "    Otherwise enter as flat walking."}},
+}};
+
+std::string padded(std::string_view s, std::size_t width) {
+    std::string out(s.substr(0, width));
+    out.resize(width, ' ');
+    return out;
+}
+}  // namespace
+
+bool valid_code(int code) { return code >= 1 && code <= KIND_COUNT; }
+
+const Kind* find_kind(int code) { return valid_code(code) ? &kKinds[code - 1] : nullptr; }
+
+std::string_view exercise_name(int code) {
+    if (code == PERSONAL_CODE) return personal.name;
+    const Kind* k = find_kind(code);
+    return k ? k->name : std::string_view{};
+}
+
+std::string_view exercise_short_name(int code) {
+    if (code == PERSONAL_CODE) return personal.short_name;
+    const Kind* k = find_kind(code);
+    return k ? k->short_name : std::string_view{};
+}
+
+int list_position(int code) {
+    const Kind* k = find_kind(code);
+    return k ? k->list_position : -1;
+}
+
+int list_code(int position) {
+    return position >= 0 && position < KIND_COUNT ? kListCodes[position] : 0;
+}
+
+PointsMethod points_method(int code) {
+    const Kind* k = find_kind(code);
+    // A bad code computes nothing: the PerMinute table has 0 for it.
+    return k ? k->method : PointsMethod::PerMinute;
+}
+
+Measures measures(int code) {
+    const Kind* k = find_kind(code);
+    return k ? k->measures : Measures::None;
+}
+
+Note exercise_note(int code) {
+    for (const KindNote& n : kNotes)
+        if (n.code == code) return n.note;
+    return {};
+}
+
+bool has_distance(int code) {
+    const Measures m = measures(code);
+    return m == Measures::Miles || m == Measures::Yards;
+}
+
+bool has_rate(int code) {
+    switch (measures(code)) {
+    case Measures::Holes:
+    case Measures::Steps:
+    case Measures::RoundTrips:
+    case Measures::SpeedElevation:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void select_unit_texts(int code) {
+    switch (measures(code)) {
+    case Measures::Miles:
+    case Measures::SpeedElevation:
+        units.english = "mi";
+        units.metric = "km";
+        break;
+    case Measures::Yards:
+        units.english = "yd";
+        units.metric = "m";
+        break;
+    default:
+        break;  // the texts of the last distance kind stay
+    }
+}
+
+void set_personal_names(std::string_view name, std::string_view short_name) {
+    personal.name = padded(name, NAME_LEN);
+    personal.short_name = padded(short_name, SHORT_NAME_LEN);
+}
+
+void apply_personal_option(chart::ChartHeader& header) {
+    if (header.po_defined) {
+        set_personal_names(chart::text_of(header.po_long), chart::text_of(header.po_short));
+    } else {
+        set_personal_names(DEFAULT_PO_NAME, DEFAULT_PO_SHORT);
+        chart::set_text(header.po_units, DEFAULT_PO_UNITS);
+    }
+}
+
+void store_personal_option(chart::ChartHeader& header, std::string_view name,
+                           std::string_view short_name, std::string_view units_text) {
+    header.po_defined = 1;
+    chart::set_text(header.po_long, name);
+    chart::set_text(header.po_short, short_name);
+    chart::set_text(header.po_units, units_text);
+    set_personal_names(chart::text_of(header.po_long), chart::text_of(header.po_short));
+}
+
+void reset_catalogue() {
+    units = UnitTexts{};
+    personal = PersonalOption{};
+}
+}  // namespace exercise

@@ -1,0 +1,96 @@
+// The catalogue of the 45 exercise kinds: names, picker order, points method,
+// measures, notes, the distance unit texts and the user's Personal Option.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "chart/model.h"
+
+namespace exercise {
+
+constexpr int KIND_COUNT = 45;
+constexpr int PERSONAL_CODE = 44;
+constexpr int NAME_LEN = 23;
+constexpr int SHORT_NAME_LEN = 9;
+
+enum class PointsMethod { Distance, PerMinute, Rate, Holes, Treadmill, Personal };
+
+// What the detail dialog asks for besides the duration.
+enum class Measures {
+    None,
+    Miles,           // distance in miles or kilometres
+    Yards,           // distance in yards or metres (Swimming)
+    Holes,           // holes played
+    Steps,           // steps per minute
+    RoundTrips,      // round trips per minute
+    SpeedElevation,  // treadmill speed in mph and elevation in percent
+    OwnUnits,        // count of the Personal Option's own units
+};
+
+struct Kind {
+    int code;
+    std::string_view name;        // 23 characters
+    std::string_view short_name;  // 9 characters
+    int list_position;            // 0..44, the picker's order
+    PointsMethod method;
+    Measures measures;
+};
+
+struct Note {
+    std::string_view line1, line2;  // empty when the kind has no note (line)
+};
+
+// Codes are 1..45; 0 (no exercise) and anything else find nothing.
+bool valid_code(int code);
+// The kind of a valid code; null otherwise.
+const Kind* find_kind(int code);
+
+// Name and short name; the Personal Option's are the user's. "" for a bad code.
+std::string_view exercise_name(int code);
+std::string_view exercise_short_name(int code);
+// The picker's order: list position of a code (-1 for a bad code) and the
+// code at a list position (0 for a bad position).
+int list_position(int code);
+int list_code(int position);
+PointsMethod points_method(int code);
+Measures measures(int code);
+Note exercise_note(int code);
+
+// Kinds whose dialog asks for a distance: 1-6, 23, 41, 42, 43, 45.
+bool has_distance(int code);
+// Kinds whose dialog asks for a rate (holes, steps, round trips, speed).
+bool has_rate(int code);
+
+// Unit texts of the distance on show. select_unit_texts sets them for the
+// kinds measured in miles ("mi"/"km") or yards ("yd"/"m") and the treadmills;
+// other kinds leave them as they were.
+struct UnitTexts {
+    std::string english = "mi";
+    std::string metric = "km";
+};
+inline UnitTexts units;
+void select_unit_texts(int code);
+
+// The Personal Option's name and short name, always 23 and 9 characters.
+inline constexpr std::string_view DEFAULT_PO_NAME = "   <Personal Option>   ";
+inline constexpr std::string_view DEFAULT_PO_SHORT = "P. Option";
+inline constexpr std::string_view DEFAULT_PO_UNITS = "Ex Units ";
+struct PersonalOption {
+    std::string name{DEFAULT_PO_NAME};
+    std::string short_name{DEFAULT_PO_SHORT};
+};
+inline PersonalOption personal;
+
+// Sets the Personal Option's names, cut or blank-padded to 23 and 9.
+void set_personal_names(std::string_view name, std::string_view short_name);
+// After a chart is read: its stored names when it defines the Personal Option;
+// otherwise the defaults, and its units text becomes "Ex Units ".
+void apply_personal_option(chart::ChartHeader& header);
+// The user defined the Personal Option: flag it in the header, store the three
+// texts there (9/23/9 characters at most) and show the names.
+void store_personal_option(chart::ChartHeader& header, std::string_view name,
+                           std::string_view short_name, std::string_view units_text);
+
+// Unit texts and Personal Option back to their start-up values.
+void reset_catalogue();
+}  // namespace exercise

@@ -1,0 +1,85 @@
+// Test fixtures shared by the flow tests.
+#include "tests/harness.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/colours.h"
+#include "app/program.h"
+#include "app/shell.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace testing_support {
+
+TempDir::TempDir() {
+    char tmpl[] = "/tmp/fitledger-test-XXXXXX";
+    char* made = ::mkdtemp(tmpl);
+    if (!made) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+    old_cwd_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_cwd_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+bool copy_program_file(const std::string& name, const std::string& dir) {
+    return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name);
+}
+
+void HeadlessTest::SetUp() {
+    plat::HeadlessBackend& h = plat::default_headless();
+    plat::set_backend(&h);
+    h.reset();
+    app::reset_program_state();
+    plat::fail_writes_after(-1);
+    plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
+    plat::clear_screen(0x07);
+    plat::kit_start();
+    app::set_colours();
+}
+
+void HeadlessTest::TearDown() {
+    plat::kit_reset();
+    plat::fail_writes_after(-1);
+}
+
+std::string HeadlessTest::dump() { return plat::screen_dump(); }
+
+void ProgramTest::SetUp() {
+    HeadlessTest::SetUp();
+    app::reset_program_state();
+    dir = new TempDir();
+}
+
+void ProgramTest::TearDown() {
+    delete dir;
+    dir = nullptr;
+    HeadlessTest::TearDown();
+}
+
+int ProgramTest::run_program() {
+    try {
+        return app::run_program();
+    } catch (const app::ProgramExit& e) {
+        plat::kit_stop();
+        return e.code;
+    }
+}
+void ProgramTest::run_until_script_ends() {
+    try {
+        int code = run_program();
+        ADD_FAILURE() << "the program ended with exit code " << code << " before the script did\n"
+                      << dump();
+    } catch (const plat::KeysExhausted&) {
+    }
+}
+}  // namespace testing_support

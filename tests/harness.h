@@ -1,0 +1,54 @@
+// Shared test fixtures: a fresh program state on the headless backend, and a
+// temporary current directory for runs that read and write files.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "platform/headless.h"
+
+namespace testing_support {
+
+// A temporary directory made current for the lifetime of the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_, old_cwd_;
+};
+
+// Copies a file of the build's program directory (sample.cht, ...) into `dir`.
+bool copy_program_file(const std::string& name, const std::string& dir);
+
+// Every program-wide state reset, the kit started on the headless backend,
+// colours derived and the test clock set to 19 December 1992, 09:00.
+class HeadlessTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    void keys(std::initializer_list<plat::Step> steps) { headless().script(steps); }
+    plat::HeadlessBackend& headless() { return plat::default_headless(); }
+    // The screen as text, for failure messages.
+    static std::string dump();
+};
+
+// A whole program run from start-up in a temporary current directory.
+class ProgramTest : public HeadlessTest {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs the program on the scripted keys; returns its exit code.
+    int run_program();
+    // Runs the program until the script is used up and leaves the screen as the
+    // user would see it then; fails the test when the program ended first.
+    void run_until_script_ends();
+    TempDir* dir = nullptr;
+};
+}  // namespace testing_support

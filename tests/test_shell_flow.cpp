@@ -1,0 +1,103 @@
+// The program from start-up to the exit screen, driven by scripted keys.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "platform/screen.h"
+#include "tests/harness.h"
+
+using plat::Step;
+using testing_support::ProgramTest;
+
+namespace {
+class ShellFlow : public ProgramTest {
+  protected:
+    // Row of a main menu item on the screen (menu framed at row 1, column 0).
+    static int main_row(int table_row) { return 2 + table_row; }
+    std::uint8_t main_attr(int table_row) { return plat::attr_at(main_row(table_row), 2); }
+};
+}  // namespace
+
+TEST_F(ShellFlow, EscapeThenReturnEndsWithTheExitScreen) {
+    keys({"x", key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    const auto& rows = headless().final_rows();
+    ASSERT_EQ(rows.size(), 23u);
+    EXPECT_EQ(rows[5].substr(10, 60), "Feel healthier already?  You're closer to it.  In fact, to a");
+    EXPECT_EQ(rows[15].substr(10, 57), "Back to a hamburger today?  Old habits die.  Good health!");
+    EXPECT_EQ(headless().final_screen().cells[5 * 80 + 10].attr, app::colours.bar_on_black);
+    EXPECT_EQ(plat::screen().cursor_row, 23);
+    EXPECT_EQ(plat::screen().cursor_col, 0);
+}
+
+TEST_F(ShellFlow, NoAtTheExitPromptGoesBackToTheMainMenu) {
+    keys({"x", "E", key::RET, key::BKSP, "n", key::RET});
+    run_until_script_ends();
+    EXPECT_EQ(plat::screen_text(main_row(3), 2, 22), "P. Personal Charts    ") << dump();
+    EXPECT_EQ(main_attr(9), app::highlight_attr(app::colours.menu)) << "bar stays on E";
+    EXPECT_EQ(plat::screen_text(12, 21, 24).find("Exit Program"), std::string::npos);
+}
+
+TEST_F(ShellFlow, ExitPromptShowsItsQuestionAndStartsWithY) {
+    keys({"x", key::ESC});
+    run_until_script_ends();
+    EXPECT_EQ(plat::screen_text(11, 25, 25), " Exit Program? [YES/No] y") << dump();
+    EXPECT_EQ(plat::attr_at(11, 25), app::colours.alert);
+    EXPECT_EQ(plat::screen_text(24, 0, 12), "Quit Program");
+}
+
+TEST_F(ShellFlow, HotKeyOnlyMovesTheBar) {
+    keys({"x", "h"});
+    run_until_script_ends();
+    EXPECT_EQ(main_attr(7), app::highlight_attr(app::colours.menu)) << dump();
+    EXPECT_EQ(main_attr(3), app::colours.menu);
+    EXPECT_EQ(plat::screen_text(24, 0, 53), "Screen help.  Plus, the benefits of Aerobic Exercise.");
+    EXPECT_EQ(plat::screen_text(6, 33, 40).find("The top line"), std::string::npos)
+        << "the help page did not open";
+}
+
+TEST_F(ShellFlow, MainMenuWrapsAtBothEnds) {
+    auto bar = [] { return app::highlight_attr(app::colours.menu); };
+    keys({"x", key::UP, Step::check([&] { EXPECT_EQ(main_attr(9), bar()) << "up from P wraps to E"; }),
+          key::DOWN, Step::check([&] { EXPECT_EQ(main_attr(3), bar()) << "down from E wraps to P"; })});
+    run_until_script_ends();
+}
+
+TEST_F(ShellFlow, HelpPagesEachWaitForAKey) {
+    keys({"x", "H", key::RET, Step::check([&] {
+              EXPECT_EQ(plat::screen_text(6, 33, 40), "The top line of the screen will show the") << dump();
+          }),
+          key::ESC, Step::check([&] {
+              EXPECT_EQ(plat::screen_text(4, 38, 32), "KEY BENEFITS OF AEROBIC EXERCISE") << dump();
+          }),
+          "q", Step::check([&] {
+              EXPECT_EQ(plat::screen_text(4, 38, 32).find("KEY"), std::string::npos) << dump();
+              EXPECT_EQ(plat::screen_text(main_row(3), 2, 22), "P. Personal Charts    ");
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(ShellFlow, MissingUserGuideIsReportedAndTheMenuComesBack) {
+    plat::ScreenCells menu_screen{};
+    keys({"x", "U", Step::check([&] { menu_screen = plat::save_screen(); }), key::RET,
+          Step::check([&] {
+              EXPECT_EQ(plat::screen_text(10, 28, 41), "File MANUAL.EXE not in current directory.")
+                  << dump();
+              EXPECT_NE(plat::screen_row(8).find(" Failed to Launch "), std::string::npos);
+          }),
+          " ", Step::check([&] {
+              plat::ScreenCells now = plat::save_screen();
+              EXPECT_TRUE(std::equal(now.begin(), now.begin() + 24 * 80, menu_screen.begin()))
+                  << "the menu screen comes back unchanged\n" << dump();
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(ShellFlow, MonochromeExitTextUsesAttributeSeven) {
+    headless().set_monochrome(true);
+    keys({"x", key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(headless().final_screen().cells[5 * 80 + 10].attr, 0x07);
+}
