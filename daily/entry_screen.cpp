@@ -1,0 +1,423 @@
+// The daily entry screen: layout, the day's values, the exercise summary, the
+// DAILY ENTRY MENU loop and the life of the scratch day.
+#include "daily/entry_screen.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "daily/calendar.h"
+#include "daily/editors.h"
+#include "exercise/catalogue.h"
+#include "exercise/field_texts.h"
+#include "platform/screen.h"
+
+namespace daily {
+namespace {
+enum class Colour { Label, Value };
+
+struct Text {
+    int row, col;
+    const char* text;
+    Colour colour;
+};
+
+struct Span {
+    int row, col, count;
+};
+
+constexpr std::uint8_t CHECK_MARK = 251;
+constexpr int STRATEGY_ROW = 14, CHECK_COL = 38, STRATEGY_COL = 41;
+
+constexpr Text kLabels[] = {
+    {6, 33, "Progress Note:", Colour::Label},
+    {9, 33, "Aerobic Exercise:", Colour::Label},
+    {12, 33, "Strategy Check List:", Colour::Label},
+};
+// Row 4 shows these until a weight or an activity level is written over them.
+constexpr Text kValueTemplates[] = {
+    {4, 35, "    lbs", Colour::Value},
+    {4, 44, "(   .  kg)", Colour::Value},
+    {4, 63, "Activities?", Colour::Value},
+};
+constexpr Text kExerciseLabels[] = {
+    {10, 35, "Points    Distance  (metric)   ", Colour::Value},
+    {10, 69, "Duration  ", Colour::Value},
+    {9, 52, "                       ", Colour::Value},
+};
+
+constexpr Span kDateSpan{2, 35, 28};
+constexpr Span kLabelSpans[] = {{4, 35, 40}, {6, 33, 14}, {9, 33, 25}, {12, 33, 20}};
+constexpr Span kValueSpans[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
+
+constexpr const char* kActivityNames[] = {"Activities?", "Comatose   ", "Slacker    ",
+                                          "Active     ", "In Training", "Super Star "};
+
+// Measures shown by the rate of the deciding kind.
+struct RateFormat {
+    int code;
+    const char* format;
+};
+constexpr RateFormat kRateFormats[] = {
+    {14, "%6.0f Holes        "},
+    {25, "%6.0f Steps/Minute "},
+    {30, "%6.0f Steps/Minute "},
+    {28, "%6.0f Trips/Minute "},
+};
+
+constexpr const char* DAILY_SUMMARY = "DAILY SUMMARY          ";
+constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
+
+bool g_refuse_records = false;
+
+std::uint8_t attr_of(Colour c) {
+    return c == Colour::Label ? app::colours.label : app::colours.value;
+}
+
+void put(const Text& t) { app::put_screen_text(t.row, t.col, t.text, attr_of(t.colour)); }
+
+void put_value(int row, int col, std::string_view text) {
+    app::put_screen_text(row, col, text, app::colours.value);
+}
+
+void blank(const Span& s, Colour c) {
+    app::put_screen_text(s.row, s.col, std::string(static_cast<std::size_t>(s.count), ' '),
+                         attr_of(c));
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[96];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+// Hours, minutes and seconds of a total that may pass 16 bits (three entries).
+std::string hms_text(long seconds, char sep) {
+    return format("%2.2ld%c%2.2ld%c%2.2ld", seconds / 3600, sep, seconds % 3600 / 60, sep,
+                  seconds % 60);
+}
+
+void show_check_mark(int i) {
+    plat::put_cell(STRATEGY_ROW + i, CHECK_COL, entry.marks[static_cast<std::size_t>(i)] ? CHECK_MARK : ' ',
+                   app::colours.value);
+}
+
+void show_labels() {
+    for (const Text& t : kLabels) put(t);
+    for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
+        put_value(STRATEGY_ROW + i, STRATEGY_COL,
+                  chart::text_of(chart::current.strategies[static_cast<std::size_t>(i)]));
+}
+
+// What the screen was opened for, so that stored changes reach the review.
+struct Caller {
+    int kind;
+    bool from_review;
+    int* day_to_row;
+    int row_count;
+};
+
+void refresh_review(Caller& c) {
+    if (!c.from_review || !c.day_to_row) return;
+    const ReviewHooks& h = review_hooks;
+    if (c.kind == 3) {
+        if (h.free_rows) h.free_rows(c.row_count);
+        if (h.gather) c.row_count = h.gather(c.day_to_row, c.kind);
+    } else if (h.build_day) {
+        h.build_day(c.day_to_row[cal.current_day], c.kind, cal.current_month, cal.current_mday,
+                    cal.current_day);
+    }
+}
+
+// The count of recorded days after a record was hung or freed; the chart menu's
+// texts depend on whether there is any.
+void recount_days(int before) {
+    chart::ChartHeader& h = chart::current.header;
+    h.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
+    if ((before == 0) != (h.day_count == 0)) app::menus_changed = true;
+}
+
+// The day without a record is edited in a fresh scratch day; when none exists,
+// one more allocation is tried. `report`: say so when that fails too.
+void use_scratch(bool report) {
+    std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
+    if (!scratch) {
+        scratch = new_day_record();
+        if (!scratch && report) app::memory_problem(2);
+    }
+    if (scratch) *scratch = chart::DayEntry{};
+    entry.record = scratch.get();
+    entry.on_scratch = true;
+}
+
+// Starts editing the current date: its record, or the scratch day.
+void edit_current_day(bool report) {
+    chart::DayEntry* slot = chart::current.days[static_cast<std::size_t>(cal.current_day)].get();
+    if (slot) {
+        entry.record = slot;
+        entry.on_scratch = false;
+        show_day_values();
+    } else {
+        use_scratch(report);
+    }
+    entry.day_changed = false;
+}
+
+// Before an editor runs: a day without a record needs a scratch day to write in.
+bool record_ready() {
+    if (entry.record) return true;
+    use_scratch(true);
+    return entry.record != nullptr;
+}
+
+// A changed scratch day joins the chart; any changed day updates the review
+// and the statistics.
+void store_day(Caller& c) {
+    if (!entry.day_changed) return;
+    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
+    if (entry.on_scratch && entry.record && !slot) {
+        std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
+        scratch->day = cal.current_day;
+        scratch->month = cal.current_month;
+        scratch->mday = cal.current_mday;
+        const int before = chart::count_records(chart::current.days);
+        slot = std::move(scratch);
+        entry.record = slot.get();
+        entry.on_scratch = false;
+        recount_days(before);
+        scratch = new_day_record();
+        if (!scratch) app::memory_problem(2);
+    }
+    refresh_review(c);
+    chart::compute_chart_stats();
+    entry.day_changed = false;
+}
+
+void leave_day(Caller& c) {
+    clear_day_area(false, false, true);
+    store_day(c);
+}
+
+void erase_day(Caller& c) {
+    if (!app::ask_confirm(2)) return;
+    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
+    if (slot) {
+        const int before = chart::count_records(chart::current.days);
+        entry.record = nullptr;
+        slot.reset();
+        chart::current.chart_changed = true;
+        recount_days(before);
+        chart::compute_chart_stats();
+        refresh_review(c);
+    }
+    use_scratch(false);  // zero-fills the scratch day, discarding its edits
+    entry.day_changed = false;
+    clear_day_area(false, false, true);
+}
+
+void move_day(int result) {
+    const int last = chart::current.header.days_in_year;
+    if (result == 7) {
+        change_date();
+    } else if (result == 8 && cal.current_day > 1) {
+        set_current_day(cal.current_day - 1);
+    } else if (result == 9 && cal.current_day < last) {
+        set_current_day(cal.current_day + 1);
+    }
+    show_date_line();
+    edit_current_day(false);
+}
+
+int run_editor(int result) {
+    switch (result) {
+        case 1: return edit_weight();
+        case 2: return edit_activity();
+        case 3: return edit_note();
+        case 5: return edit_check_list();
+        case 4: {
+            if (!aerobic_menu_hook) return 0;
+            int changed = aerobic_menu_hook(*entry.record);
+            show_exercise_summary();
+            return changed;
+        }
+        default: return 0;
+    }
+}
+
+void finish_screen() {
+    clear_day_area(true, true, true);
+    blank({4, 35, 40}, Colour::Label);
+    blank({10, 35, 45}, Colour::Value);
+}
+
+app::MenuTable& daily_menu() {
+    static app::MenuTable menu{
+        nullptr, 0, -1, 1, 10,
+        {
+            {1, 2, "- DAILY ENTRY MENU -", "", 0},
+            {3, 1, "1. Today's Weight     ", "Record current date's weight.", 1},
+            {4, 1, "2. Assessing Activity ", "Grade your level of physical activity.", 2},
+            {5, 1, "3. Progress Note      ", "A space to record your thoughts.", 3},
+            {6, 1, "4. Aerobic Exercise   ", "Enter your workout. Program calculates your aerobic points.", 4},
+            {7, 1, "5. Strategy Check List", "Check off the strategies you put to work.", 5},
+            {9, 1, "E. Erase Entries      ", "Delete all values for displayed day.", 6},
+            {11, 1, "C. Change Date        ", "Select a specific Chart date to view and/or update.", 7},
+            {12, 1, "Y. Yesterday          ", "Move back 1 day.", 8},
+            {13, 1, "T. Tomorrow           ", "Move forward 1 day.", 9},
+            {16, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
+            {18, 3, "ESC to Exit Menu", "", 0},
+            {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        }};
+    return menu;
+}
+}  // namespace
+
+void reset_entry_state() {
+    entry = EntryState{};
+    g_refuse_records = false;
+}
+
+std::unique_ptr<chart::DayEntry> new_day_record() {
+    if (g_refuse_records) return nullptr;
+    return std::unique_ptr<chart::DayEntry>(new (std::nothrow) chart::DayEntry{});
+}
+
+void refuse_day_records(bool refuse) { g_refuse_records = refuse; }
+
+const char* activity_name(int level) {
+    return level >= 1 && level <= 5 ? kActivityNames[level] : kActivityNames[0];
+}
+
+void show_date_line() {
+    app::put_screen_text(2, 35, date_line_text(), app::colours.label);
+}
+
+void clear_day_area(bool date_line, bool labels, bool values) {
+    if (date_line) blank(kDateSpan, Colour::Label);
+    if (labels) {
+        for (const Span& s : kLabelSpans) blank(s, Colour::Label);
+        for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
+            blank({STRATEGY_ROW + i, STRATEGY_COL, 36}, Colour::Label);
+    }
+    if (values) {
+        for (const Text& t : kValueTemplates) put(t);
+        for (const Span& s : kValueSpans) blank(s, Colour::Value);
+        show_exercise_labels();
+        for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
+            plat::put_cell(STRATEGY_ROW + i, CHECK_COL, ' ', app::colours.value);
+    }
+}
+
+void show_exercise_labels() {
+    for (const Text& t : kExerciseLabels) put(t);
+}
+
+void show_exercise_summary() {
+    const chart::DayEntry* r = entry.record;
+    chart::ExerciseEntry ex[3];
+    int used = 0, deciding = 0;
+    double points = 0, dist = 0, dist_m = 0, rate = 0;
+    long seconds = 0;
+    for (int n = 1; r && n <= 3; ++n) {
+        chart::ExerciseEntry& e = ex[n - 1];
+        chart::read_exercise_entry(*r, n, e);
+        if (!exercise::valid_code(e.code)) continue;
+        ++used;
+        if (!deciding) deciding = e.code;
+        points += e.points;
+        dist += e.dist;
+        dist_m += e.dist_m;
+        rate += e.rate;
+        seconds += e.time;
+    }
+    put_value(TITLE_ROW, TITLE_COL,
+              used == 1 ? std::string(exercise::exercise_name(deciding)) : DAILY_SUMMARY);
+    blank({SUMMARY_ROW, 35, 45}, Colour::Value);
+    if (used == 0) {
+        show_exercise_labels();
+        return;
+    }
+    if (points > 0) put_value(SUMMARY_ROW, 35, format("%5.1f Pts", points));
+
+    if (exercise::has_distance(deciding)) {
+        exercise::select_unit_texts(deciding);
+        if (dist > 0)
+            put_value(SUMMARY_ROW, 47, format("%6.1f %s", dist, exercise::units.english.c_str()));
+        if (dist_m > 0)
+            put_value(SUMMARY_ROW, 57, format("(%.1f %s)", dist_m, exercise::units.metric.c_str()));
+    } else if (deciding == 35 || deciding == 36) {
+        if (rate > 0) put_value(SUMMARY_ROW, 47, format("%6.0f mph  %2.0f%% Elv ", rate, dist));
+    } else if (deciding == exercise::PERSONAL_CODE) {
+        const std::string units = chart::text_of(chart::current.header.po_units);
+        if (dist > 0) put_value(SUMMARY_ROW, 47, format("%6.1f %s  ", dist, units.c_str()));
+    } else {
+        for (const RateFormat& f : kRateFormats)
+            if (f.code == deciding && rate > 0) put_value(SUMMARY_ROW, 47, format(f.format, rate));
+    }
+
+    if (seconds != 0) {
+        exercise::field_texts.duration = hms_text(seconds, ' ');
+        put_value(SUMMARY_ROW, 69, hms_text(seconds, ':'));
+    }
+}
+
+void show_day_values() {
+    const chart::DayEntry* r = entry.record;
+    if (!r) return;
+    if (r->weight_lb != 0) {
+        entry.pounds_text = format("%3d", r->weight_lb);
+        put_value(4, 35, entry.pounds_text);
+        entry.kilos_text = format("%5.1f", r->weight_kg);
+        put_value(4, 45, entry.kilos_text);
+    }
+    put_value(7, 35, chart::text_of(r->note));
+    put_value(4, 63, activity_name(r->activity));
+    for (int i = 0; i < chart::STRATEGY_COUNT; ++i) {
+        entry.marks[static_cast<std::size_t>(i)] = (r->strategies >> i) & 1u;
+        show_check_mark(i);
+    }
+    exercise::select_unit_texts(r->ex1_code);
+    show_exercise_summary();
+}
+
+void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int row_count) {
+    Caller caller{review_kind, from_review, day_to_row, row_count};
+    show_date_line();
+    show_labels();
+    clear_day_area(false, false, true);
+    edit_current_day(true);
+
+    for (;;) {
+        const std::int16_t result =
+            app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
+                          app::colours.menu_border, daily_menu(), false);
+        switch (result) {
+            case 1: case 2: case 3: case 4: case 5:
+                if (record_ready() && run_editor(result)) {
+                    chart::current.chart_changed = true;
+                    entry.day_changed = true;
+                }
+                break;
+            case 6: erase_day(caller); break;
+            case 7: case 8: case 9:
+                leave_day(caller);
+                move_day(result);
+                break;
+            case 10: app::run_user_guide(); break;
+            case app::MENU_ESC:
+                leave_day(caller);
+                finish_screen();
+                return;
+            default: break;
+        }
+    }
+}
+}  // namespace daily

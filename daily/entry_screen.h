@@ -1,0 +1,67 @@
+// The daily entry screen: one date of the Current Chart with its values on the
+// right half of the screen, the DAILY ENTRY MENU on the left, the scratch day
+// that a day without a record is edited in, and the moves between days.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "chart/model.h"
+
+namespace daily {
+
+// What the screen and its editors share while a day is shown.
+struct EntryState {
+    // The record of the current day, or the scratch day when the day has none
+    // (null only when no scratch day could be allocated).
+    chart::DayEntry* record = nullptr;
+    bool on_scratch = false;
+    bool day_changed = false;
+    // The texts the weight field starts from: the last weight shown or entered.
+    std::string pounds_text, kilos_text;
+    // The Strategy Check List's working marks: last shown for a recorded day or
+    // last accepted in the list.
+    std::array<bool, 8> marks{};
+};
+inline EntryState entry;
+void reset_entry_state();
+
+// The fourteen-day reviews keep their rows current through these; the review
+// module fills them in. Unset hooks are skipped.
+struct ReviewHooks {
+    void (*free_rows)(int row_count) = nullptr;
+    // Builds every row again; returns the new row count.
+    int (*gather)(int* day_to_row, int kind) = nullptr;
+    void (*build_day)(int first_row, int kind, int month, int mday, int day_of_year) = nullptr;
+};
+inline ReviewHooks review_hooks;
+
+// The aerobic menu of the exercise module, run on the record being edited;
+// returns 1 when it changed the record. Null: the menu item does nothing.
+inline int (*aerobic_menu_hook)(chart::DayEntry& record) = nullptr;
+
+// Runs the screen until ESC. `review_kind` 1..4 and `from_review` when a
+// review opened it; `day_to_row` (367 entries) and `row_count` are the
+// review's, null and 0 from the chart menu.
+void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int row_count);
+
+// The values of the record being edited at their places.
+void show_day_values();
+// Any of the three parts: the date line, the labels, the values.
+void clear_day_area(bool date_line, bool labels, bool values);
+// Rows 9 and 10: the exercise title and summary of the record being edited,
+// or the exercise labels when it has no entry.
+void show_exercise_summary();
+void show_exercise_labels();
+// The date line of the current date at row 2.
+void show_date_line();
+
+// The name shown for an activity level 0..5 (11 characters).
+const char* activity_name(int level);
+
+// A zeroed day record, or null when memory ran out.
+std::unique_ptr<chart::DayEntry> new_day_record();
+// Tests: make new_day_record fail (true) or work again (false).
+void refuse_day_records(bool refuse);
+}  // namespace daily
