@@ -1,0 +1,503 @@
+// Flow tests of the daily entry screen and its item editors on the headless
+// backend: the scratch day's life, day moves, the editors and the exercise summary.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "chart/format.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "daily/editors.h"
+#include "daily/entry_screen.h"
+#include "exercise/catalogue.h"
+#include "exercise/field_texts.h"
+#include "platform/fields.h"
+#include "platform/screen.h"
+#include "tests/harness.h"
+
+using plat::Step;
+using testing_support::HeadlessTest;
+
+namespace {
+constexpr std::uint8_t CHECK = 251;
+
+class DailyEntry : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        daily::reset_entry_state();
+        daily::reset_calendar();
+        daily::review_hooks = {};
+        daily::aerobic_menu_hook = nullptr;
+        exercise::reset_field_texts();
+        exercise::reset_catalogue();
+        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
+        app::shell.scratch_day = std::make_unique<chart::DayEntry>();
+        chart_year(1992);
+        daily::set_current_date(12, 19);
+    }
+    void TearDown() override {
+        daily::reset_entry_state();
+        daily::review_hooks = {};
+        daily::aerobic_menu_hook = nullptr;
+        HeadlessTest::TearDown();
+    }
+    static void chart_year(int year) {
+        chart::setup_new_chart("Test Chart", year);
+        chart::current.chart_changed = false;
+        app::menus_changed = false;
+    }
+    // Runs the screen from the chart menu on the scripted keys (which must end it).
+    void run(std::initializer_list<Step> steps) {
+        keys(steps);
+        daily::daily_entry_screen(0, false, nullptr, 0);
+        EXPECT_EQ(headless().keys_left(), 0u) << "the screen ended before the script";
+    }
+    static chart::DayEntry& record_on(int day) {
+        auto& slot = chart::current.days[static_cast<std::size_t>(day)];
+        if (!slot) slot = std::make_unique<chart::DayEntry>();
+        slot->day = static_cast<std::int16_t>(day);
+        daily::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
+        chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
+        return *slot;
+    }
+    static chart::DayEntry* slot(int day) { return chart::current.days[static_cast<std::size_t>(day)].get(); }
+    static int count() { return chart::current.header.day_count; }
+    static std::string row_text(int row) { return plat::screen_text(row, 0, 80); }
+    static bool row_has(int row, const std::string& s) { return row_text(row).find(s) != std::string::npos; }
+};
+
+constexpr int DEC_19 = 354;  // in 1992
+
+TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
+    chart::DayEntry* first_scratch = app::shell.scratch_day.get();
+    run({"1", key::RET, "150", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(4, 35, 19), "150 lbs  ( 68.0 kg)") << dump();
+             EXPECT_EQ(plat::attr_at(4, 35), app::colours.value);
+             EXPECT_EQ(slot(DEC_19), nullptr) << "stored only when the day is left";
+         }),
+         key::ESC});
+    chart::DayEntry* r = slot(DEC_19);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r, first_scratch) << "the scratch day itself is hung in the slot";
+    EXPECT_EQ(r->weight_lb, 150);
+    EXPECT_FLOAT_EQ(r->weight_kg, 68.04f);
+    EXPECT_EQ(r->day, DEC_19);
+    EXPECT_EQ(r->month, 12);
+    EXPECT_EQ(r->mday, 19);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(chart::current.chart_changed);
+    EXPECT_TRUE(app::menus_changed) << "the chart went from no values to one day";
+    EXPECT_EQ(chart::current.header.min_lb, 150) << "statistics recomputed";
+    ASSERT_NE(app::shell.scratch_day, nullptr);
+    EXPECT_NE(app::shell.scratch_day.get(), r);
+    EXPECT_EQ(app::shell.scratch_day->weight_lb, 0);
+
+    // The chart file image: the one record right after the strategy lines.
+    chart::format::Bytes file = chart::format::encode_chart(
+        chart::current.header, chart::current.goals, chart::current.strategies, chart::current.days);
+    ASSERT_GE(file.size(), chart::format::RECORDS_AT + 128);
+    const std::uint8_t* rec = file.data() + chart::format::RECORDS_AT;
+    EXPECT_EQ(rec[10] | rec[11] << 8, 150);
+    float kg = 0;
+    std::memcpy(&kg, rec + 6, 4);
+    EXPECT_FLOAT_EQ(kg, 68.04f);
+}
+
+TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
+    struct Case {
+        int english;
+        const char* typed;
+        int lb;
+        float kg;
+        const char* shown;
+    } cases[] = {
+        {1, "150", 150, 68.04f, "150 lbs  ( 68.0 kg)"},
+        {0, "68", 149, 68.0f, "149 lbs  ( 68.0 kg)"},
+        {0, "100.5", 221, 100.5f, "221 lbs  (100.5 kg)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chart::current.days[DEC_19].reset();
+        chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
+        run({"1", key::RET, c.typed, key::RET,
+             Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), c.shown) << dump(); }), key::ESC});
+        ASSERT_NE(slot(DEC_19), nullptr);
+        EXPECT_EQ(slot(DEC_19)->weight_lb, c.lb);
+        EXPECT_FLOAT_EQ(slot(DEC_19)->weight_kg, c.kg);
+    }
+}
+
+TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
+    struct Case {
+        int english;
+        const char* typed;
+        const char* error;
+    } cases[] = {
+        {1, "79", "80 - 700 Lbs"},
+        {1, "701", "80 - 700 Lbs"},
+        {0, "19.9", "20 - 555 Kilos"},
+        {0, "555.1", "20 - 555 Kilos"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
+        run({"1", key::RET, c.typed, key::RET, Step::check([&] {
+                 EXPECT_TRUE(row_has(8, " Entry Error ")) << dump();
+                 EXPECT_TRUE(row_has(10, c.error)) << dump();
+             }),
+             "x",  // closes the box; the field is open again
+             Step::check([&] { EXPECT_FALSE(row_has(8, " Entry Error ")) << dump(); }), key::ESC,
+             key::ESC});
+        EXPECT_EQ(slot(DEC_19), nullptr);
+        EXPECT_EQ(count(), 0);
+        EXPECT_FALSE(chart::current.chart_changed);
+    }
+}
+
+TEST_F(DailyEntry, MovingAwayFromAnUntouchedDayStoresNothing) {
+    run({"T", key::RET, "Y", key::RET, "1", key::RET, key::ESC, key::ESC});
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(chart::current.chart_changed);
+    EXPECT_FALSE(app::menus_changed);
+    for (int d = 1; d <= chart::MAX_DAY; ++d) EXPECT_EQ(slot(d), nullptr) << d;
+    EXPECT_EQ(daily::cal.current_day, DEC_19);
+}
+
+TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
+    struct Case {
+        int year, day;
+        const char* move;
+        const char* date_line;
+    } cases[] = {
+        {1992, 1, "Y", "Wednesday January 1, 1992"},
+        {1992, 366, "T", "Thursday December 31, 1992"},
+        {1993, 365, "T", "Friday December 31, 1993"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date_line);
+        chart_year(c.year);
+        daily::set_current_day(c.day);
+        // A changed day is still stored on the attempt.
+        run({"1", key::RET, "160", key::RET, c.move, key::RET, Step::check([&] {
+                 EXPECT_EQ(plat::screen_text(2, 35, static_cast<int>(std::strlen(c.date_line))), c.date_line)
+                     << dump();
+                 EXPECT_EQ(plat::screen_text(4, 35, 3), "160") << "the stored day is shown again";
+             }),
+             key::ESC});
+        EXPECT_EQ(daily::cal.current_day, c.day);
+        ASSERT_NE(slot(c.day), nullptr);
+        EXPECT_EQ(slot(c.day)->weight_lb, 160);
+        EXPECT_EQ(count(), 1);
+    }
+}
+
+TEST_F(DailyEntry, EraseDiscardsScratchEditsAndFreesARecordedDay) {
+    // A day without a record: the edits go, nothing is stored.
+    run({"1", key::RET, "150", key::RET, "E", key::RET, "Y", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(4, 35, 19), "    lbs  (   .  kg)") << dump();
+         }),
+         key::ESC});
+    EXPECT_EQ(slot(DEC_19), nullptr);
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(app::shell.scratch_day->weight_lb, 0);
+
+    // A recorded day: freed at once; new edits on it go into the scratch day.
+    chart::DayEntry& r = record_on(DEC_19);
+    r.weight_lb = 170;
+    r.weight_kg = 77.1f;
+    chart::current.chart_changed = false;
+    app::menus_changed = false;
+    run({"E", key::RET, "Y", key::RET, Step::check([&] {
+             EXPECT_EQ(slot(DEC_19), nullptr);
+             EXPECT_EQ(count(), 0);
+             EXPECT_TRUE(app::menus_changed) << "no values left";
+             EXPECT_TRUE(chart::current.chart_changed);
+             EXPECT_EQ(chart::current.header.max_lb, 0) << "statistics recomputed";
+             EXPECT_EQ(plat::screen_text(4, 35, 7), "    lbs") << dump();
+         }),
+         "3", key::RET, "Back again", key::RET, key::ESC});
+    ASSERT_NE(slot(DEC_19), nullptr);
+    EXPECT_EQ(chart::text_of(slot(DEC_19)->note).substr(0, 10), "Back again");
+    EXPECT_EQ(slot(DEC_19)->weight_lb, 0);
+    EXPECT_EQ(count(), 1);
+
+    // Answering no keeps the day.
+    run({"E", key::RET, "N", key::RET, key::ESC});
+    EXPECT_NE(slot(DEC_19), nullptr);
+}
+
+TEST_F(DailyEntry, ActivityChoiceAlwaysCountsAsAChange) {
+    record_on(DEC_19).activity = 3;
+    run({Step::check([&] { EXPECT_EQ(plat::screen_text(4, 63, 11), "Active     ") << dump(); }), "2",
+         key::RET, Step::check([&] {
+             EXPECT_TRUE(row_has(4, "Physical Style")) << dump();
+             EXPECT_EQ(plat::screen_text(24, 0, 56), "Select the best description of the day's activity level.");
+         }),
+         "3", key::RET, key::ESC});
+    EXPECT_TRUE(chart::current.chart_changed);
+
+    chart::current.chart_changed = false;
+    run({"2", key::RET, "5", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 63, 11), "Super Star ") << dump(); }), "2",
+         key::RET, key::ESC, key::ESC});
+    EXPECT_EQ(slot(DEC_19)->activity, 5) << "ESC in the menu keeps the level";
+}
+
+TEST_F(DailyEntry, ProgressNoteKeptOnEscapeReplacedOnReturn) {
+    chart::set_text(record_on(DEC_19).note, "Felt good");
+    run({"3", key::RET, "Something else", key::ESC, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(7, 35, 10), "Felt good ") << dump();
+         }),
+         key::ESC});
+    EXPECT_EQ(chart::text_of(slot(DEC_19)->note), "Felt good");
+    EXPECT_FALSE(chart::current.chart_changed);
+
+    run({"3", key::RET, "Hi", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(7, 35, 12), "Hi          ") << dump(); }), key::ESC});
+    EXPECT_EQ(chart::text_of(slot(DEC_19)->note).substr(0, 3), "Hi ");
+    EXPECT_TRUE(chart::current.chart_changed);
+}
+
+TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
+    // List window framed at row 12, column 20: row i's mark at screen row 13 + i, column 29.
+    auto mark = [](int i) { return plat::get_cell(13 + i, 29); };
+    const std::uint8_t cursor = app::highlight_attr(app::colours.bar);
+    run({"5", key::RET, Step::check([&] {
+             EXPECT_TRUE(row_has(12, " Check List ")) << dump();
+             EXPECT_EQ(plat::screen_text(24, 0, 58), "  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
+             EXPECT_EQ(mark(1).attr, cursor);
+         }),
+         "x", Step::check([&] {
+             EXPECT_EQ(mark(1).ch, CHECK) << "x toggles";
+             EXPECT_EQ(mark(1).attr, cursor) << "and does not move";
+         }),
+         key::DOWN, key::SPACE, Step::check([&] {
+             EXPECT_EQ(mark(2).ch, CHECK) << "Space toggles";
+             EXPECT_EQ(mark(2).attr, app::colours.bar);
+             EXPECT_EQ(mark(3).attr, cursor) << "and moves down";
+         }),
+         key::UP, key::UP, key::UP,
+         Step::check([&] { EXPECT_EQ(mark(8).attr, cursor) << "Up on row 1 goes to row 8"; }), key::RET,
+         Step::check([&] {
+             EXPECT_EQ(plat::get_cell(14, 38).ch, CHECK);
+             EXPECT_EQ(plat::get_cell(15, 38).ch, CHECK);
+             EXPECT_EQ(plat::get_cell(16, 38).ch, ' ');
+         }),
+         // Toggled and cancelled: the next visit shows the marks as before.
+         "5", key::RET, "x", key::DOWN, "x", key::ESC, "5", key::RET, Step::check([&] {
+             EXPECT_EQ(mark(1).ch, CHECK) << dump();
+             EXPECT_EQ(mark(2).ch, CHECK);
+         }),
+         key::ESC, key::ESC});
+    ASSERT_NE(slot(DEC_19), nullptr);
+    EXPECT_EQ(slot(DEC_19)->strategies, 3u);
+}
+
+TEST_F(DailyEntry, ChangeDateInBothStyles) {
+    struct Case {
+        int year, intl;
+        const char* typed;
+        int day, month, mday;
+        const char* date_line;
+    } cases[] = {
+        {1993, 0, "0229", 60, 3, 1, "Monday March 1, 1993"},
+        {1992, 0, "0229", 60, 2, 29, "Saturday February 29, 1992"},
+        {1992, 1, "2512", 360, 12, 25, "Friday 25 December 1992"},
+        {1992, 0, "1225", 360, 12, 25, "Friday December 25, 1992"},
+        // Past the end of a month the date runs on into the next one.
+        {1992, 0, "0431", 122, 5, 1, "Friday May 1, 1992"},
+        {1993, 1, "3002", 61, 3, 2, "Tuesday 2 March 1993"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date_line);
+        chart_year(c.year);
+        chart::settings.date_intl = static_cast<std::uint8_t>(c.intl);
+        daily::set_current_date(12, 19);
+        record_on(c.day).weight_lb = 123;
+        run({"C", key::RET, Step::check([&] {
+                 EXPECT_TRUE(row_has(11, " Change Date ")) << dump();
+                 const char* start = c.intl ? "Enter dd/mm: 19/12/" : "Enter mm/dd: 12/19/";
+                 EXPECT_TRUE(row_has(13, start)) << dump();
+             }),
+             c.typed, key::RET, Step::check([&] {
+                 EXPECT_EQ(plat::screen_text(2, 35, static_cast<int>(std::strlen(c.date_line))), c.date_line)
+                     << dump();
+                 EXPECT_EQ(plat::screen_text(4, 35, 3), "123") << "the new day's record is shown";
+             }),
+             key::ESC});
+        EXPECT_EQ(daily::cal.current_day, c.day);
+        EXPECT_EQ(daily::cal.current_month, c.month);
+        EXPECT_EQ(daily::cal.current_mday, c.mday);
+    }
+}
+
+TEST_F(DailyEntry, InternationalDateRefusesMonthFirst) {
+    chart::settings.date_intl = 1;
+    run({"C", key::RET, "1225", key::RET, Step::check([&] {
+             EXPECT_TRUE(row_has(11, " Change Date ")) << "the field stays open\n" << dump();
+         }),
+         key::ESC, key::ESC});
+    EXPECT_EQ(daily::cal.current_day, DEC_19);
+}
+
+struct Piece {
+    int col;
+    const char* text;
+};
+struct SummaryCase {
+    std::vector<std::pair<int, chart::ExerciseEntry>> entries;
+    const char* title;
+    std::vector<Piece> row10;  // what row 10 shows from column 35 to 76
+    const char* name;
+};
+
+std::string compose(const std::vector<Piece>& pieces) {
+    std::string line(42, ' ');
+    for (const Piece& p : pieces) line.replace(static_cast<std::size_t>(p.col - 35), std::strlen(p.text), p.text);
+    return line.substr(0, 42);
+}
+
+class ExerciseSummary : public DailyEntry, public ::testing::WithParamInterface<SummaryCase> {};
+
+TEST_P(ExerciseSummary, ShowsTitleAndTheDecidingKindsMeasure) {
+    const SummaryCase& c = GetParam();
+    chart::DayEntry& r = record_on(DEC_19);
+    for (const auto& [n, e] : c.entries) chart::write_exercise_entry(r, n, e);
+    chart::set_text(chart::current.header.po_units, "Laps");
+    run({Step::check([&] {
+             EXPECT_EQ(plat::screen_text(9, 52, 23), c.title) << dump();
+             EXPECT_EQ(plat::screen_text(10, 35, 42), compose(c.row10)) << dump();
+             EXPECT_EQ(plat::attr_at(10, 35), app::colours.value);
+             EXPECT_EQ(plat::attr_at(9, 52), app::colours.value);
+         }),
+         key::ESC});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExerciseSummary,
+    ::testing::Values(
+        SummaryCase{{}, "                       ", {{35, "Points    Distance  (metric)   "}, {69, "Duration"}}, "none"},
+        // Running decides: its distance shows, Golf's holes do not.
+        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {14, 7200, 0, 0, 4.5f, 18}}},
+                    "DAILY SUMMARY          ",
+                    {{35, " 19.5 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "02:30:00"}},
+                    "running_and_golf"},
+        SummaryCase{{{2, {14, 3600, 0, 0, 4.5f, 18}}}, "Golf                   ",
+                    {{35, "  4.5 Pts"}, {47, "    18 Holes        "}, {69, "01:00:00"}}, "golf_in_entry_2"},
+        SummaryCase{{{1, {35, 1200, 5, 0, 6.0f, 3.5f}}}, "Treadmill Walking      ",
+                    {{35, "  6.0 Pts"}, {47, "     4 mph   5% Elv "}, {69, "00:20:00"}}, "treadmill"},
+        SummaryCase{{{1, {4, 900, 800, 731.5f, 5.0f, 0}}}, "Swimming               ",
+                    {{35, "  5.0 Pts"}, {47, " 800.0 yd"}, {57, "(731.5 m)"}, {69, "00:15:00"}}, "swimming"},
+        SummaryCase{{{3, {44, 600, 12, 0, 2.0f, 0}}}, "   <Personal Option>   ",
+                    {{35, "  2.0 Pts"}, {47, "  12.0 Laps  "}, {69, "00:10:00"}}, "personal"},
+        SummaryCase{{{1, {28, 600, 0, 0, 3.0f, 10}}, {3, {25, 600, 0, 0, 3.0f, 60}}}, "DAILY SUMMARY          ",
+                    {{35, "  6.0 Pts"}, {47, "    70 Trips/Minute "}, {69, "00:20:00"}}, "stairs_and_rope"},
+        SummaryCase{{{1, {7, 0, 0, 0, 0, 0}}}, "Boxing                 ", {}, "nothing_measured"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DailyEntry, SummaryDurationFillsTheExerciseDurationText) {
+    chart::DayEntry& r = record_on(DEC_19);
+    chart::write_exercise_entry(r, 1, {3, 4140, 0, 0, 0, 0});
+    run({key::ESC});
+    EXPECT_EQ(exercise::field_texts.duration, "01 09 00");
+}
+
+TEST_F(DailyEntry, AerobicMenuChangesAreStoredAndRedrawn) {
+    static chart::DayEntry* seen = nullptr;
+    daily::aerobic_menu_hook = [](chart::DayEntry& d) {
+        seen = &d;
+        chart::write_exercise_entry(d, 1, {3, 1800, 3.0f, 4.8f, 15.0f, 0});
+        return 1;
+    };
+    run({"4", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(9, 52, 23), "Running                ") << dump();
+             EXPECT_EQ(plat::screen_text(10, 35, 9), " 15.0 Pts");
+         }),
+         key::ESC});
+    ASSERT_NE(slot(DEC_19), nullptr);
+    EXPECT_EQ(seen, slot(DEC_19)) << "the hook edited the scratch day that was then hung";
+    EXPECT_EQ(slot(DEC_19)->ex1_code, 3);
+    EXPECT_TRUE(chart::current.chart_changed);
+}
+
+TEST_F(DailyEntry, StoredChangesRefreshTheCallingReview) {
+    struct Call {
+        std::string what;
+        int a, b;
+    };
+    static std::vector<Call> calls;
+    calls.clear();
+    daily::review_hooks.free_rows = [](int rows) { calls.push_back({"free", rows, 0}); };
+    daily::review_hooks.gather = [](int*, int kind) {
+        calls.push_back({"gather", kind, 0});
+        return 370;
+    };
+    daily::review_hooks.build_day = [](int row, int kind, int month, int mday, int day) {
+        calls.push_back({"build", row, kind});
+        EXPECT_EQ(month * 100 + mday, 1219);
+        EXPECT_EQ(day, DEC_19);
+    };
+    int day_to_row[367] = {};
+    day_to_row[DEC_19] = 400;
+
+    keys({"1", key::RET, "150", key::RET, key::ESC});
+    daily::daily_entry_screen(1, true, day_to_row, 366);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "build");
+    EXPECT_EQ(calls[0].a, 400);
+    EXPECT_EQ(calls[0].b, 1);
+
+    // Kind 3 gathers again; the next refresh frees the new count of rows.
+    calls.clear();
+    keys({"E", key::RET, "Y", key::RET, "1", key::RET, "151", key::RET, key::ESC});
+    daily::daily_entry_screen(3, true, day_to_row, 366);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].what + calls[1].what + calls[2].what + calls[3].what, "freegatherfreegather");
+    EXPECT_EQ(calls[0].a, 366);
+    EXPECT_EQ(calls[2].a, 370);
+
+    // Nothing changed: nothing refreshed.
+    calls.clear();
+    keys({"T", key::RET, key::ESC});
+    daily::daily_entry_screen(1, true, day_to_row, 366);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DailyEntry, NoMemoryForTheNextScratchDay) {
+    daily::refuse_day_records(true);
+    auto memory_box = [] { return row_has(12, "Not enough memory to create Chart Entry Day."); };
+    run({"1", key::RET, "150", key::RET, "T", key::RET,
+         Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
+         // Tomorrow has no record and there is no scratch day: editing says so.
+         "1", key::RET, Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
+         Step::check([&] { daily::refuse_day_records(false); }),
+         "1", key::RET, "160", key::RET, key::ESC});
+    ASSERT_NE(slot(DEC_19), nullptr);
+    EXPECT_EQ(slot(DEC_19)->weight_lb, 150);
+    ASSERT_NE(slot(DEC_19 + 1), nullptr);
+    EXPECT_EQ(slot(DEC_19 + 1)->weight_lb, 160);
+    EXPECT_EQ(count(), 2);
+    EXPECT_NE(app::shell.scratch_day, nullptr);
+}
+
+TEST_F(DailyEntry, LeavingClearsTheValueArea) {
+    chart::DayEntry& r = record_on(DEC_19);
+    r.weight_lb = 150;
+    r.weight_kg = 68.04f;
+    chart::set_text(r.note, "Felt good");
+    run({Step::check([&] {
+             EXPECT_EQ(plat::screen_text(6, 33, 14), "Progress Note:");
+             EXPECT_EQ(plat::attr_at(6, 33), app::colours.label);
+             EXPECT_EQ(plat::screen_text(14, 41, 35), "1. Stretching Routine ...........  ");
+         }),
+         key::ESC});
+    for (int row : {2, 4, 6, 7, 9, 10, 12, 14, 21})
+        EXPECT_EQ(plat::screen_text(row, 33, 44), std::string(44, ' ')) << row << "\n" << dump();
+}
+}  // namespace
