@@ -10,6 +10,9 @@
 #include "app/screens.h"
 #include "app/shell.h"
 #include "chart/model.h"
+#include "daily/calendar.h"
+#include "exercise/catalogue.h"
+#include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -116,6 +119,9 @@ void reset_program_state() {
     chart::current = chart::ChartState{};
     chart::settings = chart::SystemSettings{};
     chart::directory = chart::ChartDirectory{};
+    daily::reset_calendar();
+    exercise::reset_catalogue();
+    exercise::reset_field_texts();
 }
 
 namespace {
