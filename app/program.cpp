@@ -14,6 +14,7 @@
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
+#include "review/list_rows.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -122,6 +123,7 @@ void reset_program_state() {
     daily::reset_calendar();
     exercise::reset_catalogue();
     exercise::reset_field_texts();
+    review::reset_list_rows();
 }
 
 namespace {
