@@ -1,0 +1,447 @@
+// The exercise entry dialogs: aerobic menu, exercise picker, detail dialog and
+// the Personal Option's definition.
+#include "exercise/entry_dialogs.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "daily/calendar.h"
+#include "exercise/field_texts.h"
+#include "exercise/points.h"
+#include "platform/fields.h"
+#include "platform/screen.h"
+#include "review/list_view.h"
+
+namespace exercise {
+namespace {
+using chart::DayEntry;
+using chart::ExerciseEntry;
+using plat::WindowHandle;
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char buf[96];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return buf;
+}
+
+std::string trim_right(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+bool valid_entry(int entry) { return entry >= 1 && entry <= ENTRY_COUNT; }
+
+// Dialogs are shadowed windows in the bar colour with a bright border.
+WindowHandle open_dialog(int row, int col, int width, int height) {
+    WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, col, width, height,
+                                   app::colours.bar, app::colours.bright_bar);
+    if (!w) {
+        app::memory_problem(1);
+        return nullptr;
+    }
+    plat::wn_sync(w, false);
+    return w;
+}
+
+constexpr const char* WORKOUT_STATUS = "Enter your workout. Program calculates your aerobic points.";
+constexpr const char* DEFINE_STATUS = "Define an additional exercise or summarize multiple entries.";
+constexpr const char* CANCEL_HELP = " F1: Help   ESC: Cancel ";
+constexpr int RESULT_PERSONAL = 7;
+
+app::MenuTable aerobic_table{
+    nullptr, 0, -1, 1, 7,
+    {
+        {1, 4, "- AEROBIC MENU -", "", 0},
+        {3, 1, "1. Add/Edit  1st Entry", WORKOUT_STATUS, 1},
+        {4, 1, "   Delete    1st Entry", WORKOUT_STATUS, 2},
+        {6, 1, "2. Add/Edit  2nd Entry", WORKOUT_STATUS, 3},
+        {7, 1, "   Delete    2nd Entry", WORKOUT_STATUS, 4},
+        {9, 1, "3. Add/Edit  3rd Entry", WORKOUT_STATUS, 5},
+        {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, 6},
+        {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, RESULT_PERSONAL},
+        {16, 3, "ESC to Exit Menu", "", 0},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+// The measure of an entry as the aerobic window shows it, by kind.
+struct MeasureText {
+    std::string main;    // at column 15
+    std::string metric;  // at column 25
+};
+
+MeasureText measure_text(const ExerciseEntry& e) {
+    MeasureText t;
+    auto rate_text = [&](const char* fmt) {
+        if (e.rate > 0) t.main = format(fmt, e.rate);
+    };
+    switch (measures(e.code)) {
+    case Measures::Miles:
+    case Measures::Yards:
+        select_unit_texts(e.code);
+        if (e.dist > 0) t.main = format("%6.1f %s", e.dist, units.english.c_str());
+        if (e.dist_m > 0) t.metric = format("(%.1f %s)", e.dist_m, units.metric.c_str());
+        break;
+    case Measures::Holes: rate_text("%6.0f Holes        "); break;
+    case Measures::Steps: rate_text("%6.0f Steps/Minute "); break;
+    case Measures::RoundTrips: rate_text("%6.0f Trips/Minute "); break;
+    case Measures::SpeedElevation:
+        if (e.rate > 0) t.main = format("%6.0f mph  %2.0f%% Elv ", e.rate, e.dist);
+        break;
+    case Measures::OwnUnits:
+        if (e.dist > 0) t.main = format("%6.1f %s  ", e.dist, personal_units_text().c_str());
+        break;
+    case Measures::None: break;
+    }
+    return t;
+}
+
+// ---- The detail dialog's measure fields ----
+
+enum class Number { Decimal, Whole };
+
+struct MeasureField {
+    int col;
+    const char* prompt;
+    int width;
+    Number number;
+    double lo, hi;
+    const char* error;
+    std::string FieldTexts::*text;
+    float ExerciseEntry::*value;
+};
+
+constexpr MeasureField MILES{5, "Distance (miles)          ", 5, Number::Decimal, 0, 100,
+                             "0 - 100 miles", &FieldTexts::miles, &ExerciseEntry::dist};
+constexpr MeasureField KILOMETRES{5, "Distance (kilometers)     ", 5, Number::Decimal, 0, 160.8,
+                                  "0 - 160.8 kilos", &FieldTexts::kilometres,
+                                  &ExerciseEntry::dist_m};
+constexpr MeasureField YARDS{5, "Distance (yards)          ", 6, Number::Decimal, 0, 3000,
+                             "0 - 3,000 yards", &FieldTexts::yards, &ExerciseEntry::dist};
+constexpr MeasureField METRES{5, "Distance (meters)         ", 6, Number::Decimal, 0, 2743.2,
+                              "0 - 2743.2 meters", &FieldTexts::metres, &ExerciseEntry::dist_m};
+// The own-units field shares the yards text.
+constexpr MeasureField OWN_UNITS{29, "", 6, Number::Decimal, 0, 9999.9, "0 - 9,999.9 units",
+                                 &FieldTexts::yards, &ExerciseEntry::dist};
+constexpr MeasureField SPEED{5, "Speed (mph) ", 4, Number::Decimal, 0, 10.0, "0 - 10.0 mph ",
+                             &FieldTexts::rate, &ExerciseEntry::rate};
+constexpr MeasureField HOLES{5, "Holes Played                ", 3, Number::Whole, 0, 999,
+                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
+constexpr MeasureField STEPS{5, "Step/Minute                 ", 3, Number::Whole, 0, 999,
+                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
+constexpr MeasureField TRIPS{5, "Round Trips/Minute          ", 3, Number::Whole, 0, 999,
+                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
+// Treadmills keep the elevation in `dist`.
+constexpr MeasureField ELEVATION{34, "", 2, Number::Whole, 0, 20, "Elevation: 0% - 20%",
+                                 &FieldTexts::elevation, &ExerciseEntry::dist};
+
+constexpr const char* DURATION_ERROR = "Hrs : Mins : Secs   ex. 01:09:00";
+constexpr const char* POINTS_ERROR = "0 - 200 Points";
+
+std::vector<const MeasureField*> measure_fields(int code, bool has_distance, bool has_rate,
+                                                PointsMethod method, bool english) {
+    if (has_distance) {
+        if (method == PointsMethod::Personal) return {&OWN_UNITS};
+        if (code == 4) return {english ? &YARDS : &METRES};
+        return {english ? &MILES : &KILOMETRES};
+    }
+    if (!has_rate) return {};
+    switch (method) {
+    case PointsMethod::Treadmill: return {&SPEED, &ELEVATION};
+    case PointsMethod::Holes: return {&HOLES};
+    default: return {code == 28 ? &TRIPS : &STEPS};
+    }
+}
+
+std::string help_text(int code, PointsMethod method) {
+    if (method == PointsMethod::Personal) return "Personal Option:  Enter all relevant values.";
+    if (code == 14) return "Computation requires holes played.";
+    return "Computation may require Time/Distance/Frequency/Reps.";
+}
+
+// Runs one field; false when it was left with ESC.
+bool run_field(WindowHandle w, const plat::Field& f) {
+    plat::wn_run(w, f);
+    return !plat::kit_escaped();
+}
+
+bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e,
+                 const std::string& help) {
+    std::string* text = &(field_texts.*m.text);
+    float* value = &(e.*m.value);
+    plat::Field f = m.number == Number::Decimal
+                        ? plat::wn_gfloat(1, m.col, m.prompt, value, m.width, 1, m.lo, m.hi, text,
+                                          help, m.error)
+                        : plat::wn_gint(1, m.col, m.prompt, value, m.width,
+                                        static_cast<long>(m.lo), static_cast<long>(m.hi), text,
+                                        help, m.error);
+    return run_field(w, f);
+}
+
+// The duration in seconds; false when left with ESC. A duration that does not fit
+// the 16-bit seconds (above 18:12:15) is refused like any entry out of limits.
+bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& help) {
+    for (;;) {
+        int h = 0, m = 0, s = 0;
+        if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help,
+                                         DURATION_ERROR)))
+            return false;
+        seconds = daily::join_duration(h, m, s);
+        if (seconds != 0 || (h == 0 && m == 0 && s == 0)) return true;
+        app::entry_error_box(DURATION_ERROR);
+    }
+}
+
+// The distance in the unit not typed, from the one typed.
+void derive_other_unit(int code, bool english, ExerciseEntry& e) {
+    const bool yards = code == 4;
+    if (english)
+        e.dist_m = static_cast<float>(e.dist * (yards ? 0.9144 : 1.6093));
+    else
+        e.dist = static_cast<float>(e.dist_m * (yards ? 1.0936 : 0.62137));
+}
+
+void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
+    plat::wn_title(w, " " + trim_right(exercise_name(code)) + " ");
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_puts(w, 2, 5, "Duration (hh:mm:ss)");
+    plat::wn_puts(w, 3, 5, "Aerobic Points");
+    plat::wn_puts(w, 4, 5, "Calories Expended");
+    if (method == PointsMethod::Treadmill) plat::wn_puts(w, 1, 25, "Elev (%) ");
+    const Note note = exercise_note(code);
+    if (note.line1.empty()) {
+        plat::wn_puts(w, 6, 2, "   Time active participation only.");
+        plat::wn_puts(w, 7, 2, "   Do not count breaks, time-outs, etc.");
+    } else {
+        plat::wn_puts(w, 6, 2, note.line1);
+        plat::wn_puts(w, 7, 2, note.line2);
+    }
+}
+
+// The accept question: 1 RETURN, 0 ESC, -1 any other key (edit again).
+int ask_accept() {
+    const int width = static_cast<int>(plat::FORM_PROMPT.size()) + 4;
+    WindowHandle box = open_dialog(16, 25, width, 3);
+    plat::wn_puts(box, 1, 2, plat::FORM_PROMPT);
+    plat::hide_cursor();
+    const KeyCode k = plat::wait_key();
+    plat::wn_close(box);
+    if (key::char_of(k) == 13) return 1;
+    if (key::char_of(k) == 27) return 0;
+    return -1;
+}
+
+// The fields of one pass through the dialog, the points computed and offered, the
+// calories shown. False when a field was left with ESC.
+bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate,
+                PointsMethod method, const std::string& help) {
+    const bool english = chart::settings.distance_english != 0;
+    if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
+    if (has_distance) select_unit_texts(e.code);
+    if (method == PointsMethod::Personal) plat::wn_puts(w, 1, 5, personal_units_text());
+    for (const MeasureField* m : measure_fields(e.code, has_distance, has_rate, method, english))
+        if (!run_measure(w, *m, e, help)) return false;
+    if (!run_duration(w, e.time, help)) return false;
+    if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
+    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, static_cast<int>(e.dist),
+                              e.points);
+    field_texts.points = format("%5.1f", e.points);
+    if (!run_field(w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points,
+                                      help, POINTS_ERROR)))
+        return false;
+    plat::wn_puts(w, 4, 32, format("%4u", static_cast<unsigned>(calories_from_points(e.points))));
+    return true;
+}
+
+bool entry_empty(const ExerciseEntry& e) {
+    return e.code == 0 && e.time == 0 && e.dist == 0 && e.dist_m == 0 && e.points == 0 &&
+           e.rate == 0;
+}
+
+// Deletes entry n: 1 when it held anything.
+int delete_entry(DayEntry& record, int entry) {
+    ExerciseEntry e;
+    chart::read_exercise_entry(record, entry, e);
+    if (entry_empty(e)) return 0;
+    chart::write_exercise_entry(record, entry, ExerciseEntry{});
+    return 1;
+}
+
+std::array<std::string, KIND_COUNT> picker_rows() {
+    std::array<std::string, KIND_COUNT> rows;
+    for (int i = 0; i < KIND_COUNT; ++i) rows[i] = std::string(exercise_name(list_code(i)));
+    return rows;
+}
+}  // namespace
+
+std::string personal_units_text() {
+    const chart::ChartHeader& h = chart::current.header;
+    std::string t = chart::text_of(h.po_units);
+    if (t.empty() && !h.po_defined) return std::string(DEFAULT_PO_UNITS);
+    return t;
+}
+
+void show_entry_lines(WindowHandle w, const DayEntry& record, int entry) {
+    if (!valid_entry(entry)) return;
+    ExerciseEntry e;
+    chart::read_exercise_entry(record, entry, e);
+    const int name_row = 3 * entry - 2, figures_row = name_row + 1;
+    const std::string blanks(44, ' ');
+    plat::wn_puts(w, name_row, 2, blanks);
+    plat::wn_puts(w, figures_row, 3, blanks);
+    if (!valid_code(e.code)) {
+        plat::wn_puts(w, name_row, 2, ".......................");
+        plat::wn_puts(w, name_row, 37, "Calories ");
+        plat::wn_puts(w, figures_row, 3, "Points     Distance  (metric) ");
+        plat::wn_puts(w, figures_row, 37, "Duration  ");
+        return;
+    }
+    const std::uint8_t value = app::colours.value;
+    plat::wn_putsa(w, name_row, 2, exercise_name(e.code), value);
+    if (e.points > 0) {
+        plat::wn_putsa(w, name_row, 36,
+                       format("%4d Cals", static_cast<int>(calories_from_points(e.points))), value);
+        plat::wn_putsa(w, figures_row, 3, format("%5.1f Pts", e.points), value);
+    }
+    const MeasureText m = measure_text(e);
+    if (!m.main.empty()) plat::wn_putsa(w, figures_row, 15, m.main, value);
+    if (!m.metric.empty()) plat::wn_putsa(w, figures_row, 25, m.metric, value);
+    if (e.time != 0) {
+        field_texts.duration = daily::duration_text(e.time);
+        plat::wn_putsa(w, figures_row, 37, daily::duration_clock_text(e.time), value);
+    }
+}
+
+int aerobic_menu(DayEntry& record) {
+    WindowHandle w = plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, app::colours.label,
+                                   app::colours.label);
+    if (w) plat::wn_sync(w, false);
+    else app::memory_problem(1);
+    for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
+    int changed = 0;
+    for (;;) {
+        const int r = app::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, app::colours.menu,
+                                    app::colours.menu_border, aerobic_table, false);
+        if (r == app::MENU_ESC) break;
+        if (r == RESULT_PERSONAL) {
+            // A new name shows at once on the lines of Personal Option entries.
+            if (define_personal_option())
+                for (int entry = 1; entry <= ENTRY_COUNT; ++entry)
+                    show_entry_lines(w, record, entry);
+            continue;
+        }
+        if (r < 1 || r > 6) continue;
+        const int entry = (r + 1) / 2;
+        if (r % 2 == 1) changed |= edit_exercise_entry(record, entry);
+        else changed |= delete_entry(record, entry);
+        show_entry_lines(w, record, entry);
+    }
+    plat::wn_close(w);
+    return changed;
+}
+
+int exercise_picker(int entry) {
+    static constexpr const char* TITLES[ENTRY_COUNT] = {
+        " Add / Edit First Entry ", " Add / Edit Second Entry ", " Add / Edit Third Entry "};
+    if (!valid_entry(entry)) return PICKER_CANCELLED;
+    WindowHandle d = open_dialog(3, 20, 53, 10);
+    plat::wn_title(d, TITLES[entry - 1]);
+    plat::wn_bordertext(d, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_puts(d, 1, 5, "Speed scroll -");
+    plat::wn_puts(d, 2, 33, "Entering Letters,");
+    plat::wn_puts(d, 3, 33, "Arrows, Home, End,");
+    plat::wn_puts(d, 4, 33, "PageUp, or PageDn");
+    plat::wn_puts(d, 5, 33, "moves cursor bar.");
+    plat::wn_puts(d, 7, 33, "Press Return to");
+    plat::wn_puts(d, 8, 33, "select exercise.");
+    app::show_status("Select exercise for detail entry and calculation.");
+
+    WindowHandle list = plat::wn_open(plat::WinKind::Plain, 6, 24, 23, 7, app::colours.menu,
+                                      app::colours.menu);
+    if (list) plat::wn_sync(list, false);
+    else app::memory_problem(1);
+    const std::array<std::string, KIND_COUNT> rows = picker_rows();
+    std::array<const char*, KIND_COUNT> texts;
+    for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();
+    const int r = review::list_view(0, KIND_COUNT, review::START_AT_TOP, 7, texts, list, app::colours.menu,
+                                    nullptr, 5, 42, app::colours.bar);
+    plat::wn_close(list);
+    plat::wn_close(d);
+    return r == review::LIST_CANCELLED ? PICKER_CANCELLED : r;
+}
+
+int edit_exercise_entry(DayEntry& record, int entry) {
+    if (!valid_entry(entry)) return 0;
+    const int position = exercise_picker(entry);
+    const int code = list_code(position);
+    if (position == PICKER_CANCELLED || !valid_code(code)) return 0;
+    const PointsMethod method = points_method(code);
+    return exercise_detail(record, entry, code, has_distance(code) || method == PointsMethod::Personal,
+                           has_rate(code), method);
+}
+
+int exercise_detail(DayEntry& record, int entry, int code, bool has_distance, bool has_rate,
+                    PointsMethod method) {
+    if (!valid_entry(entry) || !valid_code(code)) return 0;
+    const std::string help = help_text(code, method);
+    ExerciseEntry e;
+    chart::read_exercise_entry(record, entry, e);
+    e.code = static_cast<std::int16_t>(code);
+    if (field_texts.duration.empty()) field_texts.duration = "00 00 00";
+    WindowHandle w = open_dialog(2, 33, 41, 8);
+    if (!w) return 0;  // no window to type into
+    write_fixed_texts(w, code, method);
+    for (;;) {
+        if (!fill_entry(w, e, has_distance, has_rate, method, help)) break;
+        const int answer = ask_accept();
+        if (answer == 1) {
+            chart::write_exercise_entry(record, entry, e);
+            plat::wn_close(w);
+            return 1;
+        }
+        if (answer == 0) break;
+    }
+    plat::wn_close(w);
+    return 0;
+}
+
+int define_personal_option() {
+    WindowHandle w = open_dialog(9, 31, 43, 10);
+    if (!w) return 0;
+    plat::wn_title(w, " Personal Option ");
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_puts(w, 5, 3, "Fill in long and short descriptions");
+    plat::wn_puts(w, 6, 3, "of activity.  Select a distance or");
+    plat::wn_puts(w, 7, 3, "repetition value for units, i.e. feet,");
+    plat::wn_puts(w, 8, 3, "yards, kms, rounds, sets, points, etc.");
+
+    std::array<char, SHORT_NAME_LEN + 1> short_name{};
+    std::array<char, NAME_LEN + 1> name{};
+    std::array<char, SHORT_NAME_LEN + 1> units_text{};
+    chart::set_text(short_name, personal.short_name);
+    chart::set_text(name, personal.name);
+    chart::set_text(units_text, personal_units_text());
+    plat::Form form{{
+        plat::wn_gtext(1, 3, "Exercise/s: ", short_name, SHORT_NAME_LEN),
+        plat::wn_gtext(2, 3, "Long Descr: ", name, NAME_LEN),
+        plat::wn_gtext(3, 3, "     Units: ", units_text, SHORT_NAME_LEN),
+    }};
+    const int accepted = plat::wm_frmget(w, form);
+    plat::wn_close(w);
+    if (accepted != 1) return 0;
+    store_personal_option(chart::current.header, chart::text_of(name), chart::text_of(short_name),
+                          chart::text_of(units_text));
+    // The definition travels in the chart header: the chart must be saved for it to last.
+    chart::current.chart_changed = true;
+    return 1;
+}
+}  // namespace exercise
