@@ -356,7 +356,7 @@ void show_exercise_summary() {
     } else if (deciding == 35 || deciding == 36) {
         if (rate > 0) put_value(SUMMARY_ROW, 47, format("%6.0f mph  %2.0f%% Elv ", rate, dist));
     } else if (deciding == exercise::PERSONAL_CODE) {
-        const std::string units = chart::text_of(chart::current.header.po_units);
+        const std::string units = exercise::personal_units_text();
         if (dist > 0) put_value(SUMMARY_ROW, 47, format("%6.1f %s  ", dist, units.c_str()));
     } else {
         for (const RateFormat& f : kRateFormats)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "chart/model.h"
+#include "exercise/entry_dialogs.h"
 
 namespace daily {
 
@@ -37,9 +38,9 @@ struct ReviewHooks {
 };
 inline ReviewHooks review_hooks;
 
-// The aerobic menu of the exercise module, run on the record being edited;
-// returns 1 when it changed the record. Null: the menu item does nothing.
-inline int (*aerobic_menu_hook)(chart::DayEntry& record) = nullptr;
+// The aerobic menu run on the record being edited; returns 1 when it changed
+// the record. Tests put their own in; null: the menu item does nothing.
+inline int (*aerobic_menu_hook)(chart::DayEntry& record) = &exercise::aerobic_menu;
 
 // Runs the screen until ESC. `review_kind` 1..4 and `from_review` when a
 // review opened it; `day_to_row` (367 entries) and `row_count` are the

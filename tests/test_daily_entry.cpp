@@ -33,7 +33,6 @@ class DailyEntry : public HeadlessTest {
         daily::reset_entry_state();
         daily::reset_calendar();
         daily::review_hooks = {};
-        daily::aerobic_menu_hook = nullptr;
         exercise::reset_field_texts();
         exercise::reset_catalogue();
         plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
@@ -44,7 +43,7 @@ class DailyEntry : public HeadlessTest {
     void TearDown() override {
         daily::reset_entry_state();
         daily::review_hooks = {};
-        daily::aerobic_menu_hook = nullptr;
+        daily::aerobic_menu_hook = &exercise::aerobic_menu;
         HeadlessTest::TearDown();
     }
     static void chart_year(int year) {
