@@ -10,9 +10,10 @@
 namespace app {
 namespace {
 // Every table the engine has run, so a fresh program run can close them all.
+// Never destroyed, so tables with static storage may leave it at any time.
 std::vector<MenuTable*>& seen_tables() {
-    static std::vector<MenuTable*> tables;
-    return tables;
+    static auto* tables = new std::vector<MenuTable*>;
+    return *tables;
 }
 
 void remember(MenuTable& t) {
@@ -59,6 +60,11 @@ MenuTable make_confirm(const char* question, const char* yes, const char* yes_st
     return t;
 }
 }  // namespace
+
+MenuTable::~MenuTable() {
+    auto& v = seen_tables();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
 
 std::uint8_t highlight_attr(std::uint8_t a) {
     return static_cast<std::uint8_t>(((a >> 4) & 7) | ((a << 4) & 0x70) | (a & 0x88));

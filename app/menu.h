@@ -24,6 +24,7 @@ struct MenuTable {
     std::int16_t current = -1;
     std::int16_t first = 0, last = 0;
     std::vector<MenuItem> items;  // ends with the row-99 entry (its text goes in the bottom border)
+    ~MenuTable();                 // leaves the engine's list of tables
 };
 
 constexpr std::int16_t MENU_END = 99;

@@ -10,7 +10,11 @@
 #include "app/screens.h"
 #include "app/shell.h"
 #include "chart/model.h"
+#include "daily/calendar.h"
+#include "exercise/catalogue.h"
+#include "exercise/field_texts.h"
 #include "platform/fields.h"
+#include "review/list_rows.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -116,6 +120,10 @@ void reset_program_state() {
     chart::current = chart::ChartState{};
     chart::settings = chart::SystemSettings{};
     chart::directory = chart::ChartDirectory{};
+    daily::reset_calendar();
+    exercise::reset_catalogue();
+    exercise::reset_field_texts();
+    review::reset_list_rows();
 }
 
 namespace {

@@ -1,5 +1,11 @@
 // Data-entry fields of the window kit: numbers, decimals, durations, dates, text
 // and passwords, run at once in a window or gathered in a form.
+//
+// Keys in a field: printable keys type (the first one replaces the starting text),
+// Left/Right/Home/End/Backspace/Del edit, Ins switches insert and overwrite, F1 shows
+// the help text, RETURN checks the value and leaves, ESC leaves without storing a
+// number. In a form, Tab and Down leave like RETURN; Up and Shift-Tab go back to the
+// previous field (the first field stays). Every way out but ESC checks the value.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -29,10 +35,14 @@ struct Field {
     int decimals = 0;              // Float
     double lo = 0, hi = 0;         // Int, Float
     // Int, Float, Time, Date: the text the field starts from; what is typed is
-    // written back here, accepted or not. Null: the field keeps its own text.
+    // written back here, accepted or not ("hh mm ss" / "aa bb cc" for time and date).
+    // Null: the field keeps its own text (numbers start empty).
     std::string* text = nullptr;
     NumTarget number;              // Int, Float
-    std::span<char> chars;         // Text, Password: starts from and is copied into this buffer
+    // Text, Password: starts from this buffer (up to a NUL or `width` chars) and, when
+    // the field is left in any way, receives exactly `width` characters, empty places
+    // as blanks, then a NUL when the buffer has room for it.
+    std::span<char> chars;
     int* parts[3] = {nullptr, nullptr, nullptr};  // Time: h, m, s; Date: the three numbers
     int part_lo[3] = {0, 0, 0}, part_hi[3] = {0, 0, 0};
     std::string help, error;
@@ -56,19 +66,24 @@ Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int
 Field wn_gpword(int row, int col, std::string prompt, std::span<char> target, int width,
                 std::string help = {}, std::string error = {});
 
-// Runs one field at once. Nonzero when it ran, 0 when it could not (no window).
+// Runs one field at once. 1 when it ran (also when left with ESC), 0 when it could
+// not run (no window).
 int wn_run(WindowHandle w, Field f);
 
 struct Form {
     std::vector<Field> fields;
 };
-// The form driver: 1 when the user confirmed at the closing prompt, 0 otherwise.
+// The form driver: 1 when the user confirmed at the closing prompt, 0 otherwise
+// (ESC in a field or at the prompt, which sets the ESC indicator, or no window).
 int wm_frmget(WindowHandle w, Form& form);
 
 // True when the last field or form was left with ESC.
 bool kit_escaped();
+// Forgets the ESC indicator and the hooks (called by kit_reset).
+void kit_reset_fields();
 
 // The program's boxes for a refused entry and for F1; each gets the field's text.
+// A field with an empty text calls neither (a refusal is then silent). Null: no box.
 using MessageHook = int (*)(std::string_view text);
 void kit_set_entry_hooks(MessageHook error_box, MessageHook help_box);
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/fields.h"
 
 namespace plat {
 namespace {
@@ -83,8 +84,10 @@ bool refuse_now() {
     return false;
 }
 
+// The write position may stand just past the right edge; the cursor stays inside.
 void move_cursor(Window& w) {
-    if (w.sync) set_cursor(w.top() + w.cur_row, w.left() + w.cur_col);
+    if (w.sync)
+        set_cursor(w.top() + w.cur_row, w.left() + std::clamp(w.cur_col, 0, std::max(0, w.width - 1)));
 }
 
 void scroll_up(Window& w) {
@@ -136,8 +139,9 @@ void wn_putsa(WindowHandle w, int row, int col, std::string_view text, std::uint
         if (c >= 0) put_cell(w->top() + row, w->left() + c, static_cast<std::uint8_t>(ch), attr);
         ++c;
     }
+    // Output goes on after the text; a full line is cut, not overwritten at its end.
     w->cur_row = row;
-    w->cur_col = std::min(c, w->width - 1);
+    w->cur_col = std::min(c, w->width);
     move_cursor(*w);
 }
 
@@ -182,14 +186,16 @@ void wn_clr(WindowHandle w) {
 
 void wn_bordertext(WindowHandle w, std::string_view text, int pos) {
     if (!w || !w->bordered()) return;
+    // A text as long as the whole frame is still shown, over the corners if it must be
+    // (a 27-column frame carries " Press Any Key to Continue ").
     int ow = outer_width(*w);
     int len = static_cast<int>(text.size());
-    if (len > ow) return;  // a text as wide as the frame still fits, over its corners
+    if (len > ow) return;
     int row = pos <= 3 ? w->row : w->row + outer_height(*w) - 1;
     int col = 0;
     switch (pos) {
-        case TOP_RIGHT: case BOTTOM_RIGHT: col = std::max(w->col, w->col + ow - 1 - len); break;
-        case TOP_LEFT: case BOTTOM_LEFT: col = std::min(w->col + 1, w->col + ow - len); break;
+        case TOP_RIGHT: case BOTTOM_RIGHT: col = w->col + std::max(0, ow - 1 - len); break;
+        case TOP_LEFT: case BOTTOM_LEFT: col = w->col + std::min(1, ow - len); break;
         case TOP_CENTRE: case BOTTOM_CENTRE: col = w->col + (ow - len) / 2; break;
         default: return;
     }
@@ -230,6 +236,7 @@ void kit_refuse_after(int n) { g_kit.refuse_after = n; }
 int kit_open_windows() { return static_cast<int>(g_kit.open.size()); }
 
 void kit_reset() {
+    kit_reset_fields();
     g_kit.open.clear();
     g_kit.running = false;
     g_kit.refuse = false;

@@ -33,18 +33,18 @@ TEST_F(ShellFlow, EscapeThenReturnEndsWithTheExitScreen) {
 }
 
 TEST_F(ShellFlow, NoAtTheExitPromptGoesBackToTheMainMenu) {
-    keys({"x", "E", key::RET, key::BKSP, "n", key::RET});
+    keys({"x", "E", key::RET, "n", key::RET});
     run_until_script_ends();
     EXPECT_EQ(plat::screen_text(main_row(3), 2, 22), "P. Personal Charts    ") << dump();
     EXPECT_EQ(main_attr(9), app::highlight_attr(app::colours.menu)) << "bar stays on E";
-    EXPECT_EQ(plat::screen_text(12, 21, 24).find("Exit Program"), std::string::npos);
+    EXPECT_EQ(plat::screen_text(12, 21, 30).find("Exit Program"), std::string::npos);
 }
 
 TEST_F(ShellFlow, ExitPromptShowsItsQuestionAndStartsWithY) {
     keys({"x", key::ESC});
     run_until_script_ends();
-    EXPECT_EQ(plat::screen_text(11, 25, 25), " Exit Program? [YES/No] y") << dump();
-    EXPECT_EQ(plat::attr_at(11, 25), app::colours.alert);
+    EXPECT_EQ(plat::screen_text(12, 25, 25), " Exit Program? [YES/No] y") << dump();
+    EXPECT_EQ(plat::attr_at(12, 25), app::colours.alert);
     EXPECT_EQ(plat::screen_text(24, 0, 12), "Quit Program");
 }
 
