@@ -13,6 +13,8 @@ enum DosError { DOS_OK = 0, DOS_FILE_NOT_FOUND = 2, DOS_PATH_NOT_FOUND = 3, DOS_
                 DOS_NO_MEMORY = 12 };
 
 bool file_exists(const std::string& path);
+// True when the file may be written as well as read (it opens for update).
+bool file_writable(const std::string& path);
 bool directory_exists(const std::string& path);
 // 0 when made (or it is already a directory); 2 when the path leading to it does
 // not exist; another error number otherwise.

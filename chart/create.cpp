@@ -1,0 +1,36 @@
+// Making a new chart without a dialog: the part every way of creating shares.
+#include "chart/create.h"
+
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "chart/files.h"
+#include "chart/model.h"
+
+namespace chart {
+
+bool create_chart(std::string_view title, int year) {
+    // A damaged directory or settings file can bring us here with a full directory.
+    if (directory.last_index >= MAX_CHARTS - 1) {
+        app::show_message(true, app::MSG_CANT_CREATE);
+        return false;
+    }
+    save_if_changed();
+    release_days();
+
+    int n = ++directory.last_index;
+    set_text(directory.titles[static_cast<std::size_t>(n)], title);
+    current.title = text_of(directory.titles[static_cast<std::size_t>(n)]);
+    app::show_chart_title_direct();
+
+    setup_new_chart(title, year);
+    current.file_name = chart_file_name(n);
+    settings.current_chart = static_cast<std::int16_t>(n);
+
+    write_settings();
+    save_chart(false);
+    write_directory();
+    app::menus_changed = true;
+    return true;
+}
+}  // namespace chart

@@ -1,0 +1,13 @@
+// Making a new chart: a directory entry, an empty chart in memory, its file.
+#pragma once
+#include <string_view>
+
+namespace chart {
+// Creates a chart with `title` for `year` without a dialog (first run, blank
+// chart at opening, a new Data Directory): the chart held before is offered for
+// saving and released, the new one becomes the Current Chart and its settings,
+// chart and directory files are written. False (message 4) when twenty charts
+// exist already. The manager's " Create Personal Chart " dialog asks for the
+// title and year and then comes here.
+bool create_chart(std::string_view title, int year);
+}  // namespace chart

@@ -1,0 +1,144 @@
+// Reading and writing the settings, directory and chart files, each whole and
+// in one go: a file is read into memory and decoded, or encoded and written to
+// a temporary file that replaces the old one only when it is complete.
+#include "chart/files.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "app/menu.h"
+#include "app/messages.h"
+#include "chart/format.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "exercise/catalogue.h"
+#include "platform/dos.h"
+
+namespace chart {
+namespace {
+
+std::string parent_of(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file's bytes. The program opens its files for update, so one that is
+// missing, unreadable or read-only counts as a file that cannot be opened.
+format::Bytes read_whole(const std::string& name) {
+    if (!plat::file_exists(name) || !plat::file_writable(name)) app::file_problem(name);
+    auto bytes = plat::read_file(name);
+    if (!bytes) app::file_problem(name);
+    return std::move(*bytes);
+}
+
+// A file that cannot be created or opened for writing (its directory missing,
+// or the file read-only) ends the program.
+void require_writable(const std::string& name) {
+    bool openable = plat::directory_exists(parent_of(name)) &&
+                    (!plat::file_exists(name) || plat::file_writable(name));
+    if (!openable) app::file_problem(name);
+}
+
+// A write that fails on the way (a full disk) leaves the old file as it was.
+bool write_whole(const std::string& name, const format::Bytes& bytes) {
+    require_writable(name);
+    if (plat::write_file_atomic(name, bytes)) return true;
+    app::show_message(true, app::MSG_WRITE_FAILED);
+    return false;
+}
+
+void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
+}  // namespace
+
+std::string join_path(std::string_view dir, std::string_view name) {
+    std::string p(dir);
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p += name;
+}
+
+std::string directory_file_name() { return join_path(text_of(settings.data_path), "FITLEDGR.DIR"); }
+
+std::string chart_file_name(int number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FITLEDGR.%03d", number);
+    return join_path(text_of(settings.data_path), name);
+}
+
+bool settings_exist() { return plat::file_exists(SETTINGS_FILE); }
+
+void read_settings() {
+    format::Bytes b = read_whole(SETTINGS_FILE);
+    settings = format::decode_settings(b);
+    if (b.size() < format::SETTINGS_BYTES) report_short_read();
+}
+
+bool write_settings() { return write_whole(SETTINGS_FILE, format::encode_settings(settings)); }
+
+void read_directory() {
+    std::string name = directory_file_name();
+    format::Bytes b = read_whole(name);
+    directory = format::decode_directory(b);
+    if (b.size() < format::DIRECTORY_BYTES) report_short_read();
+}
+
+bool write_directory() {
+    return write_whole(directory_file_name(), format::encode_directory(directory));
+}
+
+bool reset_directory() {
+    for (auto& t : directory.titles) t[0] = 0;
+    directory.last_index = -1;
+    return write_directory();
+}
+
+void read_chart_head() {
+    format::Bytes b = read_whole(current.file_name);
+    format::decode_chart_head(b, current.header, current.goals);
+    if (b.size() < format::HEADER_BYTES) report_short_read();
+}
+
+void load_chart() {
+    release_days();
+    format::Bytes b = read_whole(current.file_name);
+    std::vector<DayEntry> records;
+    format::ReadReport r =
+        format::decode_chart(b, current.header, current.goals, current.strategies, records);
+    if (!r.complete || r.skipped > 0) report_short_read();
+    for (const DayEntry& rec : records) {
+        auto* d = new (std::nothrow) DayEntry(rec);
+        if (!d) {
+            app::memory_problem(2);
+            continue;
+        }
+        current.days[static_cast<std::size_t>(rec.day)].reset(d);  // a later record of a day wins
+    }
+    // The count follows what was actually hung (damaged files may say otherwise).
+    current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
+    exercise::apply_personal_option(current.header);
+    daily::choose_opening_day();
+}
+
+void save_chart(bool ask) {
+    if (ask && app::ask_confirm(1) != 1) {
+        current.chart_changed = false;  // not asked again until the next change
+        return;
+    }
+    require_writable(current.file_name);  // before the busy box: the problem box ends the run
+    app::busy_box(1);
+    app::busy_box(2);
+    format::Bytes image =
+        format::encode_chart(current.header, current.goals, current.strategies, current.days);
+    current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
+    app::busy_box(3);
+    bool written = write_whole(current.file_name, image);
+    app::busy_box(0);
+    // After a failed write the changes are still only in memory: keep offering to save them.
+    if (written) current.chart_changed = false;
+}
+
+void save_if_changed() {
+    if (current.chart_changed) save_chart(true);
+}
+}  // namespace chart

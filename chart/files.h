@@ -1,0 +1,39 @@
+// The settings file in the current directory, and the directory file and chart
+// files of the Data Directory: their names, reading, writing and the save offer.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace chart {
+
+inline constexpr const char* SETTINGS_FILE = "fitledgr.sys";
+inline constexpr const char* SAMPLE_FILE = "sample.cht";
+
+// `dir` and `name` joined with "/" (none added when `dir` already ends with one).
+std::string join_path(std::string_view dir, std::string_view name);
+// "<data_path>/FITLEDGR.DIR" and "<data_path>/FITLEDGR.%03d" of the current settings.
+std::string directory_file_name();
+std::string chart_file_name(int number);
+
+bool settings_exist();
+
+// A file that cannot be opened (missing, unreadable, or read-only) ends the
+// program through the file problem box. Every file is written whole to a
+// temporary file and renamed over the old one; the write functions return false
+// after a failed write (message 12 shown, the old file intact).
+void read_settings();
+bool write_settings();
+void read_directory();
+bool write_directory();
+// Twenty empty titles, last_index -1, written at once.
+bool reset_directory();
+
+// The Current Chart's header and goal texts only.
+void read_chart_head();
+// The whole Current Chart file into memory, replacing the records held.
+void load_chart();
+// Writes the whole Current Chart; with `ask` it first offers "Save Changes?".
+void save_chart(bool ask);
+// save_chart with the question, when the chart has changed.
+void save_if_changed();
+}  // namespace chart

@@ -1,0 +1,12 @@
+// Opening the Current Chart from the main menu, the first run included.
+#pragma once
+
+namespace chart {
+// Makes a chart current and loads it: on a first run through the Data
+// Directory set-up and the sample chart, otherwise from the settings and
+// directory files, with the goal display when the chart asks for it. Returns 1
+// only when a first run found no sample chart (the caller then calls it once
+// more, which creates a blank chart); otherwise 0. A cancelled or failed set-up
+// ends the program with exit code 1, a sample that cannot be copied with 2.
+int open_current_chart(int year);
+}  // namespace chart

@@ -1,0 +1,55 @@
+// The goal display shown when a chart is opened: goal weight and statements.
+#include "goals/display.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/colours.h"
+#include "chart/model.h"
+
+namespace goals {
+namespace {
+struct Label {
+    int row, col;
+    const char* text;
+};
+constexpr Label kLabels[] = {
+    {2, 5, "Long Term Goals:"},
+    {6, 5, "Short Term Goal:"},
+    {9, 5, "Make a specific plan of action:"},
+    {14, 5, "Declare the first step you will take toward your goal:"},
+    {19, 5, "Enter an anticipated reward for success:"},
+};
+
+// Where each goal text stands: the columns of the goal statement form.
+struct Place {
+    int row, col;
+    chart::GoalText chart::GoalTexts::*text;
+};
+constexpr Place kTexts[] = {
+    {2, 22, &chart::GoalTexts::long_goal_1}, {3, 5, &chart::GoalTexts::long_goal_2},
+    {4, 5, &chart::GoalTexts::long_goal_3},  {6, 22, &chart::GoalTexts::short_goal},
+    {9, 37, &chart::GoalTexts::plan_1},      {10, 5, &chart::GoalTexts::plan_2},
+    {11, 5, &chart::GoalTexts::plan_3},      {16, 5, &chart::GoalTexts::first_step},
+    {21, 5, &chart::GoalTexts::reward},
+};
+
+std::string weight_line() {
+    const chart::ChartHeader& h = chart::current.header;
+    char line[48];
+    if (chart::settings.weight_english)
+        std::snprintf(line, sizeof line, "  I Will Weigh %3u Pounds  ", static_cast<unsigned>(h.goal_lb));
+    else
+        std::snprintf(line, sizeof line, "  I Will Weigh %5.1f Kilos  ", static_cast<double>(h.goal_kg));
+    return line;
+}
+}  // namespace
+
+void show_goal_display(plat::WindowHandle w) {
+    plat::wn_title(w, " Goal Statements ");
+    std::string line = weight_line();
+    plat::wn_puts(w, 0, (78 - static_cast<int>(line.size())) / 2, line);
+    for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, app::colours.value);
+    for (const Place& p : kTexts) plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
+}
+}  // namespace goals
