@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "app/messages.h"
 #include "app/shell.h"
+#include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
@@ -16,6 +17,7 @@
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
+#include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
@@ -97,15 +99,19 @@ TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
     EXPECT_NE(app::shell.scratch_day.get(), r);
     EXPECT_EQ(app::shell.scratch_day->weight_lb, 0);
 
-    // The chart file image: the one record right after the strategy lines.
-    chart::format::Bytes file = chart::format::encode_chart(
-        chart::current.header, chart::current.goals, chart::current.strategies, chart::current.days);
-    ASSERT_GE(file.size(), chart::format::RECORDS_AT + 128);
-    const std::uint8_t* rec = file.data() + chart::format::RECORDS_AT;
+    // The saved chart file: the one record right after the strategy lines.
+    testing_support::TempDir dir;
+    chart::current.file_name = dir.file("FITLEDGR.000");
+    chart::save_chart(false);
+    auto file = plat::read_file(chart::current.file_name);
+    ASSERT_TRUE(file.has_value());
+    ASSERT_GE(file->size(), chart::format::RECORDS_AT + 128);
+    const std::uint8_t* rec = file->data() + chart::format::RECORDS_AT;
     EXPECT_EQ(rec[10] | rec[11] << 8, 150);
     float kg = 0;
     std::memcpy(&kg, rec + 6, 4);
     EXPECT_FLOAT_EQ(kg, 68.04f);
+    EXPECT_FALSE(chart::current.chart_changed);
 }
 
 TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
