@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
+#include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
@@ -124,6 +125,7 @@ void reset_program_state() {
     exercise::reset_catalogue();
     exercise::reset_field_texts();
     review::reset_list_rows();
+    daily::reset_entry_state();
 }
 
 namespace {

@@ -1,0 +1,142 @@
+// Opening the Current Chart from the main menu, the chart menu and the review menu.
+#include "app/charts.h"
+
+#include <string>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/shell.h"
+#include "chart/files.h"
+#include "chart/model.h"
+#include "chart/open.h"
+#include "daily/calendar.h"
+#include "daily/entry_screen.h"
+#include "platform/screen.h"
+
+namespace app {
+namespace {
+constexpr const char* kUserGuideStatus = "Topical details.  Factoids.  Navigational help.";
+
+MenuTable chart_table{
+    nullptr, 0, -1, 1, 9,
+    {
+        {1, 5, "- CHART MENU -", "", 0},
+        {3, 1, "1. Enter Daily Items  ", "Record or edit daily information in the Current Chart.", 1},
+        {4, 1, "2. Review Daily Items ", "Fourteen day overviews of the Current Chart.", 2},
+        {5, 1, "3. Plot Current Chart ", "Graphs based on Current Chart.", 3},
+        {6, 1, "4. Print Weight Report", "Progress reports on weight control based on the Current Chart.", 4},
+        {7, 1, "5. Print Exercise Rprt", "Exercise summaries reports based on the Current Chart.", 5},
+        {9, 1, "6. Establish Goals    ", "Define your personal goals for use in the Current Chart.", 6},
+        {10, 1, "7. The Chart Manager  ", "Create, Select, Save, Rename or Delete a Personal Chart.", 7},
+        {11, 1, "8. Set Chart Options  ", "Select English or Metric measures and other system options.", 8},
+        {12, 1, "U.    User Guide      ", kUserGuideStatus, 9},
+        {14, 2, "Position Cursor With", "", 0},
+        {15, 3, "Arrow Keys Or Menu", "", 0},
+        {16, 3, "Item Number/Letter", "", 0},
+        {17, 2, "Return Selects Item", "", 0},
+        {19, 3, "ESC to Exit Menu", "", 0},
+        {MENU_END, MENU_END, "", "", MENU_END},
+    }};
+
+MenuTable review_table{
+    nullptr, 0, -1, 1, 5,
+    {
+        {1, 4, "- CHART REVIEW -", "", 0},
+        {3, 1, "1. Daily Activities   ", "Intuitive exam of physical activity level.", 1},
+        {4, 1, "2. Aerobic Overview   ", "Reviews aerobics, weight, and progress notes.", 2},
+        {5, 1, "3. Aerobic Details    ", "Points, duration, and all the sweaty rest.", 3},
+        {6, 1, "4. Strategy Check List", "What's working for you on the Strategy Check List?", 4},
+        {8, 1, "U.    User Guide      ", kUserGuideStatus, 5},
+        {10, 2, "Each Display Shows A", "", 0},
+        {11, 3, "Selection Of Daily", "", 0},
+        {12, 2, "Entry Items From The", "", 0},
+        {13, 5, "Current Chart.", "", 0},
+        {15, 3, "Access DAILY MENU", "", 0},
+        {16, 3, "From Any Display.", "", 0},
+        {18, 3, "ESC to Exit Menu", "", 0},
+        {MENU_END, MENU_END, "", "", MENU_END},
+    }};
+
+// Chart menu items whose texts follow whether the chart has values.
+struct ValueItem {
+    int index;
+    const char* with_values;
+    const char* without;
+};
+constexpr ValueItem kValueItems[] = {
+    {3, "3. Plot Current Chart ", "  No Values To Graph! "},
+    {4, "4. Print Weight Report", "  No Values To Report!"},
+    {5, "5. Print Exercise Rprt", "  No Values To Report!"},
+};
+
+std::string padded_title() {
+    std::string t = chart::current.title.substr(0, 27);
+    if (t.size() < 30) t.resize(32, ' ');
+    return t;
+}
+}  // namespace
+
+void show_chart_title() { plat::wn_puts(shell.title_line, 0, 46, padded_title()); }
+
+void show_chart_title_direct() { put_screen_text(0, 46, padded_title(), colours.title); }
+
+bool refresh_chart_items() {
+    bool has_values = false;
+    for (int d = 1; d <= chart::MAX_DAY && !has_values; ++d)
+        has_values = chart::current.days[static_cast<std::size_t>(d)] != nullptr;
+    for (const ValueItem& v : kValueItems)
+        chart_table.items[static_cast<std::size_t>(v.index)].text = has_values ? v.with_values : v.without;
+    return has_values;
+}
+
+void review_menu() {
+    for (;;) {
+        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
+                                  colours.menu_border, review_table, false);
+        if (r == MENU_ESC) return;
+        if (r == 5) run_user_guide();
+        // Results 1 to 4 open the fourteen-day reviews.
+    }
+}
+
+void chart_menu() {
+    daily::choose_opening_day();
+    refresh_chart_items();
+    show_chart_title();
+    for (;;) {
+        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, colours.menu,
+                                  colours.menu_border, chart_table, false);
+        menus_changed = false;
+        switch (r) {
+            case MENU_ESC: return;
+            case 1:
+                daily::daily_entry_screen(0, false, nullptr, 0);
+                refresh_chart_items();
+                break;
+            case 2:
+                review_menu();
+                refresh_chart_items();
+                break;
+            case 9: run_user_guide(); break;
+            default: break;  // graphs, reports, goals, manager and options are not here yet
+        }
+    }
+}
+
+void open_charts() {
+    plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  ");
+    if (chart::open_current_chart(shell.today.year) == 1) chart::open_current_chart(shell.today.year);
+    chart_menu();
+    chart::save_if_changed();
+    chart::release_days();
+}
+
+void reset_chart_menus() {
+    for (MenuTable* t : {&chart_table, &review_table}) {
+        t->menu_window = nullptr;
+        t->is_open = 0;
+        t->current = -1;
+    }
+    refresh_chart_items();
+}
+}  // namespace app
