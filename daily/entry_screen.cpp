@@ -7,17 +7,20 @@
 #include <new>
 
 #include "app/colours.h"
+#include "app/text.h"
 #include "app/menu.h"
 #include "app/messages.h"
 #include "app/shell.h"
 #include "daily/calendar.h"
 #include "daily/editors.h"
 #include "exercise/catalogue.h"
+#include "exercise/entry_dialogs.h"
 #include "exercise/field_texts.h"
 #include "platform/screen.h"
 
 namespace daily {
 namespace {
+using app::format;
 enum class Colour { Label, Value };
 
 struct Text {
@@ -57,18 +60,6 @@ constexpr Span kValueSpans[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
 constexpr const char* kActivityNames[] = {"Activities?", "Comatose   ", "Slacker    ",
                                           "Active     ", "In Training", "Super Star "};
 
-// Measures shown by the rate of the deciding kind.
-struct RateFormat {
-    int code;
-    const char* format;
-};
-constexpr RateFormat kRateFormats[] = {
-    {14, "%6.0f Holes        "},
-    {25, "%6.0f Steps/Minute "},
-    {30, "%6.0f Steps/Minute "},
-    {28, "%6.0f Trips/Minute "},
-};
-
 constexpr const char* DAILY_SUMMARY = "DAILY SUMMARY          ";
 constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
 
@@ -87,16 +78,6 @@ void put_value(int row, int col, std::string_view text) {
 void blank(const Span& s, Colour c) {
     app::put_screen_text(s.row, s.col, std::string(static_cast<std::size_t>(s.count), ' '),
                          attr_of(c));
-}
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[96];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
 }
 
 // Hours, minutes and seconds of a total that may pass 16 bits (three entries).
@@ -347,21 +328,12 @@ void show_exercise_summary() {
     }
     if (points > 0) put_value(SUMMARY_ROW, 35, format("%5.1f Pts", points));
 
-    if (exercise::has_distance(deciding)) {
-        exercise::select_unit_texts(deciding);
-        if (dist > 0)
-            put_value(SUMMARY_ROW, 47, format("%6.1f %s", dist, exercise::units.english.c_str()));
-        if (dist_m > 0)
-            put_value(SUMMARY_ROW, 57, format("(%.1f %s)", dist_m, exercise::units.metric.c_str()));
-    } else if (deciding == 35 || deciding == 36) {
-        if (rate > 0) put_value(SUMMARY_ROW, 47, format("%6.0f mph  %2.0f%% Elv ", rate, dist));
-    } else if (deciding == exercise::PERSONAL_CODE) {
-        const std::string units = exercise::personal_units_text();
-        if (dist > 0) put_value(SUMMARY_ROW, 47, format("%6.1f %s  ", dist, units.c_str()));
-    } else {
-        for (const RateFormat& f : kRateFormats)
-            if (f.code == deciding && rate > 0) put_value(SUMMARY_ROW, 47, format(f.format, rate));
-    }
+    // The first entry in use decides the kind; the measures are the day's totals.
+    chart::ExerciseEntry total{static_cast<std::int16_t>(deciding), 0, static_cast<float>(dist),
+                               static_cast<float>(dist_m), 0, static_cast<float>(rate)};
+    const exercise::MeasureText m = exercise::measure_text(total);
+    if (!m.main.empty()) put_value(SUMMARY_ROW, 47, m.main);
+    if (!m.metric.empty()) put_value(SUMMARY_ROW, 57, m.metric);
 
     if (seconds != 0) {
         exercise::field_texts.duration = hms_text(seconds, ' ');

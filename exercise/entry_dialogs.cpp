@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/colours.h"
+#include "app/text.h"
 #include "app/menu.h"
 #include "app/messages.h"
 #include "daily/calendar.h"
@@ -23,21 +24,8 @@ namespace {
 using chart::DayEntry;
 using chart::ExerciseEntry;
 using plat::WindowHandle;
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-    char buf[96];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    return buf;
-}
-
-std::string trim_right(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
+using app::format;
+using app::trim_right;
 
 bool valid_entry(int entry) { return entry >= 1 && entry <= ENTRY_COUNT; }
 
@@ -73,11 +61,7 @@ app::MenuTable aerobic_table{
         {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
     }};
 
-// The measure of an entry as the aerobic window shows it, by kind.
-struct MeasureText {
-    std::string main;    // at column 15
-    std::string metric;  // at column 25
-};
+}  // namespace
 
 MeasureText measure_text(const ExerciseEntry& e) {
     MeasureText t;
@@ -105,6 +89,7 @@ MeasureText measure_text(const ExerciseEntry& e) {
     return t;
 }
 
+namespace {
 // ---- The detail dialog's measure fields ----
 
 enum class Number { Decimal, Whole };

@@ -2,6 +2,8 @@
 // the day's three entries, the exercise picker, the detail dialog that computes
 // and stores an entry, and the definition of the Personal Option.
 #pragma once
+#include <string>
+
 #include "chart/model.h"
 #include "exercise/catalogue.h"
 #include "platform/window.h"
@@ -33,6 +35,13 @@ int exercise_detail(chart::DayEntry& record, int entry, int code, bool has_dista
 
 // The Personal Option's names and units text; 1 when (re)defined.
 int define_personal_option();
+
+// The measure of an entry as the day screen and the aerobic window show it, by
+// kind: the main text, and the metric distance in brackets for the distance kinds.
+struct MeasureText {
+    std::string main, metric;
+};
+MeasureText measure_text(const chart::ExerciseEntry& e);
 
 // The Personal Option's units text as the current chart holds it.
 std::string personal_units_text();
