@@ -322,7 +322,6 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8)
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
     intrflush(stdscr, FALSE);
     // Finish every update even when keys are waiting: typed-ahead keys stay queued.
     typeahead(-1);

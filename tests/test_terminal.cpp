@@ -218,6 +218,28 @@ TEST(TerminalOutput, FramesAsUnicodeOnlyChangesSent) {
     std::string one = t.sent();
     EXPECT_NE(one.find('X'), std::string::npos);
     EXPECT_LT(one.size(), 50u) << one;
+
+    // Back from a child program the whole screen is painted again.
+    t.term->suspend();
+    EXPECT_NE(t.sent().find("\x1b[?1049l"), std::string::npos);  // left the full screen
+    t.term->resume();
+    std::string again = t.sent();
+    EXPECT_NE(again.find("\u2554\u2550"), std::string::npos);
+    EXPECT_NE(again.find('X'), std::string::npos);
+}
+
+TEST(TerminalOutput, NoColorDrawsWithReverseAndBoldOnly) {
+    ::setenv("NO_COLOR", "1", 1);
+    PipeTerminal t("xterm-256color");
+    ::unsetenv("NO_COLOR");
+    ASSERT_TRUE(t.term);
+    EXPECT_TRUE(t.term->monochrome());
+    plat::Screen s;
+    s.cells.fill(plat::Cell{'m', 0x70});
+    t.term->present(s);
+    std::string sent = t.sent();
+    EXPECT_EQ(sent.find("38;5;"), std::string::npos);
+    EXPECT_NE(sent.find(";7m"), std::string::npos) << sent;  // sgr with reverse
 }
 
 TEST(TerminalOutput, UnusableTerminalsAreRefusedWithAReason) {
