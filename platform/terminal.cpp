@@ -205,11 +205,20 @@ std::string final_sgr(std::uint8_t attr, ColourDepth depth) {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
     bool own_bg = bg == 0, own_fg = own_bg && fg == 7;
     std::string p = "\x1b[0";
-    auto add = [&p](int n) { p += ";" + std::to_string(n); };
+    auto add = [&p](int n) {
+        p += ';';
+        p += std::to_string(n);
+    };
     switch (depth) {
         case ColourDepth::Full256:
-            if (!own_fg) p += ";38;5;" + std::to_string(st.fg);
-            if (!own_bg) p += ";48;5;" + std::to_string(st.bg);
+            if (!own_fg) {
+                p += ";38;5";
+                add(st.fg);
+            }
+            if (!own_bg) {
+                p += ";48;5";
+                add(st.bg);
+            }
             break;
         case ColourDepth::Sixteen:
             if (!own_fg) add(st.fg < 8 ? 30 + st.fg : 90 + st.fg - 8);
