@@ -1,0 +1,146 @@
+# tmux_drive.sh: drives a program through a real terminal (a tmux pane, 80 x 25)
+# for the end-to-end tests. A scenario script sources it and calls its functions:
+#
+#   . "$(dirname "$0")/tmux_drive.sh"
+#   td_start                  # private tmux server (own socket, escape-time 0,
+#                             # TERM=tmux-256color) running a plain sh in an 80 x 25
+#                             # pane, in a fresh temporary program directory $TD_DIR
+#   td_start --tmux-defaults  # the same with tmux's own settings (escape-time 500 ms,
+#                             # TERM=screen with 8 colours); only the status bar is off
+#   td_run '"$FITLEDGER"'     # types a command line at the shell prompt and runs it;
+#                             # the shell prints RUN<n>-EXIT=<code> when it ends
+#   td_wait_row 0 ' FitLedger v1.00 '  # waits until row 0 holds the text
+#   td_wait_text 'text'       # waits until the pane shows the text anywhere
+#   td_wait_gone 'text'       # waits until the pane no longer shows the text
+#   td_keys Escape            # tmux key names: Enter Escape Home End F1 BTab C-c x ...
+#   td_text 'abc'             # literal text
+#   td_bytes 1b 5b 31 31 7e   # raw bytes in hex, in one write (escape sequences)
+#   td_wait_exit 0            # waits for the last td_run to end; fails on another code
+#   td_tty_saved; td_tty_same # saves the pane's terminal modes (stty -g) before a run,
+#                             # then checks that they are back afterwards
+#   td_capture [-e]           # prints the pane (-e: with colour escapes)
+#   td_row N                  # prints row N (0..24)
+#   td_child_pid              # pid of the program the pane's shell is running
+#                             # (the innermost one, past an sh -c)
+#   td_resize COLS ROWS       # resizes the pane's window
+#   td_fail 'message'         # prints the message and the pane, ends the scenario (1)
+#
+# Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
+# ends this scenario's tmux server and removes its directories. The programs under
+# test come from the environment (e2e.cmake sets them): $FITLEDGER and
+# $FITLEDGER_KEYECHO. Without tmux the scenario exits 77, which CTest reports as skipped.
+
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+unset TMUX TMUX_PANE
+TD_TIMEOUT=${TD_TIMEOUT:-10}
+TD_RUNS=0
+TD_TMP=""
+
+td_tmux() { tmux -S "$TD_TMP/sock" "$@"; }
+
+td_stop() {
+    if [ -n "$TD_TMP" ]; then
+        td_tmux kill-server >/dev/null 2>&1
+        rm -rf "$TD_TMP"
+        TD_TMP=""
+    fi
+}
+trap td_stop EXIT
+
+td_start() {
+    TD_TMP=$(mktemp -d /tmp/fitledger-e2e.XXXXXX) || exit 1
+    TD_DIR="$TD_TMP/prog"
+    mkdir -p "$TD_DIR"
+    # A status bar would take the 25th row from the pane.
+    echo "set -g status off" >"$TD_TMP/tmux.conf"
+    if [ "${1:-}" != "--tmux-defaults" ]; then
+        {
+            echo "set -g escape-time 0"
+            echo "set -g default-terminal tmux-256color"
+        } >>"$TD_TMP/tmux.conf"
+    fi
+    # A plain shell with a known prompt; nothing from the caller's terminal settings.
+    td_tmux -f "$TD_TMP/tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$TD_DIR" \
+        "exec env -u NO_COLOR -u ESCDELAY -u LINES -u COLUMNS -u LANGUAGE \
+         LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' \
+         FITLEDGER='${FITLEDGER:-}' FITLEDGER_KEYECHO='${FITLEDGER_KEYECHO:-}' sh" ||
+        td_fail "tmux would not start"
+    td_wait_text '$'
+}
+
+td_capture() { td_tmux capture-pane -p -J "$@" -t e2e; }
+td_row() { td_tmux capture-pane -p -N -t e2e -S "$1" -E "$1"; }
+
+td_fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "$TD_TMP" ]; then
+        echo "---- pane ----" >&2
+        td_tmux capture-pane -p -t e2e >&2
+        echo "--------------" >&2
+    fi
+    exit 1
+}
+
+# td_until CMD...: runs CMD until it succeeds or the time is up.
+td_until() {
+    local tries=$((TD_TIMEOUT * 20))
+    while [ $tries -gt 0 ]; do
+        "$@" && return 0
+        sleep 0.05
+        tries=$((tries - 1))
+    done
+    return 1
+}
+
+td_has_text() { td_capture | grep -qF -- "$1"; }
+td_lacks_text() { ! td_has_text "$1"; }
+td_row_has() { td_row "$1" | grep -qF -- "$2"; }
+
+td_wait_text() { td_until td_has_text "$1" || td_fail "no '$1' on the screen"; }
+td_wait_gone() { td_until td_lacks_text "$1" || td_fail "'$1' stays on the screen"; }
+td_wait_row() { td_until td_row_has "$1" "$2" || td_fail "no '$2' in row $1"; }
+
+td_keys() { td_tmux send-keys -t e2e "$@"; }
+td_text() { td_tmux send-keys -t e2e -l -- "$1"; }
+td_bytes() { td_tmux send-keys -t e2e -H "$@"; }
+
+td_run() {
+    TD_RUNS=$((TD_RUNS + 1))
+    # The quotes keep the typed line itself from looking like the shell's answer.
+    td_text "$1; echo RUN$TD_RUNS''-EXIT=\$?"
+    td_keys Enter
+}
+
+td_wait_exit() {
+    local want=$1 got
+    td_until td_has_text "RUN$TD_RUNS-EXIT=" || td_fail "run $TD_RUNS did not end"
+    got=$(td_capture | grep -o "RUN$TD_RUNS-EXIT=[0-9]*" | tail -n 1)
+    [ "$got" = "RUN$TD_RUNS-EXIT=$want" ] || td_fail "run $TD_RUNS ended with ${got#*=}, not $want"
+}
+
+td_tty_saved() {
+    td_text "stty -g >'$TD_TMP/tty.saved'; echo SAVED''-$TD_RUNS"
+    td_keys Enter
+    td_wait_text "SAVED-$TD_RUNS"
+}
+
+td_tty_same() {
+    td_text "stty -g | cmp -s - '$TD_TMP/tty.saved' && echo TTY''-SAME-$TD_RUNS || echo TTY''-DIFF-$TD_RUNS"
+    td_keys Enter
+    td_until td_has_text "TTY-SAME-$TD_RUNS" ||
+        td_fail "terminal modes not restored after run $TD_RUNS"
+}
+
+td_child_pid() {
+    # The innermost process below the pane's shell (past any sh -c in between).
+    local pid child
+    pid=$(td_tmux display-message -p -t e2e '#{pane_pid}')
+    child=$(pgrep -P "$pid" | head -n 1)
+    while [ -n "$child" ]; do
+        pid=$child
+        child=$(pgrep -P "$pid" | head -n 1)
+    done
+    echo "$pid"
+}
+
+td_resize() { td_tmux resize-window -t e2e -x "$1" -y "$2"; }

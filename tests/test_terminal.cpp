@@ -1,0 +1,255 @@
+// Terminal backend: key translation, colour mapping, glyph choice, the exit text,
+// and what the backend sends to a real terminfo terminal through a pipe.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdlib>
+
+#include "platform/cp437.h"
+#include "platform/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+using plat::CellStyle;
+using plat::ColourDepth;
+
+TEST(TerminalKeys, CursesValuesMapToPcKeyCodes) {
+    struct Case {
+        int value;
+        bool is_key;
+        KeyCode want;
+    };
+    const Case cases[] = {
+        {KEY_UP, true, key::UP},         {KEY_DOWN, true, key::DOWN},
+        {KEY_LEFT, true, key::LEFT},     {KEY_RIGHT, true, key::RIGHT},
+        {KEY_HOME, true, key::HOME},     {KEY_END, true, key::END},
+        {KEY_FIND, true, key::HOME},     {KEY_SELECT, true, key::END},
+        {KEY_PPAGE, true, key::PGUP},    {KEY_NPAGE, true, key::PGDN},
+        {KEY_IC, true, key::INS},        {KEY_DC, true, key::DEL},
+        {KEY_F(1), true, key::F1},       {KEY_F(10), true, key::F10},
+        {KEY_F(11), true, 0x8500},       {KEY_F(12), true, 0x8600},
+        {KEY_BTAB, true, 0x0F00},        {KEY_BACKSPACE, true, 0x0E08},
+        {127, false, 0x0E08},            {8, false, 0x0E08},
+        {KEY_ENTER, true, 0x1C0D},       {13, false, 0x1C0D},
+        {10, false, 0x1C0D},             {9, false, key::TAB},
+        {27, false, key::ESC},           {'a', false, 0x1E61},
+        {'P', false, 0x1950},            {'5', false, 0x0635},
+        {' ', false, key::SPACE},        {3, false, 0x2E03},  // Ctrl-C is a key
+        {0xE9, false, 130},              // é typed in UTF-8: its CP437 code
+        {KEY_RESIZE, true, 0},           {KEY_MOUSE, true, 0},
+        {0x4E00, false, 0},              // no CP437 character
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::translate_curses_key(c.value, c.is_key), c.want)
+            << "value " << c.value << (c.is_key ? " (key)" : " (char)");
+}
+
+TEST(TerminalKeys, EscapeSequencesTerminfoMayNotName) {
+    struct Case {
+        const char* seq;
+        KeyCode want;
+    };
+    const Case cases[] = {
+        {"[1~", key::HOME}, {"[4~", key::END},  {"[7~", key::HOME},  {"[8~", key::END},
+        {"OH", key::HOME},  {"[F", key::END},   {"[11~", key::F1},   {"[14~", key::F4},
+        {"OP", key::F1},    {"OS", key::F4},    {"[[A", key::F1},    {"[[E", key::F5},
+        {"[Z", key::SHIFT_TAB}, {"\t", key::SHIFT_TAB},
+        {"[1;5A", key::UP}, {"[3;2~", key::DEL},  // modified keys give the plain key
+        {"[99~", 0},        {"x", 0},           {"", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::translate_escape_sequence(c.seq), c.want) << "ESC " << c.seq;
+}
+
+TEST(TerminalKeys, WhatAnEscapeStandsFor) {
+    using V = std::vector<KeyCode>;
+    EXPECT_EQ(plat::keys_after_escape(""), V{key::ESC});            // a lone ESC
+    EXPECT_EQ(plat::keys_after_escape("\t"), V{key::SHIFT_TAB});    // ESC Tab
+    EXPECT_EQ(plat::keys_after_escape("x"), (V{key::ESC, 0x2D78}));  // Alt+x
+    EXPECT_EQ(plat::keys_after_escape("["), (V{key::ESC, 0x1A5B}));  // Alt+[
+    EXPECT_EQ(plat::keys_after_escape("[12~"), V{key::F2});
+    EXPECT_EQ(plat::keys_after_escape("[200~"), V{});                // unknown: dropped
+}
+
+TEST(TerminalColours, DepthFollowsTheTerminal) {
+    EXPECT_EQ(plat::choose_colour_depth(256, 65536, false), ColourDepth::Full256);
+    EXPECT_EQ(plat::choose_colour_depth(16, 256, false), ColourDepth::Sixteen);
+    EXPECT_EQ(plat::choose_colour_depth(8, 64, false), ColourDepth::Eight);
+    EXPECT_EQ(plat::choose_colour_depth(256, 65536, true), ColourDepth::Mono);  // NO_COLOR
+    EXPECT_EQ(plat::choose_colour_depth(0, 0, false), ColourDepth::Mono);
+}
+
+TEST(TerminalColours, AttributesAtEachDepth) {
+    struct Case {
+        std::uint8_t attr;
+        ColourDepth depth;
+        CellStyle want;
+    };
+    auto colour = [](short fg, short bg, bool bold = false) {
+        CellStyle s;
+        s.fg = fg;
+        s.bg = bg;
+        s.bold = bold;
+        return s;
+    };
+    auto mono = [](bool reverse, bool bold, bool hidden = false) {
+        CellStyle s;
+        s.reverse = reverse;
+        s.bold = bold;
+        s.hidden = hidden;
+        return s;
+    };
+    CellStyle blinking = colour(231, 124);
+    blinking.blink = true;
+    const Case cases[] = {
+        {0x1F, ColourDepth::Full256, colour(231, 19)},   // white on blue
+        {0x06, ColourDepth::Full256, colour(130, 16)},   // brown stays brown
+        {0x3E, ColourDepth::Full256, colour(227, 37)},   // yellow on cyan
+        {0x78, ColourDepth::Full256, colour(240, 248)},  // dark grey on light grey
+        {0xCF, ColourDepth::Full256, blinking},          // bit 7 blinks
+        {0x14, ColourDepth::Sixteen, colour(1, 4)},      // red on blue: bits swap
+        {0x0E, ColourDepth::Sixteen, colour(11, 0)},     // yellow: bright brown
+        {0x63, ColourDepth::Sixteen, colour(6, 3)},      // cyan on brown
+        {0x0C, ColourDepth::Eight, colour(1, 0, true)},  // bright red: bold red
+        {0x41, ColourDepth::Eight, colour(4, 1)},        // blue on red
+        {0x07, ColourDepth::Mono, mono(false, false)},
+        {0x70, ColourDepth::Mono, mono(true, false)},
+        {0x0F, ColourDepth::Mono, mono(false, true)},
+        {0x7F, ColourDepth::Mono, mono(true, true)},
+        {0x08, ColourDepth::Mono, mono(false, false)},   // dark grey is not bright
+        {0x00, ColourDepth::Mono, mono(false, false, true)},
+    };
+    for (const Case& c : cases) {
+        CellStyle got = plat::cell_style(c.attr, c.depth);
+        EXPECT_EQ(got, c.want) << "attr 0x" << std::hex << int(c.attr) << " depth "
+                               << int(c.depth) << ": fg " << std::dec << got.fg << " bg "
+                               << got.bg << " bold " << got.bold << " rev " << got.reverse;
+    }
+}
+
+TEST(TerminalGlyphs, UnicodeInUtf8AsciiOtherwise) {
+    EXPECT_EQ(plat::cell_glyph(201, true), U'\u2554');  // ╔
+    EXPECT_EQ(plat::cell_glyph(196, true), U'\u2500');  // ─
+    EXPECT_EQ(plat::cell_glyph(0, true), U' ');
+    EXPECT_EQ(plat::cell_glyph(196, false), U'-');
+    EXPECT_EQ(plat::cell_glyph(179, false), U'|');
+    EXPECT_EQ(plat::cell_glyph('A', false), U'A');
+}
+
+TEST(TerminalFinalText, ExitTextInItsColourAboveThePrompt) {
+    plat::Screen s;
+    s.cells.fill(plat::Cell{' ', 0x07});
+    const char* text = "Good health!";
+    for (int i = 0; text[i]; ++i) s.cells[2 * plat::COLS + 10 + i] = {std::uint8_t(text[i]), 0x03};
+    s.cells[3 * plat::COLS] = {196, 0x1F};
+    std::string out = plat::final_text(s, 3, ColourDepth::Full256, true);
+    // Blank rows stay empty, the text keeps its colour on the terminal's background,
+    // a coloured background is sent, and every row ends with the attributes reset.
+    EXPECT_EQ(out, "\n\n\x1b[0m          \x1b[0;38;5;37mGood health!\x1b[0m\n"
+                   "\x1b[0;38;5;231;48;5;19m\u2500\x1b[0m\n");
+    EXPECT_EQ(plat::final_text(s, 3, ColourDepth::Mono, false),
+              "\n\n\x1b[0m          \x1b[0mGood health!\x1b[0m\n\x1b[0;1m-\x1b[0m\n");
+}
+
+namespace {
+// A backend for TERM=xterm-256color writing into a pipe; the test reads what it sent.
+struct PipeTerminal {
+    int rfd = -1;
+    std::FILE* out = nullptr;
+    std::FILE* in = nullptr;
+    std::unique_ptr<plat::Backend> term;
+
+    explicit PipeTerminal(const char* term_name) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        ::setenv("LINES", "25", 1);
+        ::setenv("COLUMNS", "80", 1);
+        int fds[2];
+        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
+        ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        rfd = fds[0];
+        out = ::fdopen(fds[1], "w");
+        in = std::fopen("/dev/null", "r");
+        std::string error;
+        term = plat::open_terminal_backend(term_name, out, in, error);
+        EXPECT_TRUE(term) << error;
+    }
+    ~PipeTerminal() {
+        term.reset();
+        std::fclose(out);
+        std::fclose(in);
+        ::close(rfd);
+        ::unsetenv("LINES");
+        ::unsetenv("COLUMNS");
+        std::setlocale(LC_ALL, "C");
+    }
+    std::string sent() {
+        std::string s;
+        char buf[65536];
+        for (ssize_t n; (n = ::read(rfd, buf, sizeof buf)) > 0;) s.append(buf, n);
+        return s;
+    }
+};
+}  // namespace
+
+TEST(TerminalOutput, FramesAsUnicodeOnlyChangesSent) {
+    PipeTerminal t("xterm-256color");
+    ASSERT_TRUE(t.term);
+    EXPECT_FALSE(t.term->monochrome());
+    plat::Screen s;
+    s.cells.fill(plat::Cell{' ', 0x11});
+    s.cells[0] = {201, 0x1F};
+    s.cells[1] = {205, 0x1F};
+    t.term->present(s);
+    std::string first = t.sent();
+    EXPECT_NE(first.find("\u2554\u2550"), std::string::npos);  // ╔═ from our own table
+    EXPECT_EQ(first.find("\x1b(0"), std::string::npos);         // never the ACS charset
+    EXPECT_NE(first.find("48;5;19m"), std::string::npos);       // CGA blue background
+
+    t.term->present(s);
+    EXPECT_EQ(t.sent(), "");  // an unchanged frame sends nothing
+
+    s.cells[5 * plat::COLS + 7] = {'X', 0x1E};
+    t.term->present(s);
+    std::string one = t.sent();
+    EXPECT_NE(one.find('X'), std::string::npos);
+    EXPECT_LT(one.size(), 50u) << one;
+
+    // Back from a child program the whole screen is painted again.
+    t.term->suspend();
+    EXPECT_NE(t.sent().find("\x1b[?1049l"), std::string::npos);  // left the full screen
+    t.term->resume();
+    std::string again = t.sent();
+    EXPECT_NE(again.find("\u2554\u2550"), std::string::npos);
+    EXPECT_NE(again.find('X'), std::string::npos);
+}
+
+TEST(TerminalOutput, NoColorDrawsWithReverseAndBoldOnly) {
+    ::setenv("NO_COLOR", "1", 1);
+    PipeTerminal t("xterm-256color");
+    ::unsetenv("NO_COLOR");
+    ASSERT_TRUE(t.term);
+    EXPECT_TRUE(t.term->monochrome());
+    plat::Screen s;
+    s.cells.fill(plat::Cell{'m', 0x70});
+    t.term->present(s);
+    std::string sent = t.sent();
+    EXPECT_EQ(sent.find("38;5;"), std::string::npos);
+    EXPECT_NE(sent.find(";7m"), std::string::npos) << sent;  // sgr with reverse
+}
+
+TEST(TerminalOutput, UnusableTerminalsAreRefusedWithAReason) {
+    std::FILE* out = std::fopen("/dev/null", "w");
+    std::FILE* in = std::fopen("/dev/null", "r");
+    for (const char* name : {"dumb", "no-such-terminal"}) {
+        std::string error;
+        EXPECT_FALSE(plat::open_terminal_backend(name, out, in, error)) << name;
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+    }
+    std::fclose(out);
+    std::fclose(in);
+}
