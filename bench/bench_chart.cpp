@@ -74,4 +74,3 @@ void BM_DecodeFullChart(benchmark::State& state) {
 BENCHMARK(BM_DecodeFullChart);
 }  // namespace
 
-BENCHMARK_MAIN();
