@@ -76,8 +76,8 @@ std::uint16_t duration(const std::string& text) {
 
 // One exercise entry: its measures as the detail dialog would store them, and
 // the points computed as the program computes them.
-chart::ExerciseEntry exercise_entry(const std::string& spec) {
-    std::stringstream in(spec);
+chart::ExerciseEntry exercise_entry(const std::string& text) {
+    std::stringstream in(text);
     std::string word, time, measure;
     std::getline(in, word, ',');
     std::getline(in, time, ',');
