@@ -160,4 +160,6 @@ int entry_error_box(std::string_view text) {
 int entry_help_box(std::string_view text) {
     return entry_box(text, colours.bar, colours.bright_bar, " Entry Help ");
 }
+
+void reset_message_state() { g_busy = nullptr; }
 }  // namespace app

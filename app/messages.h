@@ -37,4 +37,7 @@ void launch_failed(int error_number);
 // Hooks of the kit's fields: 1 when shown (or the text is empty), 0 otherwise.
 int entry_error_box(std::string_view text);
 int entry_help_box(std::string_view text);
+
+// Forgets the busy indicator's window (its window is gone after a kit reset); tests.
+void reset_message_state();
 }  // namespace app

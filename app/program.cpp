@@ -118,9 +118,8 @@ void reset_program_state() {
     shell.title_line = shell.desktop = shell.bottom_line = nullptr;
     colours = Colours{};
     reset_chart_menus();
-    chart::current = chart::ChartState{};
-    chart::settings = chart::SystemSettings{};
-    chart::directory = chart::ChartDirectory{};
+    reset_message_state();
+    chart::reset_chart_state();
     daily::reset_calendar();
     exercise::reset_catalogue();
     exercise::reset_field_texts();

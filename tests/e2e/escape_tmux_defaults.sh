@@ -6,14 +6,12 @@
 td_start --tmux-defaults
 td_tty_saved
 td_run '"$FITLEDGER"'
-td_wait_row 0 ' FitLedger v1.00 '
-td_keys Escape
-td_wait_exit 0
+td_past_splash
+td_quit
 td_tty_same
 
 td_run 'TERM=xterm "$FITLEDGER"'
-td_wait_row 0 ' FitLedger v1.00 '
+td_past_splash
 td_capture -e | head -n 1 | grep -qE '\[([0-9;]*;)?41m' || td_fail "label not ANSI red"
-td_keys Escape
-td_wait_exit 0
+td_quit
 td_tty_same

@@ -6,7 +6,7 @@ td_start
 td_tty_saved
 for sig in INT TERM HUP SEGV; do
     td_run "sh -c '\"\$FITLEDGER\"; echo $sig''-STATUS=\$?'"
-    td_wait_row 0 ' FitLedger v1.00 '
+    td_wait_text 'F i t L e d g e r'
     pid=$(td_child_pid)
     [ -n "$pid" ] || td_fail "no FitLedger process"
     kill -s "$sig" "$pid"

@@ -24,6 +24,10 @@
 #                             # (the innermost one, past an sh -c)
 #   td_resize COLS ROWS       # resizes the pane's window
 #   td_fail 'message'         # prints the message and the pane, ends the scenario (1)
+#   td_past_splash            # FitLedger: waits for the splash screen, presses a key,
+#                             # waits for the title line and the main menu
+#   td_quit                   # FitLedger: ESC at the main menu, RETURN at the exit
+#                             # prompt, waits for exit code 0
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -144,3 +148,17 @@ td_child_pid() {
 }
 
 td_resize() { td_tmux resize-window -t e2e -x "$1" -y "$2"; }
+
+td_past_splash() {
+    td_wait_text 'F i t L e d g e r'
+    td_keys x
+    td_wait_row 0 ' FitLedger v1.00 '
+    td_wait_text 'P. Personal Charts'
+}
+
+td_quit() {
+    td_keys Escape
+    td_wait_text 'Exit Program? [YES/No]'
+    td_keys Enter
+    td_wait_exit 0
+}
