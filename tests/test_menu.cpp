@@ -11,6 +11,7 @@
 
 using namespace app;
 using plat::Step;
+using plat::Step;
 using testing_support::HeadlessTest;
 
 namespace {
@@ -206,4 +207,35 @@ TEST_F(MessageTest, MonochromeColours) {
     EXPECT_EQ(colours.bar_on_black, 0x07);
     EXPECT_EQ(highlight_attr(colours.bar), 0x07);
     EXPECT_EQ(highlight_attr(0x9F), 0xF9) << "intensity and blink stay";
+}
+
+TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
+    struct Case {
+        int kind;
+        const char* text;
+    } cases[] = {{1, "*Not enough system memory to continue!"},
+                 {2, "Not enough memory to create Chart Entry Day."}};
+    for (const Case& c : cases) {
+        keys({Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }),
+              " "});
+        memory_problem(c.kind);
+        EXPECT_EQ(headless().keys_left(), 0u);
+    }
+}
+
+TEST_F(MessageTest, MemoryMessageFallsBackToStatusLineAndConsole) {
+    plat::kit_refuse_windows(true);
+    keys({" "});
+    memory_problem(1);
+    EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
+    EXPECT_NE(headless().console().find("bytes available.  Need at least 1032 to open window."),
+              std::string::npos);
+    EXPECT_EQ(headless().keys_left(), 0u) << "it waits for a key";
+}
+
+TEST_F(MessageTest, CodedBoxThatCannotOpenShowsTheMemoryMessageInstead) {
+    plat::kit_refuse_after(0);  // the coded box is refused, and so is the memory box
+    keys({" "});
+    show_message(true, MSG_WRITE_FAILED);
+    EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
 }

@@ -2,8 +2,7 @@
 # Installs the Debian packages the build needs, when they are missing.
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
-want=(cmake g++ make pkg-config libncurses-dev libgtest-dev libbenchmark-dev libpng-dev
-      console-setup-linux tmux)
+want=(cmake g++ make libncurses-dev libgtest-dev libbenchmark-dev tmux)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
