@@ -361,6 +361,8 @@ struct SummaryCase {
     std::vector<Piece> row10;  // what row 10 shows from column 35 to 76
     const char* name;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
 
 std::string compose(const std::vector<Piece>& pieces) {
     std::string line(42, ' ');
