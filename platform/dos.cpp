@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 
 #include "platform/screen.h"
@@ -134,6 +135,10 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
         g_errno = errno;
         return false;
     }
+    // The new file takes the place of the old one with the old one's permissions
+    // (a chart the user made private stays private).
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     bool injected = g_fail_after == 0;
     if (g_fail_after > 0) --g_fail_after;
     // An injected failure writes half the bytes, as a disk filling up would.
@@ -187,9 +192,27 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    // While the guide has the terminal, an interrupt or quit key meant for it must not
+    // end FitLedger with unsaved changes: ignored here, as system() does, and back to
+    // their defaults in the child.
+    struct sigaction ignore{}, old_int{}, old_quit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGINT, &ignore, &old_int);
+    ::sigaction(SIGQUIT, &ignore, &old_quit);
+    posix_spawnattr_t attr;
+    ::posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    ::posix_spawnattr_setsigdefault(&attr, &defaults);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
     backend().suspend();
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attr);
     if (rc == 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -204,6 +227,8 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     } else {
         r.error = g_errno = rc;
     }
+    ::sigaction(SIGINT, &old_int, nullptr);
+    ::sigaction(SIGQUIT, &old_quit, nullptr);
     backend().resume();
     touch();
     return r;

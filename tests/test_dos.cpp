@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 
 #include "app/shell.h"
@@ -44,6 +45,17 @@ TEST(Dos, FailedAtomicWriteKeepsTheOldFile) {
     EXPECT_EQ(plat::read_file(f).value(), (std::vector<std::uint8_t>{7}));
 }
 
+TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
+    TempDir dir;
+    const std::string f = dir.file("chart");
+    ASSERT_TRUE(plat::write_file_atomic(f, {1}));
+    ::chmod(f.c_str(), 0600);
+    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
+    struct stat st{};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
 TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
     TempDir dir;
     plat::LaunchResult missing = plat::run_program("manual.exe", {"BRISKO"});
@@ -54,6 +66,16 @@ TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
     plat::LaunchResult r = plat::run_program("manual.exe", {"BRISKO"});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(Dos, KeyboardSignalsWhileTheGuideRunsAreTheGuidesOnly) {
+    TempDir dir;
+    // An interrupt sent to FitLedger while it waits does not end it...
+    write_script(dir.file("manual.exe"), "kill -INT $PPID; kill -QUIT $PPID; exit 4");
+    EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 4);
+    // ...and the guide itself still ends on one.
+    write_script(dir.file("manual.exe"), "kill -INT $$; exit 5");
+    EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 128 + SIGINT);
 }
 
 class UserGuide : public HeadlessTest {};
