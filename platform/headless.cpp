@@ -35,6 +35,7 @@ void HeadlessBackend::reset() {
     queue_.clear();
     mono_ = peeked_ = false;
     beeps_ = discards_ = idle_polls_ = 0;
+    paused_ms_ = 0;
     console_.clear();
     final_rows_.clear();
 }

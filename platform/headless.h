@@ -51,13 +51,15 @@ class HeadlessBackend : public Backend {
     bool key_waiting() override;
     void discard_keys() override;
     bool monochrome() const override { return mono_; }
-    void pause_ms(int) override {}
+    void pause_ms(int ms) override { paused_ms_ += ms; }
     void beep() override { ++beeps_; }
     void console_write(std::string_view text) override { console_ += text; }
     void show_final(const Screen& s, int last_row) override;
 
     int beeps() const { return beeps_; }
     int discards() const { return discards_; }
+    // Milliseconds the program has paused (animations) since the last reset.
+    long paused_ms() const { return paused_ms_; }
     const std::string& console() const { return console_; }
     // Rows left on the console at the end, as text.
     const std::vector<std::string>& final_rows() const { return final_rows_; }
@@ -71,7 +73,7 @@ class HeadlessBackend : public Backend {
     std::deque<ScriptItem> queue_;
     bool mono_ = false, peeked_ = false;
     int beeps_ = 0, discards_ = 0, idle_polls_ = 0;
-    long presents_ = 0;
+    long presents_ = 0, paused_ms_ = 0;
     std::string console_;
     std::vector<std::string> final_rows_;
     Screen final_screen_{};

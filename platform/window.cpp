@@ -157,6 +157,9 @@ int wn_printf(WindowHandle w, const char* fmt, ...) {
     int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     n = std::clamp(n, 0, static_cast<int>(sizeof buf) - 1);
+    // A position placed outside the window writes at its nearest inside place.
+    w->cur_row = std::clamp(w->cur_row, 0, w->height - 1);
+    w->cur_col = std::max(w->cur_col, 0);
     for (int i = 0; i < n; ++i) {
         unsigned char ch = static_cast<unsigned char>(buf[i]);
         if (ch == '\n') {

@@ -51,6 +51,21 @@ TEST_F(WindowKit, OverlappingWindowsClosedInOrderRestoreTheScreen) {
     EXPECT_EQ(kit_open_windows(), 0);
 }
 
+TEST_F(WindowKit, GrowingWindowAnimatesBrieflyWhateverTheDelay) {
+    struct Case { int delay, width, height; bool animates; } cases[] = {
+        {100, 78, 23, true}, {100000, 78, 23, true}, {100000, 6, 2, true}, {0, 78, 23, false},
+    };
+    for (const Case& c : cases) {
+        default_headless().reset();
+        kit_set_delay(c.delay);
+        WindowHandle w = wn_open(WinKind::Grow, 0, 0, c.width, c.height, 0x17, 0x1E);
+        wn_close(w);
+        SCOPED_TRACE(c.delay);
+        EXPECT_EQ(default_headless().paused_ms() > 0, c.animates);
+        EXPECT_LE(default_headless().paused_ms(), 150);
+    }
+}
+
 TEST_F(WindowKit, DoubleFrameCornersAndEdgesInBorderAttribute) {
     WindowHandle w = wn_open(WinKind::Bordered, 2, 3, 10, 4, 0x1F, 0x1E);
     ASSERT_TRUE(w);
@@ -154,6 +169,12 @@ TEST_F(WindowKit, PrintfScrollsAndCutsLongLines) {
     wn_printf(w, "x\nnext");
     EXPECT_EQ(screen_text(10, 0, 10), "0123456789");
     EXPECT_EQ(screen_text(11, 0, 4), "next");
+    // A position set outside the window still writes inside it.
+    wn_clr(w);
+    wn_locate(w, 5, -2);
+    wn_printf(w, "ab");
+    EXPECT_EQ(screen_text(12, 0, 2), "ab");
+    EXPECT_EQ(screen_row(13), std::string(80, ' '));
 }
 
 TEST_F(WindowKit, WritesIntoANullWindowDoNothing) {
