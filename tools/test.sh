@@ -5,7 +5,7 @@
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
-"$src/tools/deps.sh"
+"$src/tools/deps.sh" test
 cmake -S "$src" -B "$src/build-test" -DCMAKE_BUILD_TYPE=Debug -DFITLEDGER_TESTS=ON >/dev/null
 cmake --build "$src/build-test" -j"$jobs"
 (cd "$src/build-test" && ctest --output-on-failure -j"$jobs" "$@")
