@@ -92,28 +92,16 @@ struct Rig {
     }
 };
 
-void BM_MenuBarMove(benchmark::State& state) {
-    Rig rig;
-    int current = 1;
-    rig.highlight(current, HIGHLIGHT);
-    plat::flush();
-    rig.drain();
-    long bytes = 0;
-    for (auto _ : state) {
-        int next = current == 1 ? 2 : 1;  // H <-> U, the neighbours of a Down/Up
-        rig.highlight(current, MENU);
-        rig.highlight(next, HIGHLIGHT);
-        plat::flush();
-        bytes += rig.drain();
-        current = next;
-    }
-    state.counters["bytes_per_move"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
-}
-BENCHMARK(BM_MenuBarMove);
-
-// The same move as the menu engine makes it, with the item's status line rewritten.
-void BM_MenuBarMoveWithStatus(benchmark::State& state) {
+// The highlight bar moving between two menu items (H <-> U, a Down/Up), optionally
+// with the item's status line rewritten as the menu engine does. The bare move sends
+// 114 bytes: 44 text, 14 cursor moves, 42 colour (ncurses sends the fixed xterm-256
+// foreground and background as two SGRs per item) and a 14-byte reset that ncurses
+// ends every doupdate with. Both the separate SGRs and the reset are ncurses's own:
+// it combines colours only through a set_color_pair capability and skips the reset
+// only for an xmc#0 entry, and xterm-256color has neither (its live capability
+// table cannot be changed through the public API). Text, cursor and colour alone
+// already make 100.
+void bar_moves(benchmark::State& state, bool with_status) {
     Rig rig;
     static const char* kStatus[] = {"Screen help.  Plus, the benefits of Aerobic Exercise.",
                                     "Topical details.  Factoids.  Navigational help."};
@@ -126,9 +114,11 @@ void BM_MenuBarMoveWithStatus(benchmark::State& state) {
         int next = current == 1 ? 2 : 1;
         rig.highlight(current, MENU);
         rig.highlight(next, HIGHLIGHT);
-        std::string status = kStatus[next - 1];
-        status.resize(63, ' ');
-        plat::put_text(24, 0, status, BAR);
+        if (with_status) {
+            std::string status = kStatus[next - 1];
+            status.resize(63, ' ');
+            plat::put_text(24, 0, status, BAR);
+        }
         plat::flush();
         bytes += rig.drain();
         current = next;
@@ -136,6 +126,9 @@ void BM_MenuBarMoveWithStatus(benchmark::State& state) {
     state.counters["bytes_per_move"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
+void BM_MenuBarMove(benchmark::State& state) { bar_moves(state, false); }
+BENCHMARK(BM_MenuBarMove);
+void BM_MenuBarMoveWithStatus(benchmark::State& state) { bar_moves(state, true); }
 BENCHMARK(BM_MenuBarMoveWithStatus);
 
 // The exit confirmation box: a shadowed 35 x 3 window opened, shown, closed, shown.
