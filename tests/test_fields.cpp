@@ -30,19 +30,24 @@ void script(const std::vector<Step>& steps) {
 template <std::size_t N>
 std::string chars_of(const std::array<char, N>& a, int n) { return std::string(a.data(), n); }
 
+// A fresh kit on the headless backend, with the boxes recorded.
+void start_kit(std::uint8_t screen_attr) {
+    set_backend(&default_headless());
+    default_headless().reset();
+    kit_reset();
+    clear_screen(screen_attr);
+    g_errors.clear();
+    g_helps.clear();
+    kit_set_entry_hooks(record_error, record_help);
+}
+
 // A window whose inside starts at screen row 6, column 11.
 constexpr int TOP = 6, LEFT = 11;
 
 class Fields : public ::testing::Test {
   protected:
     void SetUp() override {
-        set_backend(&default_headless());
-        default_headless().reset();
-        kit_reset();
-        clear_screen(0x07);
-        g_errors.clear();
-        g_helps.clear();
-        kit_set_entry_hooks(record_error, record_help);
+        start_kit(0x07);
         win = wn_open(WinKind::Bordered, TOP - 1, LEFT - 1, 60, 6, 0x1F, 0x1E);
         ASSERT_TRUE(win);
     }
@@ -393,13 +398,7 @@ TEST_F(Fields, NullWindowRunsNothing) {
 class FormDriver : public ::testing::Test {
   protected:
     void SetUp() override {
-        set_backend(&default_headless());
-        default_headless().reset();
-        kit_reset();
-        clear_screen(0x17);
-        g_errors.clear();
-        g_helps.clear();
-        kit_set_entry_hooks(record_error, record_help);
+        start_kit(0x17);
         win = wn_open(WinKind::Shadow, 4, 20, 45, 4, 0x30, 0x3B);
         ASSERT_TRUE(win);
         form.fields.push_back(wn_gtext(1, 5, "Title:  ", title, 27, " Example:  Tobin's Own (1991 personal) "));
