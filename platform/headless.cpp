@@ -35,9 +35,10 @@ void HeadlessBackend::reset() {
     queue_.clear();
     mono_ = peeked_ = false;
     beeps_ = discards_ = idle_polls_ = 0;
-    paused_ms_ = 0;
+    presents_ = paused_ms_ = 0;
     console_.clear();
     final_rows_.clear();
+    final_screen_ = Screen{};
 }
 
 void HeadlessBackend::exhausted(const char* where) {
