@@ -132,9 +132,17 @@ TEST(TerminalColours, AttributesAtEachDepth) {
 }
 
 TEST(TerminalGlyphs, UnicodeInUtf8AsciiOtherwise) {
-    EXPECT_EQ(plat::cell_glyph(201, true), U'\u2554');  // ╔
-    EXPECT_EQ(plat::cell_glyph(196, true), U'\u2500');  // ─
-    EXPECT_EQ(plat::cell_glyph(0, true), U' ');
+    struct Case { std::uint8_t ch; char32_t u; } cases[] = {
+        {201, U'\u2554'}, {205, U'\u2550'}, {186, U'\u2551'}, {188, U'\u255D'},  // ╔ ═ ║ ╝
+        {179, U'\u2502'}, {196, U'\u2500'}, {192, U'\u2514'}, {219, U'\u2588'},  // │ ─ └ █
+        {220, U'\u2584'}, {223, U'\u2580'}, {178, U'\u2593'}, {251, U'\u221A'},  // ▄ ▀ ▓ √
+        {24, U'\u2191'},  {25, U'\u2193'},  {26, U'\u2192'},  {27, U'\u2190'},   // ↑ ↓ → ←
+        {130, U'\u00E9'}, {0, U' '},        {255, U' '},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::cell_glyph(c.ch, true), c.u) << int(c.ch);
+    // Every other code has a character of its own, and typing it gives the code back.
+    for (int c = 1; c < 255; ++c)
+        EXPECT_EQ(cp437::from_unicode(cp437::to_unicode(static_cast<std::uint8_t>(c))), c) << c;
     EXPECT_EQ(plat::cell_glyph(196, false), U'-');
     EXPECT_EQ(plat::cell_glyph(179, false), U'|');
     EXPECT_EQ(plat::cell_glyph('A', false), U'A');
