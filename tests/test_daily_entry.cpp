@@ -138,6 +138,16 @@ TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
     }
 }
 
+TEST_F(DailyEntry, AShorterWeightLeavesNoDigitOfALongerOne) {
+    // 555 kilograms are 1223 pounds: four digits, one more than the pounds field takes.
+    chart::settings.weight_english = 0;
+    run({"1", key::RET, "555", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "1223lbs  (555.0 kg)") << dump(); }),
+         "1", key::RET, "100", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "220 lbs  (100.0 kg)") << dump(); }),
+         key::ESC});
+}
+
 TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
     struct Case {
         int english;
