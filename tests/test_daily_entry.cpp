@@ -516,5 +516,12 @@ TEST_F(DailyEntry, LeavingClearsTheValueArea) {
          key::ESC});
     for (int row : {2, 4, 6, 7, 9, 10, 12, 14, 21})
         EXPECT_EQ(plat::screen_text(row, 33, 44), std::string(44, ' ')) << row << "\n" << dump();
+    // Row 4 is blanked last in the label colour, row 10 in the value colour.
+    for (int col : {35, 74}) {
+        EXPECT_EQ(plat::attr_at(4, col), app::colours.label) << col;
+        EXPECT_EQ(plat::attr_at(10, col), app::colours.value) << col;
+    }
+    EXPECT_EQ(plat::attr_at(14, 38), app::colours.value);
+    EXPECT_EQ(plat::attr_at(14, 41), app::colours.label);
 }
 }  // namespace
