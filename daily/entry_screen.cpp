@@ -387,6 +387,8 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
             case app::MENU_ESC:
                 leave_day(caller);
                 finish_screen();
+                // Nothing is edited now; the record may be freed with the chart.
+                entry.record = nullptr;
                 return;
             default: break;
         }
