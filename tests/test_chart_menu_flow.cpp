@@ -51,3 +51,12 @@ TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
           })});
     run_until_script_ends();
 }
+
+TEST_F(ChartMenuFlow, TitleLineNamesNoChartUntilOneIsOpen) {
+    // The first-run dialog stands open: the main menu's title text is wiped.
+    keys({"x", "P", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(0, 30, 48), "Current Chart:  " + std::string(32, ' '))
+                  << plat::screen_dump();
+          })});
+    run_until_script_ends();
+}
