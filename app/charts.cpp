@@ -139,6 +139,6 @@ void reset_chart_menus() {
         t->is_open = 0;
         t->current = -1;
     }
-    refresh_chart_items();
+    refresh_chart_items();  // after the chart state's reset: the "No Values" texts
 }
 }  // namespace app

@@ -115,12 +115,11 @@ int run_program() {
 void reset_program_state() {
     plat::kit_reset();
     reset_menus();
-    shell.scratch_day.reset();
-    shell.title_line = shell.desktop = shell.bottom_line = nullptr;
+    shell = ShellState{};
     colours = Colours{};
-    reset_chart_menus();
     reset_message_state();
     chart::reset_chart_state();
+    reset_chart_menus();
     daily::reset_calendar();
     exercise::reset_catalogue();
     exercise::reset_field_texts();
