@@ -133,12 +133,6 @@ void open_charts() {
     chart::release_days();
 }
 
-void reset_chart_menus() {
-    for (MenuTable* t : {&chart_table, &review_table}) {
-        t->menu_window = nullptr;
-        t->is_open = 0;
-        t->current = -1;
-    }
-    refresh_chart_items();  // after the chart state's reset: the "No Values" texts
-}
+// The windows of these tables are closed by reset_menus like every other menu's.
+void reset_chart_menus() { refresh_chart_items(); }
 }  // namespace app
