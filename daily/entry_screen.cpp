@@ -264,6 +264,8 @@ app::MenuTable& daily_menu() {
 void reset_entry_state() {
     entry = EntryState{};
     g_refuse_records = false;
+    review_hooks = ReviewHooks{};
+    aerobic_menu_hook = &exercise::aerobic_menu;
 }
 
 std::unique_ptr<chart::DayEntry> new_day_record() {
