@@ -124,19 +124,15 @@ void chart_menu() {
 }
 
 void open_charts() {
-    plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  ");
+    // Blanks after the label wipe the main menu's title text until the chart's
+    // own title is written, so no stray words pass for a chart name meanwhile.
+    plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  " + std::string(32, ' '));
     if (chart::open_current_chart(shell.today.year) == 1) chart::open_current_chart(shell.today.year);
     chart_menu();
     chart::save_if_changed();
     chart::release_days();
 }
 
-void reset_chart_menus() {
-    for (MenuTable* t : {&chart_table, &review_table}) {
-        t->menu_window = nullptr;
-        t->is_open = 0;
-        t->current = -1;
-    }
-    refresh_chart_items();
-}
+// The windows of these tables are closed by reset_menus like every other menu's.
+void reset_chart_menus() { refresh_chart_items(); }
 }  // namespace app

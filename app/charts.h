@@ -10,6 +10,7 @@ void chart_menu();
 void review_menu();
 // Sets the texts of chart menu items 3 to 5; true when the chart has any record.
 bool refresh_chart_items();
-// Closes the chart-side menus' state (tests).
+// Chart menu texts back to those of a chart without values, after the chart
+// state's reset (tests).
 void reset_chart_menus();
 }  // namespace app

@@ -55,6 +55,7 @@ bool confirm_exit() {
     show_status("Quit Program");
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 10, 20, 35, 3, colours.alert,
                                          colours.alert_border);
+    if (!w) memory_problem(1);  // the field then keeps its "y": the program ends
     std::array<char, 2> answer{'y', 0};
     plat::Field f = plat::wn_gtext(1, 4, " Exit Program? [YES/No] ", answer, 1);
     f.prompt_attr = colours.alert;
@@ -114,12 +115,11 @@ int run_program() {
 void reset_program_state() {
     plat::kit_reset();
     reset_menus();
-    shell.scratch_day.reset();
-    shell.title_line = shell.desktop = shell.bottom_line = nullptr;
+    shell = ShellState{};
     colours = Colours{};
-    reset_chart_menus();
     reset_message_state();
     chart::reset_chart_state();
+    reset_chart_menus();
     daily::reset_calendar();
     exercise::reset_catalogue();
     exercise::reset_field_texts();

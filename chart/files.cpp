@@ -125,8 +125,8 @@ void save_chart(bool ask) {
         current.chart_changed = false;  // not asked again until the next change
         return;
     }
-    require_writable(current.file_name);  // before the busy box: the problem box ends the run
     app::busy_box(1);
+    require_writable(current.file_name);  // the file problem box shows over the busy box
     app::busy_box(2);
     format::Bytes image =
         format::encode_chart(current.header, current.goals, current.strategies, current.days);
@@ -134,8 +134,9 @@ void save_chart(bool ask) {
     app::busy_box(3);
     bool written = write_whole(current.file_name, image);
     app::busy_box(0);
-    // After a failed write the changes are still only in memory: keep offering to save them.
-    if (written) current.chart_changed = false;
+    // After a failed write the chart is only in memory (a new chart has no file
+    // at all): keep offering to save it.
+    current.chart_changed = !written;
 }
 
 void save_if_changed() {

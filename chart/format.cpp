@@ -219,7 +219,22 @@ Bytes encode_directory(const ChartDirectory& d) {
 DayEntry decode_day(ByteView b) { return decode_with<DAY_BYTES, DayEntry>(b, kDay); }
 ChartHeader decode_header(ByteView b) { return decode_with<HEADER_BYTES, ChartHeader>(b, kHeader); }
 SystemSettings decode_settings(ByteView b) {
-    return decode_with<SETTINGS_BYTES, SystemSettings>(b, kSettings);
+    SystemSettings s = decode_with<SETTINGS_BYTES, SystemSettings>(b, kSettings);
+    // The options pick texts and graph settings by value: one outside its
+    // values (a damaged file) takes its first-run value.
+    const SystemSettings first;
+    auto keep_in = [](auto& v, int lo, int hi, auto fallback) {
+        if (v < lo || v > hi) v = fallback;
+    };
+    keep_in(s.graph_measures, 0, 2, first.graph_measures);
+    keep_in(s.distance_english, 0, 1, first.distance_english);
+    keep_in(s.weight_english, 0, 1, first.weight_english);
+    keep_in(s.date_intl, 0, 1, first.date_intl);
+    keep_in(s.graph_grid, 0, 1, first.graph_grid);
+    keep_in(s.chart_default_day, -1, 1, first.chart_default_day);
+    keep_in(s.graph_default, 0, 2, first.graph_default);
+    keep_in(s.graph_scale, 0, 2, first.graph_scale);
+    return s;
 }
 ChartDirectory decode_directory(ByteView b) {
     ChartDirectory d = decode_with<DIRECTORY_BYTES, ChartDirectory>(b, kDirectory);

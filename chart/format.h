@@ -36,7 +36,8 @@ Bytes encode_directory(const ChartDirectory& d);
 
 // Decoders take what there is: bytes missing at the end keep the value of a
 // fresh record (zeros for a day; the first-run defaults for the others). Texts
-// always end within their buffers.
+// always end within their buffers; an option setting outside its values takes
+// its first-run value.
 DayEntry decode_day(ByteView bytes);
 ChartHeader decode_header(ByteView bytes);
 SystemSettings decode_settings(ByteView bytes);

@@ -59,12 +59,13 @@ std::string text_3_1f(double v) {
 }
 
 // The texts right-aligned in the places of the row 4 template, so a shorter
-// number leaves no digit of a longer one behind.
+// number leaves no digit of a longer one behind. Pounds from kilograms may
+// take a fourth place (555 kg are 1223 lbs), blanked again by a shorter one.
 void show_weight_texts() {
     char kilos[24];
     std::snprintf(kilos, sizeof kilos, "%5s", entry.kilos_text.c_str());
     char pounds[16];
-    std::snprintf(pounds, sizeof pounds, "%3s", entry.pounds_text.c_str());
+    std::snprintf(pounds, sizeof pounds, "%-4s", entry.pounds_text.c_str());
     app::put_screen_text(4, 35, pounds, app::colours.value);
     app::put_screen_text(4, 45, kilos, app::colours.value);
 }

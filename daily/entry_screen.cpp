@@ -264,6 +264,8 @@ app::MenuTable& daily_menu() {
 void reset_entry_state() {
     entry = EntryState{};
     g_refuse_records = false;
+    review_hooks = ReviewHooks{};
+    aerobic_menu_hook = &exercise::aerobic_menu;
 }
 
 std::unique_ptr<chart::DayEntry> new_day_record() {
@@ -387,6 +389,8 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
             case app::MENU_ESC:
                 leave_day(caller);
                 finish_screen();
+                // Nothing is edited now; the record may be freed with the chart.
+                entry.record = nullptr;
                 return;
             default: break;
         }

@@ -26,6 +26,7 @@ struct EntryState {
     std::array<bool, 8> marks{};
 };
 inline EntryState entry;
+// Forgets the editing state and puts the hooks below back to their defaults.
 void reset_entry_state();
 
 // The fourteen-day reviews keep their rows current through these; the review

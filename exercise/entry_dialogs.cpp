@@ -237,8 +237,10 @@ bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_ra
         if (!run_measure(w, *m, e, help)) return false;
     if (!run_duration(w, e.time, help)) return false;
     if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
-    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, static_cast<int>(e.dist),
-                              e.points);
+    // Only a treadmill's `dist` is an elevation; other kinds may keep any stored
+    // distance there, which need not fit an int.
+    const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
+    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
     field_texts.points = format("%5.1f", e.points);
     if (!run_field(w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points,
                                       help, POINTS_ERROR)))

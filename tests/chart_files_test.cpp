@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/colours.h"
 #include "app/program.h"
 #include "chart/files.h"
 #include "chart/format.h"
@@ -147,14 +148,23 @@ TEST_F(ChartFiles, FailedSaveKeepsTheOldFileAndShowsMessage12) {
 
     hang(11, 161);
     hang(12, 162);
-    current.chart_changed = true;
-    plat::fail_writes_after(0);
-    bool shown = false;
-    keys({Step::check([&] { shown = screen_has("File write operation failed!"); }), " "});
-    save_chart(false);
-    EXPECT_TRUE(shown) << dump();
-    EXPECT_EQ(file_bytes(current.file_name), before);
-    EXPECT_TRUE(current.chart_changed) << "the changes are still only in memory";
+    // Also unflagged, as a new chart's first save is: the chart is only in memory.
+    for (bool changed : {true, false}) {
+        current.chart_changed = changed;
+        plat::fail_writes_after(0);
+        bool shown = false, busy_bright = false;
+        keys({Step::check([&] {
+                  shown = screen_has("File write operation failed!");
+                  busy_bright = plat::screen_text(24, 4, 24) == " Busy bit shuffling ... " &&
+                                plat::attr_at(24, 4) == app::colours.alert;  // stage 3
+              }),
+              " "});
+        save_chart(false);
+        EXPECT_TRUE(shown) << dump();
+        EXPECT_TRUE(busy_bright) << dump();
+        EXPECT_EQ(file_bytes(current.file_name), before);
+        EXPECT_TRUE(current.chart_changed) << "the changes are still only in memory";
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), {}), 1)
         << "no temporary file is left behind";
 }
@@ -251,6 +261,12 @@ TEST_F(ChartFiles, MissingFilesEndTheProgramThroughTheFileProblemBox) {
     set_text(settings.data_path, data + "/gone");
     keys({" "});
     EXPECT_EQ(exit_code_of([] { write_directory(); }), 1);
+    // The chart saver shows its busy box first; the problem box comes over it.
+    current.file_name = chart_file_name(0);
+    bool busy = false;
+    keys({Step::check([&] { busy = plat::screen_text(24, 4, 24) == " Busy bit shuffling ... "; }), " "});
+    EXPECT_EQ(exit_code_of([] { save_chart(false); }), 1);
+    EXPECT_TRUE(busy);
 }
 
 TEST_F(ChartFiles, ReadOnlyOrUnreadableChartCannotBeOpened) {

@@ -230,6 +230,17 @@ TEST(DirectoryImage, AbsurdLastIndexIsBroughtIntoRange) {
     EXPECT_EQ(format::decode_directory(b).last_index, -1);
 }
 
+TEST(SettingsImage, OptionsOutsideTheirValuesTakeTheirFirstRunValues) {
+    Bytes b(116, 0);
+    put16(b, 0, 666);
+    for (std::size_t at : {2, 3, 4, 5, 56}) put8(b, at, 7);
+    for (std::size_t at : {68, 70, 72}) put16(b, at, 3);
+    SystemSettings s = format::decode_settings(b);
+    EXPECT_EQ(format::encode_settings(s), format::encode_settings(SystemSettings{}));
+    put16(b, 68, 0xFFFE);  // -2
+    EXPECT_EQ(format::decode_settings(b).chart_default_day, 0);
+}
+
 TEST(ShortRecords, MissingTailKeepsFreshValues) {
     Bytes b(3, 0);
     put16(b, 0, 5);

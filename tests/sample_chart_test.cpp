@@ -1,7 +1,9 @@
 // The generated sample.cht: a sound 1992 chart whose stored points are the
-// ones the program computes.
+// ones the program computes and its exercise dialog stores.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "chart/format.h"
@@ -52,9 +54,12 @@ TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
             kinds.insert(e.code);
             int elevation = exercise::measures(e.code) == exercise::Measures::SpeedElevation
                                 ? static_cast<int>(e.dist) : 0;
-            EXPECT_EQ(e.points, exercise::compute_points(e.code, exercise::points_method(e.code),
-                                                         e.time, e.dist, e.rate, elevation, 0))
-                << "day " << d.day << " entry " << n;
+            // As the detail dialog stores them: computed, offered with one decimal, accepted.
+            float computed = exercise::compute_points(e.code, exercise::points_method(e.code),
+                                                      e.time, e.dist, e.rate, elevation, 0);
+            char offered[16];
+            std::snprintf(offered, sizeof offered, "%5.1f", static_cast<double>(computed));
+            EXPECT_EQ(e.points, std::strtof(offered, nullptr)) << "day " << d.day << " entry " << n;
             EXPECT_GT(e.points, 0.0f) << "day " << d.day << " entry " << n;
         }
     }

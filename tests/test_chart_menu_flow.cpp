@@ -1,9 +1,13 @@
 // The chart menu as the user meets it: from the main menu into a chart and back.
 #include <gtest/gtest.h>
 
+#include "app/charts.h"
 #include "app/colours.h"
 #include "app/menu.h"
+#include "app/shell.h"
+#include "chart/model.h"
 #include "platform/screen.h"
+#include "platform/window.h"
 #include "tests/harness.h"
 
 using plat::Step;
@@ -50,4 +54,62 @@ TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
                   << plat::screen_dump();
           })});
     run_until_script_ends();
+}
+
+TEST_F(ChartMenuFlow, TitleLineNamesNoChartUntilOneIsOpen) {
+    // The first-run dialog stands open: the main menu's title text is wiped.
+    keys({"x", "P", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(0, 30, 48), "Current Chart:  " + std::string(32, ' '))
+                  << plat::screen_dump();
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
+    open_blank_chart();
+    // Review menu framed at row 1, column 2: window row r, column c at screen 2 + r, 3 + c.
+    keys({"2", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(3, 7, 16), "- CHART REVIEW -") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(17, 6, 17), "Access DAILY MENU");
+              EXPECT_EQ(plat::screen_text(24, 0, 42), "Intuitive exam of physical activity level.");
+          }),
+          "4", key::RET, Step::check([] {  // the reviews are not built: the menu stays
+              EXPECT_EQ(plat::screen_text(3, 7, 16), "- CHART REVIEW -") << plat::screen_dump();
+          }),
+          key::ESC, Step::check([] {
+              EXPECT_EQ(plat::screen_text(3, 7, 16).find("REVIEW"), std::string::npos)
+                  << plat::screen_dump();
+              EXPECT_TRUE(highlighted(4)) << "the bar comes back on item 2";
+          })});
+    run_until_script_ends();
+}
+
+class ChartTitle : public testing_support::HeadlessTest {};
+
+TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
+    app::shell.title_line = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, app::colours.title,
+                                          app::colours.title);
+    struct Case {
+        std::string title, shown;
+    } cases[] = {
+        {std::string(27, 'T'), std::string(27, 'T') + "     "},
+        {"Mine", "Mine" + std::string(28, ' ')},
+        {std::string(40, 'L'), std::string(27, 'L') + "     "},
+    };
+    for (void (*form)() : {&app::show_chart_title, &app::show_chart_title_direct}) {
+        for (const Case& c : cases) {
+            plat::put_text(0, 40, std::string(40, 'x'), 0x07);
+            chart::current.title = c.title;
+            form();
+            EXPECT_EQ(plat::screen_text(0, 46, 32), c.shown) << c.title;
+            EXPECT_EQ(plat::screen_text(0, 78, 2), "xx") << "columns 78 and 79 are left alone";
+            EXPECT_EQ(plat::attr_at(0, 77), app::colours.title);
+        }
+    }
+}
+
+TEST_F(ChartTitle, ARecordOnDay366AloneCountsAsValues) {
+    EXPECT_FALSE(app::refresh_chart_items());
+    chart::current.days[366] = std::make_unique<chart::DayEntry>();
+    EXPECT_TRUE(app::refresh_chart_items());
 }

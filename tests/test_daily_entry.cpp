@@ -138,6 +138,16 @@ TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
     }
 }
 
+TEST_F(DailyEntry, AShorterWeightLeavesNoDigitOfALongerOne) {
+    // 555 kilograms are 1223 pounds: four digits, one more than the pounds field takes.
+    chart::settings.weight_english = 0;
+    run({"1", key::RET, "555", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "1223lbs  (555.0 kg)") << dump(); }),
+         "1", key::RET, "100", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "220 lbs  (100.0 kg)") << dump(); }),
+         key::ESC});
+}
+
 TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
     struct Case {
         int english;
@@ -506,5 +516,12 @@ TEST_F(DailyEntry, LeavingClearsTheValueArea) {
          key::ESC});
     for (int row : {2, 4, 6, 7, 9, 10, 12, 14, 21})
         EXPECT_EQ(plat::screen_text(row, 33, 44), std::string(44, ' ')) << row << "\n" << dump();
+    // Row 4 is blanked last in the label colour, row 10 in the value colour.
+    for (int col : {35, 74}) {
+        EXPECT_EQ(plat::attr_at(4, col), app::colours.label) << col;
+        EXPECT_EQ(plat::attr_at(10, col), app::colours.value) << col;
+    }
+    EXPECT_EQ(plat::attr_at(14, 38), app::colours.value);
+    EXPECT_EQ(plat::attr_at(14, 41), app::colours.label);
 }
 }  // namespace

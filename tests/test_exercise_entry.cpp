@@ -44,6 +44,13 @@ std::string window_line(int from, std::initializer_list<At> texts) {
     return line;
 }
 
+// `text` blank-padded to `n` columns.
+std::string window_text(const char* text, int n) {
+    std::string t(text);
+    t.resize(static_cast<std::size_t>(n), ' ');
+    return t;
+}
+
 ExerciseEntry entry_of(const DayEntry& d, int n) {
     ExerciseEntry e;
     chart::read_exercise_entry(d, n, e);
@@ -108,14 +115,26 @@ TEST_F(ExerciseEntryTest, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoint
     EXPECT_EQ(exercise::units.english, "mi");
 }
 
-TEST_F(ExerciseEntryTest, EnglishSwimmingDerivesMetres) {
-    keys({"1000", key::RET, "002000", key::RET, key::RET, key::RET});
-    EXPECT_EQ(detail(2, 4), 1);
-    const ExerciseEntry e = entry_of(day, 2);
-    EXPECT_FLOAT_EQ(e.dist, 1000.0f);
-    EXPECT_NEAR(e.dist_m, 914.4, 0.01);
-    EXPECT_FLOAT_EQ(e.points, 12.4f) << "12.42 offered as \"12.4\"";
-    EXPECT_EQ(exercise::units.metric, "m");
+TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
+    struct Case {
+        int english;
+        const char* prompt;
+        float dist, dist_m, points;
+    } cases[] = {
+        {1, "Distance (yards)          ", 1000.0f, 914.4f, 12.4f},   // 12.42 offered as "12.4"
+        {0, "Distance (meters)         ", 1093.6f, 1000.0f, 14.9f},  // 14.93
+    };
+    for (const Case& c : cases) {
+        chart::settings.distance_english = static_cast<std::uint8_t>(c.english);
+        keys({Step::check([&] { EXPECT_EQ(detail_text(1, 5, 26), c.prompt) << dump(); }), "1000",
+              key::RET, "002000", key::RET, key::RET, key::RET});
+        EXPECT_EQ(detail(2, 4), 1);
+        const ExerciseEntry e = entry_of(day, 2);
+        EXPECT_NEAR(e.dist, c.dist, 0.01) << c.prompt;
+        EXPECT_NEAR(e.dist_m, c.dist_m, 0.01) << c.prompt;
+        EXPECT_FLOAT_EQ(e.points, c.points) << c.prompt;
+        EXPECT_EQ(exercise::units.metric, "m");
+    }
 }
 
 TEST_F(ExerciseEntryTest, TreadmillKeepsItsElevationInDist) {
@@ -237,6 +256,42 @@ TEST_F(ExerciseEntryTest, FieldTextsCarryOverBetweenDialogsAndNeverComeFromTheEn
           key::ESC});
     EXPECT_EQ(detail(2, 1), 0);
     EXPECT_EQ(exercise::field_texts.miles, "3.0");
+}
+
+// Title, the lines under the fields and the F1 help follow the kind.
+TEST_F(ExerciseEntryTest, DialogTextsFollowTheKind) {
+    struct Case {
+        int code;
+        const char* title;
+        const char* line6;
+        const char* line7;
+        const char* help;
+    } cases[] = {
+        {RUNNING, " Running ", "   Time active participation only.",
+         "   Do not count breaks, time-outs, etc.",
+         "Computation may require Time/Distance/Frequency/Reps."},
+        {GOLF, " Golf ", "Walking only, no motorized carts!", "  Carry or tow your own golf bag.",
+         "Computation requires holes played."},
+        {4, " Swimming ", "Calculations based on crawl stroke.", "",
+         "Computation may require Time/Distance/Frequency/Reps."},
+        {PERSONAL, " <Personal Option> ", "   Time active participation only.",
+         "   Do not count breaks, time-outs, etc.", "Personal Option:  Enter all relevant values."},
+    };
+    for (const Case& c : cases) {
+        keys({Step::check([&] {
+                  EXPECT_NE(plat::screen_row(2).find(c.title),
+                            std::string::npos) << dump();
+                  EXPECT_EQ(detail_text(6, 2, 39), window_text(c.line6, 39)) << c.title;
+                  EXPECT_EQ(detail_text(7, 2, 39), window_text(c.line7, 39)) << c.title;
+              }),
+              key::F1,
+              Step::check([&] {
+                  EXPECT_NE(plat::screen_row(8).find(" Entry Help "), std::string::npos) << dump();
+                  EXPECT_NE(plat::screen_row(10).find(c.help), std::string::npos) << dump();
+              }),
+              " ", key::ESC});
+        EXPECT_EQ(detail(1, c.code), 0) << c.title;
+    }
 }
 
 TEST_F(ExerciseEntryTest, DialogWithoutAWindowStoresNothing) {

@@ -6,11 +6,11 @@
 #include "app/colours.h"
 #include "app/menu.h"
 #include "app/messages.h"
+#include "app/program.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
 using namespace app;
-using plat::Step;
 using plat::Step;
 using testing_support::HeadlessTest;
 
@@ -238,4 +238,41 @@ TEST_F(MessageTest, CodedBoxThatCannotOpenShowsTheMemoryMessageInstead) {
     keys({" "});
     show_message(true, MSG_WRITE_FAILED);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
+}
+
+TEST_F(MessageTest, FileProblemShowsTheNameThenEndsWithCodeOne) {
+    // Frame at row 6, column 20: window row r, column c at screen 7 + r, 21 + c.
+    keys({Step::check([&] {
+              EXPECT_NE(plat::screen_row(6).find(" File Problem! "), std::string::npos) << dump();
+              EXPECT_EQ(plat::screen_text(8, 25, 34), "Missing file or directory in path:");
+              EXPECT_EQ(plat::screen_text(10, 23, 25), "/data/CHARTS/FITLEDGR.DIR");
+              EXPECT_EQ(plat::screen_text(12, 28, 35), "Please restore file(s) and restart.");
+              EXPECT_EQ(plat::screen_text(14, 25, 41), "delete FITLEDGR.SYS.  At DOS prompt type:");
+              EXPECT_EQ(plat::screen_text(16, 39, 16), "DEL FITLEDGR.SYS");
+              EXPECT_EQ(plat::attr_at(8, 25), colours.alert);
+          }),
+          " "});
+    try {
+        file_problem("/data/CHARTS/FITLEDGR.DIR");
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, 1);
+    }
+    EXPECT_FALSE(plat::kit_running());
+    EXPECT_EQ(plat::screen_text(10, 23, 25), std::string(25, ' '));
+    EXPECT_EQ(plat::attr_at(10, 23), 0x07);
+}
+
+TEST_F(MenuTest, TextTableWritesEveryItemAndNothingElse) {
+    MenuTable t = sample_menu();
+    show_status("kept");
+    plat::WindowHandle w = show_text_table(plat::WinKind::Bordered, 2, 10, 20, 8, 0x1F, 0x1E, t);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(plat::screen_text(item_row(t, 1), 12, 9), "A. Alpha ");
+    EXPECT_EQ(plat::attr_at(item_row(t, 1), 12), 0x1F) << "nothing is highlighted";
+    EXPECT_EQ(plat::screen_text(item_row(t, 4), 12, 5), "label");
+    EXPECT_EQ(plat::screen_text(11, 21, 10).find("END"), std::string::npos) << "no border text";
+    EXPECT_EQ(plat::screen_text(24, 0, 4), "kept");
+    plat::wn_close(w);
+    plat::kit_refuse_windows(true);
+    EXPECT_EQ(show_text_table(plat::WinKind::Plain, 0, 0, 5, 5, 0x07, 0x07, t), nullptr);
 }

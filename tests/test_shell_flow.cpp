@@ -101,3 +101,10 @@ TEST_F(ShellFlow, MonochromeExitTextUsesAttributeSeven) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().final_screen().cells[5 * 80 + 10].attr, 0x07);
 }
+
+TEST_F(ShellFlow, ExitBoxThatCannotOpenBringsTheMemoryMessageAndEnds) {
+    keys({"x", Step::check([] { plat::kit_refuse_windows(true); }), key::ESC, " "});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_NE(headless().console().find("Need at least 1032 to open window."), std::string::npos);
+    EXPECT_EQ(headless().keys_left(), 0u);
+}

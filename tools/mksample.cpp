@@ -74,8 +74,8 @@ std::uint16_t duration(const std::string& text) {
     return t;
 }
 
-// One exercise entry: its measures as the detail dialog would store them, and
-// the points computed as the program computes them.
+// One exercise entry as the detail dialog would store it: its measures, and the
+// points the program computes, accepted as offered.
 chart::ExerciseEntry exercise_entry(const std::string& text) {
     std::stringstream in(text);
     std::string word, time, measure;
@@ -126,6 +126,10 @@ chart::ExerciseEntry exercise_entry(const std::string& text) {
     }
     e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist,
                                         e.rate, elevation, 0);
+    // The dialog offers the points with one decimal and stores what the field holds.
+    char offered[16];
+    std::snprintf(offered, sizeof offered, "%5.1f", static_cast<double>(e.points));
+    e.points = std::strtof(offered, nullptr);
     return e;
 }
 
