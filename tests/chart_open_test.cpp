@@ -23,21 +23,12 @@
 
 using namespace chart;
 using plat::Step;
+using testing_support::file_bytes;
 using testing_support::HeadlessTest;
+using testing_support::screen_has;
 using testing_support::TempDir;
 
 namespace {
-bool screen_has(const std::string& text) {
-    for (int r = 0; r < plat::ROWS; ++r)
-        if (plat::screen_row(r).find(text) != std::string::npos) return true;
-    return false;
-}
-
-format::Bytes file_bytes(const std::string& path) {
-    auto b = plat::read_file(path);
-    return b ? *b : format::Bytes{};
-}
-
 class OpenChart : public HeadlessTest {
   protected:
     void SetUp() override {

@@ -31,6 +31,17 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+bool screen_has(const std::string& text) {
+    for (int r = 0; r < plat::ROWS; ++r)
+        if (plat::screen_row(r).find(text) != std::string::npos) return true;
+    return false;
+}
+
+std::vector<std::uint8_t> file_bytes(const std::string& path) {
+    auto b = plat::read_file(path);
+    return b ? *b : std::vector<std::uint8_t>{};
+}
+
 bool copy_program_file(const std::string& name, const std::string& dir) {
     return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name);
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless.h"
 
@@ -23,6 +25,11 @@ class TempDir {
   private:
     std::string path_, old_cwd_;
 };
+
+// True when any screen row shows `text`.
+bool screen_has(const std::string& text);
+// A file's bytes, empty when it cannot be read.
+std::vector<std::uint8_t> file_bytes(const std::string& path);
 
 // Copies a file of the build's program directory (sample.cht, ...) into `dir`.
 bool copy_program_file(const std::string& name, const std::string& dir);
