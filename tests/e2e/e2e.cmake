@@ -10,7 +10,7 @@ foreach(scenario ${E2E_SCENARIOS})
   get_filename_component(name ${scenario} NAME_WE)
   add_test(NAME e2e_${name} COMMAND bash ${scenario})
   set_tests_properties(e2e_${name} PROPERTIES
-    ENVIRONMENT "FITLEDGER=$<TARGET_FILE:fitledger>;FITLEDGER_KEYECHO=$<TARGET_FILE:fitledger_keyecho>"
+    ENVIRONMENT "FITLEDGER=$<TARGET_FILE:fitledger>;FITLEDGER_KEYECHO=$<TARGET_FILE:fitledger_keyecho>;FITLEDGER_PROGFILES=${CMAKE_BINARY_DIR}/progfiles"
     SKIP_RETURN_CODE 77
     TIMEOUT 90
     LABELS e2e)
