@@ -219,7 +219,7 @@ void change_date() {
     int first = intl ? cal.current_mday : cal.current_month;
     int second = intl ? cal.current_month : cal.current_mday;
     int yy = year % 100;
-    char start[16];
+    char start[40];
     std::snprintf(start, sizeof start, "%2.2d %2.2d %2.2d", first, second, yy);
     std::string text = start;
     const std::array<int, 3> lo{1, 1, 0};

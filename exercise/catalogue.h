@@ -65,8 +65,8 @@ bool has_rate(int code);
 // kinds measured in miles ("mi"/"km") or yards ("yd"/"m") and the treadmills;
 // other kinds leave them as they were.
 struct UnitTexts {
-    std::string english = "mi";
-    std::string metric = "km";
+    const char* english = "mi";
+    const char* metric = "km";
 };
 inline UnitTexts units;
 void select_unit_texts(int code);

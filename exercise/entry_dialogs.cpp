@@ -72,8 +72,8 @@ MeasureText measure_text(const ExerciseEntry& e) {
     case Measures::Miles:
     case Measures::Yards:
         select_unit_texts(e.code);
-        if (e.dist > 0) t.main = format("%6.1f %s", e.dist, units.english.c_str());
-        if (e.dist_m > 0) t.metric = format("(%.1f %s)", e.dist_m, units.metric.c_str());
+        if (e.dist > 0) t.main = format("%6.1f %s", e.dist, units.english);
+        if (e.dist_m > 0) t.metric = format("(%.1f %s)", e.dist_m, units.metric);
         break;
     case Measures::Holes: rate_text("%6.0f Holes        "); break;
     case Measures::Steps: rate_text("%6.0f Steps/Minute "); break;
@@ -196,7 +196,7 @@ void derive_other_unit(int code, bool english, ExerciseEntry& e) {
 }
 
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
-    plat::wn_title(w, " " + trim_right(exercise_name(code)) + " ");
+    plat::wn_title(w, format(" %s ", trim_right(exercise_name(code)).c_str()));
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
     plat::wn_puts(w, 2, 5, "Duration (hh:mm:ss)");
     plat::wn_puts(w, 3, 5, "Aerobic Points");

@@ -91,8 +91,8 @@ TEST(Catalogue, NotesKeepTheirBlanks) {
 }
 
 TEST_F(CatalogueTest, UnitTextsFollowTheLastDistanceKind) {
-    EXPECT_EQ(units.english, "mi");
-    EXPECT_EQ(units.metric, "km");
+    EXPECT_STREQ(units.english, "mi");
+    EXPECT_STREQ(units.metric, "km");
     struct Step { int code; const char* english; const char* metric; };
     const Step steps[] = {
         {4, "yd", "m"},  {14, "yd", "m"}, {7, "yd", "m"},   {44, "yd", "m"}, {35, "mi", "km"},
@@ -100,8 +100,8 @@ TEST_F(CatalogueTest, UnitTextsFollowTheLastDistanceKind) {
     };
     for (const Step& s : steps) {
         select_unit_texts(s.code);
-        EXPECT_EQ(units.english, s.english) << "after code " << s.code;
-        EXPECT_EQ(units.metric, s.metric) << "after code " << s.code;
+        EXPECT_STREQ(units.english, s.english) << "after code " << s.code;
+        EXPECT_STREQ(units.metric, s.metric) << "after code " << s.code;
     }
 }
 

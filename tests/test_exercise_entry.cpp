@@ -112,7 +112,7 @@ TEST_F(ExerciseEntryTest, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoint
     EXPECT_NEAR(e.dist, 3.107, 0.001);
     EXPECT_FLOAT_EQ(e.dist_m, 5.0f);
     EXPECT_FLOAT_EQ(e.points, 15.0f);
-    EXPECT_EQ(exercise::units.english, "mi");
+    EXPECT_STREQ(exercise::units.english, "mi");
 }
 
 TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
@@ -133,7 +133,7 @@ TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
         EXPECT_NEAR(e.dist, c.dist, 0.01) << c.prompt;
         EXPECT_NEAR(e.dist_m, c.dist_m, 0.01) << c.prompt;
         EXPECT_FLOAT_EQ(e.points, c.points) << c.prompt;
-        EXPECT_EQ(exercise::units.metric, "m");
+        EXPECT_STREQ(exercise::units.metric, "m");
     }
 }
 
