@@ -161,5 +161,16 @@ int entry_help_box(std::string_view text) {
     return entry_box(text, colours.bar, colours.bright_bar, " Entry Help ");
 }
 
+plat::WindowHandle open_dialog(int row, int col, int width, int height) {
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, col, width, height,
+                                         colours.bar, colours.bright_bar);
+    if (!w) {
+        memory_problem(1);
+        return nullptr;
+    }
+    plat::wn_sync(w, false);
+    return w;
+}
+
 void reset_message_state() { g_busy = nullptr; }
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/window.h"
+
 namespace app {
 
 enum MessageCode {
@@ -37,6 +39,11 @@ void launch_failed(int error_number);
 // Hooks of the kit's fields: 1 when shown (or the text is empty), 0 otherwise.
 int entry_error_box(std::string_view text);
 int entry_help_box(std::string_view text);
+
+// A dialog window: shadowed, text in the bar colour, border in the bright bar
+// colour, writes leaving the cursor alone. Null, after the memory message, when it
+// cannot be opened.
+plat::WindowHandle open_dialog(int row, int col, int width, int height);
 
 // Forgets the busy indicator's window (its window is gone after a kit reset); tests.
 void reset_message_state();

@@ -25,13 +25,7 @@ constexpr std::uint8_t CHECK_MARK = 251;
 // A dialog window over the daily entry screen; null (after the memory message)
 // when it cannot be opened.
 plat::WindowHandle open_dialog(int row, int col, int width, int height, std::string_view title) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, col, width, height,
-                                         app::colours.bar, app::colours.bright_bar);
-    if (!w) {
-        app::memory_problem(1);
-        return nullptr;
-    }
-    plat::wn_sync(w, false);
+    plat::WindowHandle w = app::open_dialog(row, col, width, height);
     plat::wn_title(w, title);
     plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
     return w;

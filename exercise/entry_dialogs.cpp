@@ -29,17 +29,7 @@ using app::trim_right;
 
 bool valid_entry(int entry) { return entry >= 1 && entry <= ENTRY_COUNT; }
 
-// Dialogs are shadowed windows in the bar colour with a bright border.
-WindowHandle open_dialog(int row, int col, int width, int height) {
-    WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, col, width, height,
-                                   app::colours.bar, app::colours.bright_bar);
-    if (!w) {
-        app::memory_problem(1);
-        return nullptr;
-    }
-    plat::wn_sync(w, false);
-    return w;
-}
+using app::open_dialog;
 
 constexpr const char* WORKOUT_STATUS = "Enter your workout. Program calculates your aerobic points.";
 constexpr const char* DEFINE_STATUS = "Define an additional exercise or summarize multiple entries.";
