@@ -26,9 +26,10 @@ using ListAction = void (*)();
 
 // The speed scroll's prefix: more than PREFIX_LIMIT letters are forgotten as soon
 // as no key is waiting; letters typed while it already holds PREFIX_CAPACITY
-// (a burst without a pause) are ignored: not echoed, not searched.
+// (a burst without a pause) are ignored: not echoed, not searched. One letter past
+// the limit keeps the echo, and its blanking, inside the picker's dialog.
 constexpr int PREFIX_LIMIT = 20;
-constexpr int PREFIX_CAPACITY = 32;
+constexpr int PREFIX_CAPACITY = PREFIX_LIMIT + 1;
 // Seconds after the last letter at which the prefix is forgotten.
 constexpr long PREFIX_PAUSE = 2;
 

@@ -372,25 +372,26 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
         return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
                          app::colours.menu, nullptr, ECHO_ROW, ECHO_COL, app::colours.bar);
     };
-    plat::put_cell(ECHO_ROW, ECHO_COL + review::PREFIX_CAPACITY, '#', 0x1F);
+    // A sentinel just past the cell after a full prefix (that cell is blanked too).
+    plat::put_cell(ECHO_ROW, ECHO_COL + review::PREFIX_CAPACITY + 1, '#', 0x1F);
 
     // A burst longer than the buffer keeps the first letters and drops the rest.
     headless().add(Step(std::string(40, 'x')));
     keys({key::RET});
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, review::PREFIX_CAPACITY + 1),
-              std::string(review::PREFIX_CAPACITY, 'x') + "#");
+    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, review::PREFIX_CAPACITY + 2),
+              std::string(review::PREFIX_CAPACITY, 'x') + " #");
 
     // Then, no key waiting: the echo is blanked in the echo attribute back to its column.
     plat::put_text(ECHO_ROW, ECHO_COL, std::string(review::PREFIX_CAPACITY, ' '), 0x07);
     headless().add(Step(std::string(25, 'x')));
     keys({Step::pause(0), "w", Step::pause(2), key::RET});
     EXPECT_EQ(run(), 41) << "the search starts again after the blanking";
-    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, 27), std::string(27, ' '));
-    for (int c = ECHO_COL; c <= ECHO_COL + 25; ++c)
+    const int cap = review::PREFIX_CAPACITY;
+    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, cap + 2), std::string(cap + 1, ' ') + "#");
+    for (int c = ECHO_COL; c <= ECHO_COL + cap; ++c)
         EXPECT_EQ(plat::attr_at(ECHO_ROW, c), app::colours.bar) << "column " << c;
-    EXPECT_EQ(plat::attr_at(ECHO_ROW, ECHO_COL + 26), 0x07) << "nothing past the echo";
-    EXPECT_EQ(plat::get_cell(ECHO_ROW, ECHO_COL + review::PREFIX_CAPACITY).ch, '#');
+    EXPECT_EQ(plat::attr_at(ECHO_ROW, ECHO_COL + cap + 1), 0x1F) << "nothing past the echo";
 }
 
 // --- odd calls ----------------------------------------------------------------
