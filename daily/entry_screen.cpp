@@ -307,19 +307,11 @@ void show_exercise_summary() {
     const chart::DayEntry* r = entry.record;
     chart::ExerciseEntry ex[3];
     int used = 0, deciding = 0;
-    double points = 0, dist = 0, dist_m = 0, rate = 0;
-    long seconds = 0;
     for (int n = 1; r && n <= 3; ++n) {
-        chart::ExerciseEntry& e = ex[n - 1];
-        chart::read_exercise_entry(*r, n, e);
-        if (!exercise::valid_code(e.code)) continue;
+        chart::read_exercise_entry(*r, n, ex[n - 1]);
+        if (!exercise::valid_code(ex[n - 1].code)) continue;
         ++used;
-        if (!deciding) deciding = e.code;
-        points += e.points;
-        dist += e.dist;
-        dist_m += e.dist_m;
-        rate += e.rate;
-        seconds += e.time;
+        if (!deciding) deciding = ex[n - 1].code;
     }
     put_value(TITLE_ROW, TITLE_COL,
               used == 1 ? std::string(exercise::exercise_name(deciding)) : DAILY_SUMMARY);
@@ -328,9 +320,24 @@ void show_exercise_summary() {
         show_exercise_labels();
         return;
     }
+    // Points and time add up over every entry. The first entry in use decides the
+    // measure shown, and only entries measured the same way add to it: miles and
+    // yards, or holes and steps, make no sum, and values an entry kept from an
+    // earlier kind are not its own.
+    const exercise::Measures measure = exercise::measures(deciding);
+    double points = 0, dist = 0, dist_m = 0, rate = 0;
+    long seconds = 0;
+    for (const chart::ExerciseEntry& e : ex) {
+        if (!exercise::valid_code(e.code)) continue;
+        points += e.points;
+        seconds += e.time;
+        if (exercise::measures(e.code) != measure) continue;
+        dist += e.dist;
+        dist_m += e.dist_m;
+        rate += e.rate;
+    }
     if (points > 0) put_value(SUMMARY_ROW, 35, format("%5.1f Pts", points));
 
-    // The first entry in use decides the kind; the measures are the day's totals.
     chart::ExerciseEntry total{static_cast<std::int16_t>(deciding), 0, static_cast<float>(dist),
                                static_cast<float>(dist_m), 0, static_cast<float>(rate)};
     const exercise::MeasureText m = exercise::measure_text(total);

@@ -400,7 +400,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, ExerciseSummary,
     ::testing::Values(
         SummaryCase{{}, "                       ", {{35, "Points    Distance  (metric)   "}, {69, "Duration"}}, "none"},
-        // Running decides: its distance shows, Golf's holes do not.
+        // Running decides: its distance shows, Golf's holes do not. Points and time add
+        // up over every entry; a measure only over the entries measured alike.
         SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {14, 7200, 0, 0, 4.5f, 18}}},
                     "DAILY SUMMARY          ",
                     {{35, " 19.5 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "02:30:00"}},
@@ -414,7 +415,17 @@ INSTANTIATE_TEST_SUITE_P(
         SummaryCase{{{3, {44, 600, 12, 0, 2.0f, 0}}}, "   <Personal Option>   ",
                     {{35, "  2.0 Pts"}, {47, "  12.0 Laps  "}, {69, "00:10:00"}}, "personal"},
         SummaryCase{{{1, {28, 600, 0, 0, 3.0f, 10}}, {3, {25, 600, 0, 0, 3.0f, 60}}}, "DAILY SUMMARY          ",
-                    {{35, "  6.0 Pts"}, {47, "    70 Trips/Minute "}, {69, "00:20:00"}}, "stairs_and_rope"},
+                    {{35, "  6.0 Pts"}, {47, "    10 Trips/Minute "}, {69, "00:20:00"}}, "stairs_and_rope"},
+        // Yards, and miles an entry kept from an earlier kind, are not added to miles.
+        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {4, 1200, 1000, 914.4f, 12.4f, 0}},
+                     {3, {14, 3600, 2.0f, 3.2f, 3.0f, 18}}},
+                    "DAILY SUMMARY          ",
+                    {{35, " 30.4 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "01:50:00"}},
+                    "running_swimming_and_golf"},
+        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {3, {1, 1800, 2.0f, 3.2f, 2.0f, 0}}},
+                    "DAILY SUMMARY          ",
+                    {{35, " 17.0 Pts"}, {47, "   5.0 mi"}, {57, "(8.0 km)"}, {69, "01:00:00"}},
+                    "running_and_walking"},
         SummaryCase{{{1, {7, 0, 0, 0, 0, 0}}}, "Boxing                 ", {}, "nothing_measured"}),
     [](const auto& info) { return std::string(info.param.name); });
 
