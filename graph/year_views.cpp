@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/graphics.h"
 #include "platform/screen.h"
 
 namespace graph {
@@ -16,6 +17,10 @@ constexpr int LAST_MARK_ROW = 23;
 // Text at a 1-based row and column of the text screen.
 void text_at(int row, int col, const std::string& s, std::uint8_t attr) {
     plat::put_text(row - 1, col - 1, s, attr);
+}
+void gfx_text(int row, int col, const std::string& s) {
+    gfx::set_text_position(row, col);
+    gfx::out_text(s);
 }
 void mark_at(int row, int col, std::uint8_t ch, std::uint8_t attr) {
     if (row >= 1 && row <= LAST_MARK_ROW) plat::put_cell(row - 1, col - 1, ch, attr);
@@ -73,5 +78,46 @@ void weekly_summary() {
     draw_weekly_summary();
     plat::hide_cursor();
     plat::wait_key();
+}
+
+void draw_big_picture() {
+    const chart::ChartState& c = chart::current;
+    YearScale s = year_scale(c.header, chart::settings.graph_measures);
+    gfx::set_mode(gfx::Mode::Ega);
+    gfx::set_text_colour(7);
+    for (int r = 1; r <= s.label_rows; ++r) gfx_text(r, 15, s.label(r));
+    gfx_text(s.month_row(), 20, "J   F   M   A   M   J  J   A   S   O   N   D");
+
+    // Weights rise above the goal level or hang beneath it; exercise dots sit
+    // half a text row below it.
+    const int y0 = s.pixel_y(s.goal_lb);
+    int last = std::clamp<int>(c.header.days_in_year, 0, chart::MAX_DAY);
+    for (int d = 1; d <= last; ++d) {
+        const chart::DayEntry* e = c.days[static_cast<std::size_t>(d)].get();
+        if (!e) continue;
+        const int x = 160 + d;
+        gfx::move_to(x, y0);
+        if (e->weight_lb != 0) {
+            gfx::set_colour(4);
+            gfx::line_to(x, s.pixel_y(e->weight_lb));
+        }
+        if (e->ex1_code != 0) {
+            gfx::set_colour(2);
+            gfx::set_pixel(x, y0 + 7);
+        }
+    }
+
+    gfx::set_text_colour(4);
+    gfx_text(25, 20, "      Lines plot daily weight.  ");
+    gfx_text(25, 52, std::to_string(s.goal_lb) + " is Goal Weight.");
+    gfx::set_text_colour(2);
+    gfx_text(24, 28, "Dots indicate days of aerobic exercise.");
+}
+
+void big_picture() {
+    draw_big_picture();
+    gfx::wait_key();
+    gfx::set_text_colour(7);
+    gfx::restore_mode();
 }
 }  // namespace graph

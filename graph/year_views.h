@@ -49,4 +49,10 @@ constexpr int week_column(int day) { return 20 + (day - 1) / 7; }
 void draw_weekly_summary();
 // Views menu item: draws, hides the cursor and waits for any key.
 void weekly_summary();
+
+// The big picture drawn into the framebuffer; the pixel mode is left on.
+void draw_big_picture();
+// Views menu item: switches to the pixel mode, draws, waits for any key and
+// goes back to the mode in use before.
+void big_picture();
 }  // namespace graph

@@ -6,6 +6,7 @@
 
 #include "chart/model.h"
 #include "graph/year_views.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
@@ -187,5 +188,120 @@ TEST_F(WeeklySummary, AnyKeyEndsTheView) {
     graph::weekly_summary();
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::screen().cursor_visible);
+}
+
+class BigPicture : public HeadlessTest {
+  protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        gfx::reset();
+    }
+    void TearDown() override {
+        gfx::reset();
+        HeadlessTest::TearDown();
+    }
+};
+
+// What the text layer holds from a 1-based row and column, and in which colour.
+std::string layer_text(int row, int col, std::size_t n, std::uint8_t colour) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) {
+        gfx::TextCell c = gfx::framebuffer().cell(row, col + static_cast<int>(i));
+        s += c.colour == colour ? static_cast<char>(c.ch) : '?';
+    }
+    return s;
+}
+
+// One pixel column of a day: red from y0 to the weight's level, a green dot.
+struct Column {
+    int day;
+    int from = 0, to = -1;  // red span (either order), none when to < from and from == 0
+    bool red = false;
+    int dot = -1000;        // green pixel's y
+};
+
+// Checks the day columns x = 161..526 above the legend: the expected marks
+// exactly, black elsewhere except for the month letters' glyphs on their row.
+void expect_day_columns(const std::vector<Column>& cols, int month_row) {
+    const gfx::Framebuffer& fb = gfx::framebuffer();
+    int wrong = 0;
+    for (int x = 161; x <= 526 && wrong < 10; ++x) {
+        const Column* c = nullptr;
+        for (const Column& k : cols)
+            if (160 + k.day == x) c = &k;
+        for (int y = 0; y < 23 * 14; ++y) {
+            int want = 0;
+            if (c && c->red && y >= std::min(c->from, c->to) && y <= std::max(c->from, c->to)) want = 4;
+            if (c && y == c->dot) want = 2;
+            bool letters = y >= (month_row - 1) * 14 && y < month_row * 14;
+            if (letters && want == 0) continue;
+            if (fb.pixel(x, y) != want) {
+                if (++wrong <= 10)
+                    ADD_FAILURE() << "day " << x - 160 << " y " << y << ": colour " << int(fb.pixel(x, y))
+                                  << ", want " << want;
+                break;
+            }
+        }
+    }
+}
+
+TEST_F(BigPicture, DailyLinesFromTheGoalLevelAndExerciseDots) {
+    // Scale 190 down to 150 in steps of 2: the goal level is y 287, the dots y 294.
+    make_chart(1992, 150, {{1, 190}, {2, 170, 0, 9}, {3, 0, 7}, {5, 148, 7}, {366, 160}});
+    graph::draw_big_picture();
+    EXPECT_EQ(gfx::mode(), gfx::Mode::Ega);
+    expect_day_columns({{1, 287, 7, true}, {2, 287, 147, true}, {3, 0, -1, false, 294},
+                        {5, 287, 301, true, 294}, {366, 287, 217, true}},
+                       23);
+    EXPECT_EQ(layer_text(1, 15, 3, 7), "190");
+    EXPECT_EQ(layer_text(2, 15, 3, 7), "188");
+    EXPECT_EQ(layer_text(21, 15, 3, 7), "150");
+    EXPECT_EQ(layer_text(23, 20, 44, 7), "J   F   M   A   M   J  J   A   S   O   N   D");
+    EXPECT_EQ(layer_text(25, 20, 32, 4), "      Lines plot daily weight.  ");
+    EXPECT_EQ(layer_text(25, 52, 19, 4), "150 is Goal Weight.");
+    EXPECT_EQ(layer_text(24, 28, 39, 2), "Dots indicate days of aerobic exercise.");
+}
+
+TEST_F(BigPicture, SpecialCases) {
+    struct Case {
+        const char* what;
+        int goal, measures;
+        std::vector<Day> days;
+        std::vector<Column> cols;
+        int month_row;  // label rows + 2
+        std::vector<std::string> labels;  // the first ones
+    };
+    const Case cases[] = {
+        // The goal level lies above the screen: lines come down to each weight,
+        // the dots fall outside.
+        {"goal above the highest weight", 160, 0, {{10, 155, 1}, {11, 150}},
+         {{10, -63, 7, true}, {11, -63, 77, true}}, 2, {}},
+        {"no goal: the scale runs down to 0", 0, 0, {{1, 180}, {2, 160, 4}},
+         {{1, 287, 7, true}, {2, 287, 38, true, 294}}, 23, {"180", "171"}},
+        {"a single weight at the goal, Metric labels", 176, 1, {{40, 176, 3}},
+         {{40, 7, 7, true, 14}}, 3, {"80.0"}},
+        {"no weights: exercise below the goal's row", 150, 0, {{60, 0, 2}},
+         {{60, 0, -1, false, 14}}, 3, {"150"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make_chart(1993, c.goal, c.days, c.measures);
+        graph::draw_big_picture();
+        expect_day_columns(c.cols, c.month_row);
+        for (std::size_t i = 0; i < c.labels.size(); ++i)
+            EXPECT_EQ(layer_text(static_cast<int>(i) + 1, 15, c.labels[i].size(), 7), c.labels[i]);
+        EXPECT_EQ(layer_text(c.month_row, 20, 1, 7), "J");
+        EXPECT_FALSE(gfx::framebuffer().cell(c.month_row - 1, 15).written) << "no label below the goal";
+    }
+}
+
+TEST_F(BigPicture, AnyKeyEndsTheViewInTheTextMode) {
+    make_chart(1993, 150, {{1, 160}});
+    keys({'x'});
+    graph::big_picture();
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
+    EXPECT_GE(gfx::headless_display().shown, 1);
+    EXPECT_EQ(gfx::headless_display().last.pixel(161, 7), 4) << "the frame shown held the picture";
 }
 }  // namespace
