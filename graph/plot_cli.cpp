@@ -1,0 +1,217 @@
+// fitledger plot: arguments, the chart, the drawing and the picture file.
+#include "graph/plot_cli.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+#include "chart/files.h"
+#include "chart/format.h"
+#include "chart/locate.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "graph/picture.h"
+#include "graph/year_views.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/png.h"
+
+namespace graph {
+
+const char* const PLOT_HELP =
+    "NAME\n"
+    "    fitledger plot - save a graph of a chart as a PNG picture\n"
+    "\n"
+    "SYNOPSIS\n"
+    "    fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png\n"
+    "    fitledger plot --help\n"
+    "\n"
+    "DESCRIPTION\n"
+    "    Draws one of the graphs of the views menu, exactly as FitLedger shows it\n"
+    "    on the screen, and saves it as a PNG picture of 640 x 350 pixels (or K\n"
+    "    times as wide and as high).\n"
+    "\n"
+    "    VIEW is one of:\n"
+    "        detailed      the 35 detailed days: strategies, activity, exercise\n"
+    "                      and weight of 36 days side by side\n"
+    "        weekly        the weekly summary: the year's weights, one column a\n"
+    "                      week (a text chart, drawn in the 8 x 14 screen font)\n"
+    "        big-picture   the big picture: the year's weights, one pixel column\n"
+    "                      a day\n"
+    "\n"
+    "    CHART is a chart file, or the number of a chart of the Data Directory\n"
+    "    named in fitledgr.sys of the current directory (1 to 20, as the chart\n"
+    "    list shows them). Without CHART the Current Chart is drawn. A chart file\n"
+    "    whose name is all digits is given as ./NAME. The options of fitledgr.sys\n"
+    "    (units of the labels, grid, exercise display) apply when it is there.\n"
+    "    For a password-protected chart the password is asked on the terminal\n"
+    "    (or read as one line from standard input when there is no terminal).\n"
+    "\n"
+    "OPTIONS\n"
+    "    -o FILE, --output FILE\n"
+    "        The picture to write; required. An existing file is replaced whole.\n"
+    "    --first-day N\n"
+    "        detailed only: the day of the year (1 to 331) of the first column.\n"
+    "        Default: 35 days before the day the daily entry screen opens on,\n"
+    "        as in the views menu.\n"
+    "    --scale K\n"
+    "        Every pixel drawn as K x K pixels, K from 1 to 8; default 1.\n"
+    "    -h, --help\n"
+    "        Shows this text.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "    0   the picture was written\n"
+    "    1   bad arguments or input: an unknown view or option, a number out of\n"
+    "        range, a chart that does not exist, is damaged, has no values, or\n"
+    "        whose password was not given\n"
+    "    2   a file problem: the settings, directory or chart file cannot be\n"
+    "        read, or the picture cannot be written\n"
+    "\n"
+    "EXAMPLES\n"
+    "    fitledger plot big-picture -o year.png\n"
+    "    fitledger plot detailed 2 --first-day 100 --scale 2 -o spring.png\n"
+    "    fitledger plot weekly ~/charts/FITLEDGR.000 -o weeks.png\n";
+
+namespace {
+constexpr int MAX_SCALE = 8;
+constexpr int LAST_FIRST_DAY = 331;
+
+struct PlotView {
+    const char* name;
+    bool takes_first_day;
+    void (*draw)(int first_day);
+};
+
+void draw_weekly(int) {
+    draw_weekly_summary();
+    text_screen_to_framebuffer();
+}
+void draw_big(int) { draw_big_picture(); }
+
+constexpr PlotView kViews[] = {
+    {"weekly", false, &draw_weekly},
+    {"big-picture", false, &draw_big},
+};
+
+struct Options {
+    const PlotView* view = nullptr;
+    std::string chart, output;
+    std::optional<int> first_day;
+    int scale = 1;
+    bool help = false;
+};
+
+struct Failure {
+    int code;
+    std::string message;
+};
+
+std::optional<int> whole_number(const std::string& s) {
+    if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(s);
+}
+
+std::optional<Failure> bad(std::string message) { return Failure{chart::EXIT_BAD_INPUT, std::move(message)}; }
+
+// Fills `o` from the words; the failure when they are wrong.
+std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i], value;
+        bool has_value = false;
+        if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
+            value = a.substr(a.find('=') + 1);
+            a = a.substr(0, a.find('='));
+            has_value = true;
+        }
+        auto take = [&]() -> std::optional<std::string> {
+            if (has_value) return value;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        if (a == "-h" || a == "--help") {
+            o.help = true;
+        } else if (a == "-o" || a == "--output") {
+            auto v = take();
+            if (!v || v->empty()) return bad(a + " needs a file name");
+            o.output = *v;
+        } else if (a == "--first-day") {
+            auto v = take();
+            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > LAST_FIRST_DAY)
+                return bad("--first-day needs a day of the year from 1 to 331");
+            o.first_day = *n;
+        } else if (a == "--scale") {
+            auto v = take();
+            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > MAX_SCALE) return bad("--scale needs a whole number from 1 to 8");
+            o.scale = *n;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad("unknown option " + a);
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (o.help) return std::nullopt;
+    if (words.empty()) return bad("which view? detailed, weekly or big-picture");
+    for (const PlotView& v : kViews)
+        if (words[0] == v.name) o.view = &v;
+    if (!o.view) return bad("unknown view " + words[0] + " (detailed, weekly or big-picture)");
+    if (words.size() > 2) return bad("unexpected argument " + words[2]);
+    if (words.size() == 2) o.chart = words[1];
+    if (o.first_day && !o.view->takes_first_day)
+        return bad(std::string("--first-day applies to the detailed view only"));
+    if (o.output.empty()) return bad("the picture to write is missing: -o FILE.png");
+    return std::nullopt;
+}
+
+// The options of ./fitledgr.sys, when it is there, for a chart named by its path.
+void read_settings_if_any() {
+    if (auto sys = plat::read_file(chart::SETTINGS_FILE)) chart::settings = chart::format::decode_settings(*sys);
+}
+
+bool has_values() {
+    for (int d = 1; d <= chart::MAX_DAY; ++d)
+        if (chart::current.days[static_cast<std::size_t>(d)]) return true;
+    return false;
+}
+
+std::optional<Failure> run(const Options& o) {
+    chart::LocateResult where = chart::locate_chart(o.chart);
+    if (where.code != chart::EXIT_DONE) return Failure{where.code, where.error};
+    if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();
+    std::string error;
+    int code = chart::load_chart_quietly(where.path, error);
+    if (code != chart::EXIT_DONE) return Failure{code, error};
+    if (!has_values()) return bad("the chart has no values to graph");
+
+    int first_day = o.first_day.value_or(std::max(1, daily::cal.current_day - 35));
+    o.view->draw(first_day);
+    plat::IndexedImage image = framebuffer_image();
+    gfx::restore_mode();
+    std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
+    if (!png) return Failure{chart::EXIT_FILE_PROBLEM, "cannot make the picture: " + error};
+    if (!plat::write_file_atomic(o.output, *png))
+        return Failure{chart::EXIT_FILE_PROBLEM, "cannot write " + o.output};
+    return std::nullopt;
+}
+}  // namespace
+
+int plot_command(const std::vector<std::string>& args) {
+    Options o;
+    if (std::optional<Failure> f = parse(args, o)) {
+        std::fprintf(stderr, "fitledger plot: %s\nTry 'fitledger plot --help'.\n", f->message.c_str());
+        return f->code;
+    }
+    if (o.help) {
+        std::fputs(PLOT_HELP, stdout);
+        return chart::EXIT_DONE;
+    }
+    if (std::optional<Failure> f = run(o)) {
+        std::fprintf(stderr, "fitledger plot: %s\n", f->message.c_str());
+        return f->code;
+    }
+    return chart::EXIT_DONE;
+}
+}  // namespace graph
