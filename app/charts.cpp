@@ -11,6 +11,7 @@
 #include "chart/open.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
+#include "graph/views.h"
 #include "platform/screen.h"
 
 namespace app {
@@ -116,6 +117,9 @@ void chart_menu() {
             case 2:
                 review_menu();
                 refresh_chart_items();
+                break;
+            case 3:  // only a chart with values has graphs
+                if (refresh_chart_items()) graph::views_menu();
                 break;
             case 9: run_user_guide(); break;
             default: break;  // graphs, reports, goals, manager and options are not here yet

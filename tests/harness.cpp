@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -54,6 +55,7 @@ void HeadlessTest::SetUp() {
     plat::fail_writes_after(-1);
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
+    gfx::reset();
     plat::kit_start();
     app::set_colours();
 }
