@@ -11,6 +11,7 @@
 #include "chart/model.h"
 #include "daily/calendar.h"
 #include "graph/picture.h"
+#include "graph/views.h"
 #include "graph/year_views.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -87,8 +88,10 @@ void draw_weekly(int) {
     text_screen_to_framebuffer();
 }
 void draw_big(int) { draw_big_picture(); }
+void draw_detailed(int first_day) { draw_sliding_view(true, first_day); }
 
 constexpr PlotView kViews[] = {
+    {"detailed", true, &draw_detailed},
     {"weekly", false, &draw_weekly},
     {"big-picture", false, &draw_big},
 };

@@ -367,4 +367,12 @@ void sliding_view(bool graphics, int first_day) {
     if (graphics) gfx::restore_mode();
     gfx::set_text_colour(7);
 }
+
+void draw_sliding_view(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    draw_pass(v);
+}
 }  // namespace graph

@@ -9,6 +9,7 @@
 #include "chart/format.h"
 #include "chart/locate.h"
 #include "chart/model.h"
+#include "daily/calendar.h"
 #include "graph/plot_cli.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -123,6 +124,24 @@ TEST_F(PlotCommand, BigPictureMatchesTheFramebufferAtEveryScale) {
 
     ASSERT_EQ(plot({"big-picture", "year.cht", "--scale=3", "--output", "big3.png"}), 0) << err;
     expect_framebuffer(picture("big3.png"), 3);
+}
+
+TEST_F(PlotCommand, DetailedDaysFromTheGivenOrTheViewsMenusFirstDay) {
+    write_chart(dir->file("year.cht"));
+    // Today is 19 December: the views start 35 days before, on day 319 (Nov 14).
+    ASSERT_EQ(plot({"detailed", "year.cht", "-o", "late.png"}), 0) << err;
+    EXPECT_EQ(daily::cal.current_day, 354);
+    EXPECT_EQ(gfx::framebuffer().cell(25, 4).ch, 'N');
+    expect_framebuffer(picture("late.png"), 1);
+
+    ASSERT_EQ(plot({"detailed", "year.cht", "--first-day", "1", "-o", "early.png", "--scale", "2"}), 0)
+        << err;
+    EXPECT_EQ(gfx::framebuffer().cell(25, 4).ch, 'J');
+    EXPECT_EQ(gfx::framebuffer().cell(1, 8).ch, '1') << "day 1's strategy";
+    expect_framebuffer(picture("early.png"), 2);
+
+    EXPECT_EQ(plot({"detailed", "year.cht", "--first-day", "332", "-o", "x.png"}), 1);
+    EXPECT_NE(err.find("from 1 to 331"), std::string::npos) << err;
 }
 
 TEST_F(PlotCommand, WeeklySummaryCellsAreDrawnInTheScreenFont) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "chart/model.h"
+#include "graph/views.h"
 #include "graph/year_views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
+using plat::Step;
 using testing_support::HeadlessTest;
 
 namespace {
@@ -303,5 +305,25 @@ TEST_F(BigPicture, AnyKeyEndsTheViewInTheTextMode) {
     EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
     EXPECT_GE(gfx::headless_display().shown, 1);
     EXPECT_EQ(gfx::headless_display().last.pixel(161, 7), 4) << "the frame shown held the picture";
+}
+
+TEST_F(BigPicture, ViewsMenuItemsTwoAndFourShowTheYearAndGiveTheMenuBack) {
+    make_chart(1992, 150, {{1, 160, 3}});
+    plat::ScreenCells menu{};
+    auto keep = [&menu] { menu = plat::save_screen(); };
+    auto menu_back = [&menu] {
+        EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
+        EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump();
+    };
+    keys({"2", Step::check(keep), key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(0, 14, 3), "160") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(24, 41, 19), "150 is Goal Weight.");
+          }),
+          'k', Step::check(menu_back), "4", Step::check(keep), key::RET, Step::check([] {
+              EXPECT_EQ(gfx::mode(), gfx::Mode::Ega);
+              EXPECT_EQ(gfx::framebuffer().pixel(161, 7), 4);
+          }),
+          'k', Step::check(menu_back), key::ESC});
+    graph::views_menu();
 }
 }  // namespace
