@@ -35,9 +35,9 @@ int year_step(int max_lb, int goal_lb) {
 YearScale year_scale(const chart::ChartHeader& h, int graph_measures) {
     YearScale s;
     s.goal_lb = h.goal_lb;
-    s.has_weights = h.max_lb > 0;
-    s.top_lb = s.has_weights ? h.max_lb : s.goal_lb;
-    s.low_lb = s.has_weights ? h.min_lb : s.top_lb;
+    const bool has_weights = h.max_lb > 0;
+    s.top_lb = has_weights ? h.max_lb : s.goal_lb;
+    s.low_lb = has_weights ? h.min_lb : s.top_lb;
     s.step = year_step(s.top_lb, s.goal_lb);
     s.label_rows = s.top_lb < s.goal_lb ? 0 : (s.top_lb - s.goal_lb) / s.step + 1;
     s.metric = graph_measures == 1;

@@ -18,7 +18,6 @@ struct YearScale {
     int step = 1;
     int label_rows = 0; // rows 1..label_rows carry a label
     bool metric = false;
-    bool has_weights = false;
 
     // Text row of the month letters.
     int month_row() const { return label_rows + 2; }
