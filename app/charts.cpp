@@ -12,6 +12,7 @@
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
 #include "platform/screen.h"
+#include "report/run.h"
 
 namespace app {
 namespace {
@@ -116,6 +117,9 @@ void chart_menu() {
             case 2:
                 review_menu();
                 refresh_chart_items();
+                break;
+            case 4:
+                if (refresh_chart_items()) report::run_monthly_reports(report::WEIGHT_REPORTS);
                 break;
             case 9: run_user_guide(); break;
             default: break;  // graphs, reports, goals, manager and options are not here yet

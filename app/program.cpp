@@ -16,6 +16,7 @@
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "review/list_rows.h"
+#include "report/output.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -125,6 +126,7 @@ void reset_program_state() {
     exercise::reset_field_texts();
     review::reset_list_rows();
     daily::reset_entry_state();
+    report::reset_report_state();
 }
 
 namespace {
