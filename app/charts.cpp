@@ -119,7 +119,9 @@ void chart_menu() {
                 refresh_chart_items();
                 break;
             case 4:
-                if (refresh_chart_items()) report::run_monthly_reports(report::WEIGHT_REPORTS);
+            case 5:
+                if (refresh_chart_items())
+                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
                 break;
             case 9: run_user_guide(); break;
             default: break;  // graphs, reports, goals, manager and options are not here yet

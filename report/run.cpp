@@ -13,6 +13,7 @@
 #include "platform/fields.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
+#include "report/exercise.h"
 #include "report/output.h"
 #include "report/weight.h"
 
@@ -26,7 +27,7 @@ struct RunKind {
 };
 const RunKind kKinds[] = {
     {" Monthly Weight Reports ", &weight_report},
-    {" Monthly Exercise Reports ", nullptr},
+    {" Monthly Exercise Reports ", &exercise_report},
 };
 
 constexpr const char* kHint = "Select month by entering number associated with it.";
@@ -123,7 +124,7 @@ bool choose_page_layout() {
 }
 
 void run_monthly_reports(int kind) {
-    if (kind < 0 || kind > 1 || !kKinds[kind].report) return;
+    if (kind < 0 || kind > 1) return;
     const RunKind& k = kKinds[kind];
     std::int16_t first = daily::cal.current_month, last = first;
     std::string first_text = std::to_string(first), last_text = first_text;

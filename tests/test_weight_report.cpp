@@ -17,88 +17,14 @@
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/report_fixture.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
 using testing_support::screen_has;
 
 namespace {
-class WeightReport : public HeadlessTest {
-  protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
-        use_year(1992);
-    }
-    static void use_year(int year) {
-        chart::setup_new_chart("Test Chart", year);
-        chart::current.title = "Test Chart";
-        daily::set_current_date(3, 1);
-    }
-    static chart::DayEntry& day(int month, int mday, int lb = 0) {
-        int d = daily::date_to_day(month, mday, chart::current.header.year);
-        auto& slot = chart::current.days[static_cast<std::size_t>(d)];
-        if (!slot) slot = std::make_unique<chart::DayEntry>();
-        slot->day = static_cast<std::int16_t>(d);
-        slot->month = static_cast<std::int16_t>(month);
-        slot->mday = static_cast<std::int16_t>(mday);
-        if (lb) {
-            slot->weight_lb = static_cast<std::uint16_t>(lb);
-            slot->weight_kg = static_cast<float>(lb * 0.4536);
-        }
-        return *slot;
-    }
-    // The months typed into the selection form and the form accepted.
-    static Step months(int first, int last) {
-        Step s(std::to_string(first) + "\r" + std::to_string(last) + "\r\r");
-        return s;
-    }
-    // Printer chosen, "Begin Printing ", no key while printing.
-    void print(int first, int last) {
-        keys({months(first, last), "P", key::RET, "B", key::RET, Step::quiet()});
-        report::run_monthly_reports(report::WEIGHT_REPORTS);
-    }
-    // The job without its carriage returns, after checking each one stands before a line feed.
-    static std::string plain(const std::string& job) {
-        std::string out;
-        for (std::size_t i = 0; i < job.size(); ++i) {
-            if (job[i] == '\r') {
-                EXPECT_TRUE(i + 1 < job.size() && job[i + 1] == '\n') << "a CR at " << i;
-                continue;
-            }
-            if (job[i] == '\n') {
-                EXPECT_TRUE(i > 0 && job[i - 1] == '\r') << "an LF without CR at " << i;
-            }
-            out.push_back(job[i]);
-        }
-        return out;
-    }
-    // The page's lines (of the first page) and the line number of the footer.
-    static std::vector<std::string> lines_of(const std::string& text) {
-        std::vector<std::string> out;
-        std::size_t start = 0;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (text[i] == '\n') {
-                out.push_back(text.substr(start, i - start));
-                start = i + 1;
-            }
-        if (start < text.size()) out.push_back(text.substr(start));
-        return out;
-    }
-    static int footer_line_of(const std::string& text) {
-        std::vector<std::string> lines = lines_of(text);
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == " FitLedger:  Aerobic Log Book") return static_cast<int>(i) + 1;
-        return 0;
-    }
-    static std::string app_format_row(int mday) {
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%3d                      ........       ", mday);
-        return buf;
-    }
-    // A window row of the selection form (framed at row 4, column 12).
-    static std::string form_text(int row, int col, int len) { return plat::screen_text(5 + row, 13 + col, len); }
-};
+using WeightReport = testing_support::ReportTest;
 
 // March 1992 with a rich first week: every part of the page as it goes to the printer.
 TEST_F(WeightReport, PrintedPageIsExactWithCarriageReturnsAndFormFeed) {
@@ -142,11 +68,11 @@ TEST_F(WeightReport, PrintedPageIsExactWithCarriageReturnsAndFormFeed) {
         "------------------------ 12345678 ----------------------------------------------\n"
         "  1   160  Super Star    *......*       First day of the month\n"
         "  2   158  Active        ........       \n";
-    for (int m = 3; m <= 14; ++m) expected += app_format_row(m) + "\n";
+    for (int m = 3; m <= 14; ++m) expected += empty_weight_row(m) + "\n";
     expected += " 15   151  Comatose      ........       \n";
-    for (int m = 16; m <= 19; ++m) expected += app_format_row(m) + "\n";
+    for (int m = 16; m <= 19; ++m) expected += empty_weight_row(m) + "\n";
     expected += " 20   145                ........       \n";
-    for (int m = 21; m <= 30; ++m) expected += app_format_row(m) + "\n";
+    for (int m = 21; m <= 30; ++m) expected += empty_weight_row(m) + "\n";
     expected += " 31   150                ..****..       \n";
     expected += std::string(8, '\n') + " FitLedger:  Aerobic Log Book\n\f";
     EXPECT_EQ(text, expected);
@@ -496,9 +422,9 @@ TEST(ReportText, PutAtColumnAndCentring) {
 }  // namespace
 
 namespace {
-class WeightReportItem : public testing_support::ProgramTest {};
+class ReportItems : public testing_support::ProgramTest {};
 
-TEST_F(WeightReportItem, ChartMenuItemFourRunsTheReportsOnlyWithValues) {
+TEST_F(ReportItems, ChartMenuItemsFourAndFiveRunTheReportsOnlyWithValues) {
     // Splash, "P", first run accepted, no sample chart: a blank chart of 1992.
     keys({"x", "P", key::RET, key::RET, " ", "4", key::RET, Step::check([] {
               EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
@@ -511,7 +437,11 @@ TEST_F(WeightReportItem, ChartMenuItemFourRunsTheReportsOnlyWithValues) {
           key::ESC, Step::check([] {
               EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("- CHART MENU -"));
-          })});
+          }),
+          "5", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Monthly Exercise Reports ")) << plat::screen_dump();
+          }),
+          key::ESC});
     run_until_script_ends();
 }
 }  // namespace
