@@ -12,7 +12,9 @@
 
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "report/run.h"
 #include "tests/harness.h"
+#include "tests/report_fixture.h"
 
 using testing_support::TempDir;
 using testing_support::file_bytes;
@@ -126,6 +128,39 @@ TEST_F(SystemPrinterTest, SpoolerThatCannotStartIsAnIoError) {
     printer.spooler = script;
     EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
     EXPECT_TRUE(printer.end_job(false));
+    EXPECT_TRUE(no_child_left());
+}
+
+// The report run on the system printer: two months reach the spooler as one job;
+// a key while printing leaves no job.
+class SpoolerRun : public testing_support::ReportTest {
+  protected:
+    void TearDown() override {
+        plat::set_printer(nullptr);
+        ReportTest::TearDown();
+    }
+    plat::SystemPrinter system;
+};
+
+TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
+    TempDir dir;
+    write_text(dir.file("lp"), "#!/bin/sh\ncat > \"$0.part\" && mv \"$0.part\" \"$0.job\"\n", 0755);
+    system.spooler = dir.file("lp");
+    plat::set_printer(&system);
+    day(3, 5, 150);
+    day(4, 5, 149);
+    print(3, 4);
+    std::string job = text_of(dir.file("lp.job"));
+    EXPECT_EQ(pages_of(plain(job)).size(), 2u);
+    EXPECT_EQ(job.substr(job.size() - 3), "\r\n\f");
+    EXPECT_TRUE(no_child_left());
+
+    ASSERT_TRUE(plat::remove_file(dir.file("lp.job")));
+    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x",
+          key::RET, key::ESC});
+    report::run_monthly_reports(report::WEIGHT_REPORTS);
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
     EXPECT_TRUE(no_child_left());
 }
 }  // namespace
