@@ -12,6 +12,7 @@
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
 #include "platform/screen.h"
+#include "review/reviews.h"
 
 namespace app {
 namespace {
@@ -94,8 +95,8 @@ void review_menu() {
         std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
                                   colours.menu_border, review_table, false);
         if (r == MENU_ESC) return;
+        if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();
-        // Results 1 to 4 open the fourteen-day reviews.
     }
 }
 
