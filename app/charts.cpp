@@ -11,6 +11,7 @@
 #include "chart/open.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
+#include "goals/editors.h"
 #include "platform/screen.h"
 #include "review/reviews.h"
 
@@ -118,8 +119,9 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 6: goals::goals_menu(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, goals, manager and options are not here yet
+            default: break;  // graphs, reports, manager and options are not here yet
         }
     }
 }
