@@ -138,6 +138,19 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
     }
 }
 
+TEST_F(Goals, GoalWeightWithoutAWindowSaysSoAndKeepsTheWeights) {
+    chart::current.header.goal_lb = 150;
+    chart::current.header.goal_kg = 68.04f;
+    run({"1", Step::check([] { plat::kit_refuse_windows(true); }), key::RET,
+         // No window for the dialog, nor for the memory box: the console line.
+         Step::check([] { plat::kit_refuse_windows(false); }), "x",
+         Step::check([] { EXPECT_TRUE(screen_has("Data entry error.")) << plat::screen_dump(); }), "x",
+         key::ESC});
+    EXPECT_EQ(chart::current.header.goal_lb, 150);
+    EXPECT_FLOAT_EQ(chart::current.header.goal_kg, 68.04f);
+    EXPECT_FALSE(chart::current.chart_changed);
+}
+
 TEST_F(Goals, EscapeInEveryEditorChangesNothing) {
     chart::current.header.goal_lb = 149;  // entered as 68.0 kg
     chart::current.header.goal_kg = 68.0f;
