@@ -11,6 +11,7 @@
 #include "exercise/catalogue.h"
 #include "platform/screen.h"
 #include "report/output.h"
+#include "review/reviews.h"
 
 namespace report {
 namespace {
@@ -30,17 +31,6 @@ const char* const kAdvice[] = {
     "women should have at least 27 points per week.  And men a minimum\n",
     "of 35 points.  See books on aerobics for details.\n\n",
 };
-
-// The unit label of a rate, 10 characters; empty for kinds without a rate.
-std::string_view rate_label(int code) {
-    switch (code) {
-        case 14: return "Holes     ";
-        case 25: case 30: return "Steps/Min ";
-        case 28: return "Trips/Min ";
-        case 35: case 36: return "Miles/Hr  ";
-        default: return "";
-    }
-}
 
 const chart::DayEntry* record(int first_day, int i) {
     int day = first_day + i;
@@ -69,7 +59,9 @@ void put_entry(std::string& line, const chart::ExerciseEntry& e) {
     if (e.time != 0) put_at_column(line, daily::duration_clock_text(e.time), 47);
     if (e.rate != 0.0f) {
         put_at_column(line, app::format("%5.0f ", static_cast<double>(e.rate)), 58);
-        put_at_column(line, rate_label(e.code), 64);
+        std::string label;
+        review::rate_unit_label(label, e.code);
+        put_at_column(line, label, 64);
     }
     exercise::select_unit_texts(e.code);
     if (e.dist > 0.0f) {
