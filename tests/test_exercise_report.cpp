@@ -227,6 +227,26 @@ TEST_F(ExerciseReport, ScreenPausesAndEscape) {
     EXPECT_TRUE(printer().jobs.empty());
 }
 
+// A page longer than the screen shows pauses after every 20 of its lines.
+TEST_F(ExerciseReport, LongPagesPauseEveryTwentyLinesOnTheScreen) {
+    rich_january();
+    three_entries_on_days_2_to_4();
+    report::reports.layout.footer_line = 127;  // room for all 41 lines on one page
+    auto status_pause = [](const char* what) {
+        return Step::check([=] {
+            EXPECT_EQ(plat::screen_text(24, 26, 27), " Press Any Key to Continue ") << what << "\n"
+                                                                                 << plat::screen_dump();
+        });
+    };
+    keys({months(1, 1), "S", key::RET, status_pause("head"), " ", status_pause("20"), " ",
+          Step::check([] {  // the 40th line: the second entry of day 31
+              EXPECT_EQ(plat::screen_text(22, 0, 25), "           Stair Climbing") << plat::screen_dump();
+          }),
+          " ", status_pause("before the footer"), " ", status_pause("after the footer"), " "});
+    report::run_monthly_reports(report::EXERCISE_REPORTS);
+    EXPECT_EQ(headless().keys_left(), 0u);
+}
+
 TEST_F(ExerciseReport, PrinterFailureOnALaterPageDropsTheWholeJob) {
     rich_january();
     report::reports.layout.footer_line = 56;
