@@ -106,11 +106,12 @@ int read_pages(const Book& book, int index, const Areas& areas) {
         app::show_status("PgDn: next page  PgUp: previous page  ESC: contents  F1: keys");
         plat::WindowHandle w = open_window(plat::WinKind::Bordered, PAGE_ROW, PAGE_COL, PAGE_W,
                                            PAGE_H, colours.label, colours.value);
-        plat::wn_title(w, " " + std::to_string(p.number) + ".  " + p.title + " ");
+        char title[64], place[32];
+        std::snprintf(title, sizeof title, " %d.  %s ", p.number, p.title.c_str());
+        std::snprintf(place, sizeof place, " Page %d of %d ", p.number, last + 1);
+        plat::wn_title(w, title);
         plat::wn_bordertext(w, " " + p.topic + " ", plat::TOP_LEFT);
-        plat::wn_bordertext(w, " Page " + std::to_string(p.number) + " of " +
-                                   std::to_string(last + 1) + " ",
-                            plat::BOTTOM_LEFT);
+        plat::wn_bordertext(w, place, plat::BOTTOM_LEFT);
         plat::wn_bordertext(w, " PgDn  PgUp  Home  End  ESC  F1 ", plat::BOTTOM_RIGHT);
         for (std::size_t i = 0; i < p.lines.size() && i < static_cast<std::size_t>(PAGE_H); ++i)
             plat::wn_puts(w, static_cast<int>(i), 1, p.lines[i]);
