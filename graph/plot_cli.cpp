@@ -7,7 +7,7 @@
 
 #include "chart/files.h"
 #include "chart/format.h"
-#include "chart/locate.h"
+#include "app/cli_locate.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
 #include "graph/picture.h"
@@ -19,59 +19,50 @@
 
 namespace graph {
 
-const char* const PLOT_HELP =
-    "NAME\n"
-    "    fitledger plot - save a graph of a chart as a PNG picture\n"
-    "\n"
-    "SYNOPSIS\n"
-    "    fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png\n"
-    "    fitledger plot --help\n"
-    "\n"
+const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
+const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
+const char* const PLOT_DETAILS =
     "DESCRIPTION\n"
-    "    Draws one of the graphs of the views menu, exactly as FitLedger shows it\n"
-    "    on the screen, and saves it as a PNG picture of 640 x 350 pixels (or K\n"
-    "    times as wide and as high).\n"
+    "       Draws one of the graphs of the views menu exactly as FitLedger shows it on\n"
+    "       the screen, and saves it as a PNG picture of 640 x 350 pixels (or K times\n"
+    "       as wide and as high).\n"
     "\n"
-    "    VIEW is one of:\n"
-    "        detailed      the 35 detailed days: strategies, activity, exercise\n"
-    "                      and weight of 36 days side by side\n"
-    "        weekly        the weekly summary: the year's weights, one column a\n"
-    "                      week (a text chart, drawn in the 8 x 14 screen font)\n"
-    "        big-picture   the big picture: the year's weights, one pixel column\n"
-    "                      a day\n"
+    "       VIEW is one of:\n"
+    "         detailed      the 35 detailed days: strategies, activity, exercise and\n"
+    "                       weight of 36 days side by side\n"
+    "         weekly        the weekly summary: the year's weights, a column a week\n"
+    "                       (a text chart, drawn in the 8 x 14 screen font)\n"
+    "         big-picture   the big picture: the year's weights, a pixel column a day\n"
     "\n"
-    "    CHART is a chart file, or the number of a chart of the Data Directory\n"
-    "    named in fitledgr.sys of the current directory (1 to 20, as the chart\n"
-    "    list shows them). Without CHART the Current Chart is drawn. A chart file\n"
-    "    whose name is all digits is given as ./NAME. The options of fitledgr.sys\n"
-    "    (units of the labels, grid, exercise display) apply when it is there.\n"
-    "    For a password-protected chart the password is asked on the terminal\n"
-    "    (or read as one line from standard input when there is no terminal).\n"
+    "       CHART is a chart file (a path, such as CHARTS/FITLEDGR.000), or the\n"
+    "       number of a chart as the chart lists show it (1 to 20) in the Data\n"
+    "       Directory named by fitledgr.sys in the current directory. Without\n"
+    "       CHART, the Current Chart of those settings. A chart file whose name is\n"
+    "       all digits is given as ./NAME. The options of fitledgr.sys, when it is\n"
+    "       there, set the labels' units, the grid and the exercise display.\n"
+    "\n"
+    "       A chart with password protection asks for its password on the terminal.\n"
     "\n"
     "OPTIONS\n"
-    "    -o FILE, --output FILE\n"
-    "        The picture to write; required. An existing file is replaced whole.\n"
-    "    --first-day N\n"
-    "        detailed only: the day of the year (1 to 331) of the first column.\n"
-    "        Default: 35 days before the day the daily entry screen opens on,\n"
-    "        as in the views menu.\n"
-    "    --scale K\n"
-    "        Every pixel drawn as K x K pixels, K from 1 to 8; default 1.\n"
-    "    -h, --help\n"
-    "        Shows this text.\n"
+    "       -o FILE, --output FILE\n"
+    "                 the picture to write (created readable by you only); required\n"
+    "       --first-day N\n"
+    "                 detailed only: the day of the year (1 to 331) of the first\n"
+    "                 column; default 35 days before the day the daily entry screen\n"
+    "                 opens on, as in the views menu\n"
+    "       --scale K every pixel drawn as K x K pixels, K from 1 to 8; default 1\n"
     "\n"
     "EXIT STATUS\n"
-    "    0   the picture was written\n"
-    "    1   bad arguments or input: an unknown view or option, a number out of\n"
-    "        range, a chart that does not exist, is damaged, has no values, or\n"
-    "        whose password was not given\n"
-    "    2   a file problem: the settings, directory or chart file cannot be\n"
-    "        read, or the picture cannot be written\n"
+    "       0   the picture was written\n"
+    "       1   bad arguments or input: an unknown view or option, a number out of\n"
+    "           range, no such chart, a chart without values, a wrong password\n"
+    "       2   a file problem: the settings, directory or chart file missing,\n"
+    "           unreadable or damaged, or the picture not writable\n"
     "\n"
     "EXAMPLES\n"
-    "    fitledger plot big-picture -o year.png\n"
-    "    fitledger plot detailed 2 --first-day 100 --scale 2 -o spring.png\n"
-    "    fitledger plot weekly ~/charts/FITLEDGR.000 -o weeks.png\n";
+    "       fitledger plot big-picture -o year.png\n"
+    "       fitledger plot detailed 2 --first-day 100 --scale 2 -o spring.png\n"
+    "       fitledger plot weekly CHARTS/FITLEDGR.000 -o weeks.png\n";
 
 namespace {
 constexpr int MAX_SCALE = 8;
@@ -101,7 +92,6 @@ struct Options {
     std::string chart, output;
     std::optional<int> first_day;
     int scale = 1;
-    bool help = false;
 };
 
 struct Failure {
@@ -115,7 +105,7 @@ std::optional<int> whole_number(const std::string& s) {
     return std::stoi(s);
 }
 
-std::optional<Failure> bad(std::string message) { return Failure{chart::EXIT_BAD_INPUT, std::move(message)}; }
+std::optional<Failure> bad(std::string message) { return Failure{app::EXIT_USAGE, std::move(message)}; }
 
 // Fills `o` from the words; the failure when they are wrong.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
@@ -133,9 +123,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             if (i + 1 < args.size()) return args[++i];
             return std::nullopt;
         };
-        if (a == "-h" || a == "--help") {
-            o.help = true;
-        } else if (a == "-o" || a == "--output") {
+        if (a == "-o" || a == "--output") {
             auto v = take();
             if (!v || v->empty()) return bad(a + " needs a file name");
             o.output = *v;
@@ -156,7 +144,6 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             words.push_back(args[i]);
         }
     }
-    if (o.help) return std::nullopt;
     if (words.empty()) return bad("which view? detailed, weekly or big-picture");
     for (const PlotView& v : kViews)
         if (words[0] == v.name) o.view = &v;
@@ -181,12 +168,12 @@ bool has_values() {
 }
 
 std::optional<Failure> run(const Options& o) {
-    chart::LocateResult where = chart::locate_chart(o.chart);
-    if (where.code != chart::EXIT_DONE) return Failure{where.code, where.error};
+    app::LocateResult where = app::locate_chart(o.chart);
+    if (where.code != app::EXIT_DONE) return Failure{where.code, where.error};
     if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();
     std::string error;
-    int code = chart::load_chart_quietly(where.path, error);
-    if (code != chart::EXIT_DONE) return Failure{code, error};
+    int code = app::load_chart_quietly(where.path, error);
+    if (code != app::EXIT_DONE) return Failure{code, error};
     if (!has_values()) return bad("the chart has no values to graph");
 
     int first_day = o.first_day.value_or(std::max(1, daily::cal.current_day - 35));
@@ -194,9 +181,9 @@ std::optional<Failure> run(const Options& o) {
     plat::IndexedImage image = framebuffer_image();
     gfx::restore_mode();
     std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
-    if (!png) return Failure{chart::EXIT_FILE_PROBLEM, "cannot make the picture: " + error};
+    if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
     if (!plat::write_file_atomic(o.output, *png))
-        return Failure{chart::EXIT_FILE_PROBLEM, "cannot write " + o.output};
+        return Failure{app::EXIT_FILE, "cannot write " + o.output};
     return std::nullopt;
 }
 }  // namespace
@@ -207,14 +194,10 @@ int plot_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "fitledger plot: %s\nTry 'fitledger plot --help'.\n", f->message.c_str());
         return f->code;
     }
-    if (o.help) {
-        std::fputs(PLOT_HELP, stdout);
-        return chart::EXIT_DONE;
-    }
     if (std::optional<Failure> f = run(o)) {
         std::fprintf(stderr, "fitledger plot: %s\n", f->message.c_str());
         return f->code;
     }
-    return chart::EXIT_DONE;
+    return app::EXIT_DONE;
 }
 }  // namespace graph

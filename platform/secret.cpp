@@ -1,42 +1,38 @@
-// Reading a secret line from /dev/tty with echo off, or from standard input.
+// The password question of the command line, on the controlling terminal.
 #include "platform/secret.h"
 
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
-
 namespace plat {
-namespace {
-// One line from `fd` without its newline; false at end of input before a newline or any text.
-bool read_line(int fd, std::string& line) {
-    line.clear();
-    char c;
-    ssize_t n;
-    while ((n = ::read(fd, &c, 1)) == 1) {
-        if (c == '\n' || c == '\r') return true;
+
+std::optional<std::string> read_secret(const std::string& prompt) {
+    int fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    termios saved{};
+    bool have_modes = ::tcgetattr(fd, &saved) == 0;
+    if (have_modes) {
+        termios quiet = saved;
+        quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+        quiet.c_lflag |= ICANON;
+        ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    }
+    (void)!::write(fd, prompt.data(), prompt.size());
+    std::string line;
+    char c = 0;
+    bool ended = false;
+    while (::read(fd, &c, 1) == 1) {
+        if (c == '\n' || c == '\r') {
+            ended = true;
+            break;
+        }
         line += c;
     }
-    return !line.empty();
-}
-}  // namespace
-
-bool read_secret(const std::string& prompt, std::string& typed) {
-    int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (tty < 0) return read_line(STDIN_FILENO, typed);
-    termios saved{};
-    bool quiet = ::tcgetattr(tty, &saved) == 0;
-    if (quiet) {
-        termios t = saved;
-        t.c_lflag &= static_cast<tcflag_t>(~ECHO);
-        t.c_lflag |= ICANON;
-        ::tcsetattr(tty, TCSAFLUSH, &t);
-    }
-    (void)!::write(tty, prompt.data(), prompt.size());
-    bool got = read_line(tty, typed);
-    if (quiet) ::tcsetattr(tty, TCSAFLUSH, &saved);
-    (void)!::write(tty, "\n", 1);
-    ::close(tty);
-    return got;
+    if (have_modes) ::tcsetattr(fd, TCSAFLUSH, &saved);
+    (void)!::write(fd, "\n", 1);
+    ::close(fd);
+    if (!ended && line.empty()) return std::nullopt;
+    return line;
 }
 }  // namespace plat

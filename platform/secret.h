@@ -1,10 +1,12 @@
-// A secret typed by the user outside the full screen (a chart password asked
-// by a command-line companion).
+// Asking the person at the terminal for a secret outside the full screen (the
+// command line's chart password): the prompt goes to the terminal, the typed
+// characters are not echoed.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace plat {
-// Writes `prompt` to the terminal and reads one line from it without echo;
-// without a terminal, one line from standard input. False when neither gives a line.
-bool read_secret(const std::string& prompt, std::string& typed);
+// Reads one line from /dev/tty with echo off after writing `prompt` there;
+// nothing when there is no terminal.
+std::optional<std::string> read_secret(const std::string& prompt);
 }  // namespace plat

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/format.h"
-#include "chart/locate.h"
+#include "app/cli.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
 #include "graph/plot_cli.h"
@@ -31,7 +31,7 @@ class PlotCommand : public HeadlessTest {
         dir = std::make_unique<TempDir>();
     }
     void TearDown() override {
-        chart::set_password_reader({});
+        app::cli_hooks = {};
         dir.reset();
         gfx::reset();
         HeadlessTest::TearDown();
@@ -191,16 +191,19 @@ TEST_F(PlotCommand, ProtectedChartNeedsItsPassword) {
     std::copy(head.begin(), head.end(), bytes.begin());
     ASSERT_TRUE(plat::write_file_atomic(dir->file("p.cht"), bytes));
 
-    std::string answer = "secret";
-    std::string asked_for;
-    chart::set_password_reader([&](const std::string& title, std::string& typed) {
-        asked_for = title;
-        typed = answer;
-        return true;
-    });
+    static std::optional<std::string> answer;
+    static std::string prompt;
+    app::cli_hooks.ask_password = [](const std::string& p) {
+        prompt = p;
+        return answer;
+    };
+    answer = std::nullopt;  // no terminal
+    EXPECT_EQ(plot({"big-picture", "p.cht", "-o", "p.png"}), 1);
+    EXPECT_NE(err.find("no terminal to ask on"), std::string::npos) << err;
+    answer = "secret";
     EXPECT_EQ(plot({"big-picture", "p.cht", "-o", "p.png"}), 1);
     EXPECT_NE(err.find("wrong password"), std::string::npos) << err;
-    EXPECT_EQ(asked_for, "Picture");
+    EXPECT_EQ(prompt, "Password for chart \"Picture\": ");
     EXPECT_FALSE(plat::file_exists("p.png"));
     answer = "Secret";
     EXPECT_EQ(plot({"big-picture", "p.cht", "-o", "p.png"}), 0) << err;
@@ -229,7 +232,7 @@ TEST_F(PlotCommand, RefusalsAndTheirExitCodes) {
         {{"weekly", "year.cht", "--colour", "-o", "x.png"}, 1, "unknown option --colour"},
         {{"weekly", "year.cht", "more", "-o", "x.png"}, 1, "unexpected argument more"},
         {{"weekly", "empty.cht", "-o", "x.png"}, 1, "no values to graph"},
-        {{"weekly", "cut.cht", "-o", "x.png"}, 1, "damaged"},
+        {{"weekly", "cut.cht", "-o", "x.png"}, 2, "damaged"},
         {{"weekly", "-o", "x.png"}, 2, "fitledgr.sys"},
         {{"weekly", "4", "-o", "x.png"}, 2, "fitledgr.sys"},
         {{"weekly", "missing.cht", "-o", "x.png"}, 2, "cannot read the chart file missing.cht"},
@@ -262,12 +265,27 @@ TEST_F(PlotCommand, ChartNumbersOutsideTheDirectory) {
     EXPECT_EQ(plot({"weekly", "2", "-o", "x.png"}), 0) << err;
 }
 
-TEST_F(PlotCommand, HelpIsAManualPage) {
+TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
+    for (const Args& args : {Args{"plot", "--help"}, Args{"help", "plot"}}) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::run_command_line(args), 0);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.rfind("NAME\n       fitledger plot - save a graph of a chart as a PNG picture\n", 0), 0u)
+            << out;
+        for (const char* heading : {"SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"})
+            EXPECT_NE(out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
+    }
     testing::internal::CaptureStdout();
-    EXPECT_EQ(graph::plot_command({"--help"}), 0);
-    std::string out = testing::internal::GetCapturedStdout();
-    for (const char* heading : {"SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"})
-        EXPECT_NE(out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
-    EXPECT_EQ(out.rfind("NAME\n", 0), 0u);
+    app::run_command_line({"--help"});
+    std::string manual = testing::internal::GetCapturedStdout();
+    EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png"),
+              std::string::npos);
+    EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos) << manual;
+
+    write_chart(dir->file("year.cht"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::run_command_line({"plot", "weekly", "year.cht", "-o", "w.png"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(plat::file_exists("w.png"));
 }
 }  // namespace

@@ -2,13 +2,11 @@
 // the Data Directory named in the settings file of the current directory
 // (the Current Chart when none is given), loaded without the screen.
 #pragma once
-#include <functional>
 #include <string>
 
-namespace chart {
+#include "app/cli.h"
 
-// Exit codes the command-line companions share.
-constexpr int EXIT_DONE = 0, EXIT_BAD_INPUT = 1, EXIT_FILE_PROBLEM = 2;
+namespace app {
 
 struct LocateResult {
     int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had
@@ -22,13 +20,9 @@ struct LocateResult {
 // a file problem; a number without a chart is bad input.
 LocateResult locate_chart(const std::string& arg);
 
-// Asks for a protected chart's password; returns what was typed, or nothing
-// when it could not be asked. Tests replace it.
-using PasswordReader = std::function<bool(const std::string& title, std::string& typed)>;
-void set_password_reader(PasswordReader reader);  // empty: the terminal's
-
 // Reads the chart file into the Current Chart (statistics computed, the
 // opening day chosen as the program would). A protected chart needs its
-// password. Returns EXIT_DONE or an exit code with `error` set.
+// password, asked on the terminal as the command line asks it (cli_hooks in
+// tests). Returns EXIT_DONE or an exit code with `error` set.
 int load_chart_quietly(const std::string& path, std::string& error);
-}  // namespace chart
+}  // namespace app
