@@ -130,7 +130,8 @@ void fail_writes_after(int n) { g_fail_after = n; }
 
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Charts hold health data: a new file is the user's alone.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         g_errno = errno;
         return false;

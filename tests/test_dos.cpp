@@ -56,6 +56,19 @@ TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
+TEST(Dos, AtomicWriteMakesNewFilesTheOwnersAlone) {
+    TempDir dir;
+    const std::string f = dir.file("picture.png");
+    ASSERT_TRUE(plat::write_file_atomic(f, {1}));
+    struct stat st{};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::chmod(f.c_str(), 0644);
+    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "a file shared on purpose stays shared";
+}
+
 TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
     TempDir dir;
     plat::LaunchResult missing = plat::run_program("manual.exe", {"BRISKO"});
