@@ -27,13 +27,11 @@ class PlotCommand : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        gfx::reset();
         dir = std::make_unique<TempDir>();
     }
     void TearDown() override {
         app::cli_hooks = {};
         dir.reset();
-        gfx::reset();
         HeadlessTest::TearDown();
     }
 
@@ -235,7 +233,7 @@ TEST_F(PlotCommand, RefusalsAndTheirExitCodes) {
         {{"weekly", "cut.cht", "-o", "x.png"}, 2, "damaged"},
         {{"weekly", "-o", "x.png"}, 2, "fitledgr.sys"},
         {{"weekly", "4", "-o", "x.png"}, 2, "fitledgr.sys"},
-        {{"weekly", "missing.cht", "-o", "x.png"}, 2, "cannot read the chart file missing.cht"},
+        {{"weekly", "missing.cht", "-o", "x.png"}, 2, "cannot read missing.cht (No such file"},
         {{"weekly", "year.cht", "-o", "no/such/dir/x.png"}, 2, "cannot write no/such/dir/x.png"},
     };
     for (const Case& c : cases) {
@@ -253,9 +251,9 @@ TEST_F(PlotCommand, ChartNumbersOutsideTheDirectory) {
     write_data_directory(2, 666);
     const std::pair<Args, std::string> cases[] = {
         {{"weekly", "-o", "x.png"}, "no Current Chart"},
-        {{"weekly", "0", "-o", "x.png"}, "no chart 0 in the Data Directory (charts 1 to 2)"},
+        {{"weekly", "0", "-o", "x.png"}, "/CHARTS (it holds 2)"},
         {{"weekly", "3", "-o", "x.png"}, "no chart 3"},
-        {{"weekly", "99999", "-o", "x.png"}, "no chart 99999"},
+        {{"weekly", "123", "-o", "x.png"}, "no chart 123"},
     };
     for (const auto& [args, says] : cases) {
         SCOPED_TRACE(args[1]);

@@ -192,17 +192,7 @@ TEST_F(WeeklySummary, AnyKeyEndsTheView) {
     EXPECT_FALSE(plat::screen().cursor_visible);
 }
 
-class BigPicture : public HeadlessTest {
-  protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        gfx::reset();
-    }
-    void TearDown() override {
-        gfx::reset();
-        HeadlessTest::TearDown();
-    }
-};
+class BigPicture : public HeadlessTest {};
 
 // What the text layer holds from a 1-based row and column, and in which colour.
 std::string layer_text(int row, int col, std::size_t n, std::uint8_t colour) {
