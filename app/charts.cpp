@@ -11,8 +11,11 @@
 #include "chart/open.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
+#include "goals/editors.h"
 #include "graph/views.h"
 #include "platform/screen.h"
+#include "report/run.h"
+#include "review/reviews.h"
 
 namespace app {
 namespace {
@@ -95,8 +98,8 @@ void review_menu() {
         std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
                                   colours.menu_border, review_table, false);
         if (r == MENU_ESC) return;
+        if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();
-        // Results 1 to 4 open the fourteen-day reviews.
     }
 }
 
@@ -121,8 +124,14 @@ void chart_menu() {
             case 3:  // only a chart with values has graphs
                 if (refresh_chart_items()) graph::views_menu();
                 break;
+            case 4:
+            case 5:
+                if (refresh_chart_items())
+                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
+                break;
+            case 6: goals::goals_menu(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, goals, manager and options are not here yet
+            default: break;  // the manager and the options are not here yet
         }
     }
 }

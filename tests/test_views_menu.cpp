@@ -127,7 +127,9 @@ TEST_F(ViewsMenu, RapidChangeCautionBeforeTheMenu) {
         bool shown = false;
         keys({Step::check([&shown] {
                   shown = screen_has("Possible Rapid Weight Loss!  More than 10 lbs. in 35 days.");
-                  if (shown) EXPECT_TRUE(screen_has(" CAUTION "));
+                  if (shown) {
+                      EXPECT_TRUE(screen_has(" CAUTION "));
+                  }
               }),
               key::ESC});
         if (c.caution) keys({key::ESC});
