@@ -131,7 +131,7 @@ void chart_menu() {
                 break;
             case 6: goals::goals_menu(); break;
             case 9: run_user_guide(); break;
-            default: break;  // manager and options are not here yet
+            default: break;  // the manager and the options are not here yet
         }
     }
 }

@@ -87,7 +87,8 @@ bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range)
 }
 
 void graph_help() {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 49, 22, app::colours.label,
+    // 50 columns, to the screen's right edge: the fifth line is 50 characters long.
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, app::colours.label,
                                          app::colours.label);
     if (!w) {
         app::memory_problem(1);

@@ -205,6 +205,7 @@ void present() {
 KeyCode wait_key() {
     plat::hide_cursor();
     if (st().mode == Mode::Ega) {
+        plat::flush();  // the hidden cursor; the cells themselves do not change
         present();
         return plat::backend().read_key();
     }

@@ -17,6 +17,7 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/pixel_output.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -284,11 +285,19 @@ class TerminalBackend : public Backend {
     void pause_ms(int ms) override { napms(ms); }
     void idle() override;
     void beep() override;
+    // A picture was drawn over the terminal: paint every cell again now.
+    void redraw() override {
+        if (active_ && !too_small_) redraw_all();
+        else need_full_ = true;
+    }
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
+    // For the pixel display, which writes its own colours.
+    ColourDepth colour_depth() const { return depth_; }
+    bool utf8() const { return utf8_; }
 
   private:
     void set_up_colours();
@@ -784,6 +793,10 @@ int run_on_terminal(int (*program)()) {
     g_running = term.get();
     install_signal_handlers();
     set_backend(term.get());
+    // The views' pictures go to the terminal around curses (platform/pixel_display.cpp).
+    std::unique_ptr<gfx::Tty> pixel_tty = gfx::make_terminal_tty(out, fileno(in));
+    gfx::TerminalDisplay pixel_display(*pixel_tty, term->colour_depth(), term->utf8());
+    gfx::set_display(&pixel_display);
 
     int rc = 0;
     try {
@@ -798,6 +811,7 @@ int run_on_terminal(int (*program)()) {
         rc = 1;
     }
     term->stop();
+    gfx::set_display(nullptr);
     set_backend(nullptr);
     remove_signal_handlers();
     g_running = nullptr;

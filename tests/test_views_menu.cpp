@@ -127,7 +127,9 @@ TEST_F(ViewsMenu, RapidChangeCautionBeforeTheMenu) {
         bool shown = false;
         keys({Step::check([&shown] {
                   shown = screen_has("Possible Rapid Weight Loss!  More than 10 lbs. in 35 days.");
-                  if (shown) EXPECT_TRUE(screen_has(" CAUTION "));
+                  if (shown) {
+                      EXPECT_TRUE(screen_has(" CAUTION "));
+                  }
               }),
               key::ESC});
         if (c.caution) keys({key::ESC});
@@ -171,7 +173,9 @@ TEST_F(ViewsMenu, HelpScreenAndItsMemoryMessage) {
               EXPECT_EQ(plat::screen_text(2, 30, 47), "Strategies are plotted at the top of the graph,")
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(5, 30, 46), "active you have been:  * Comatose   ** Slacker");
-              EXPECT_EQ(plat::screen_text(10, 30, 49), std::string(49, ' '));
+              EXPECT_EQ(plat::screen_text(6, 30, 50), "**** In Training  ***** Super Star.  Exercise days")
+                  << "the longest line whole";
+              EXPECT_EQ(plat::screen_text(10, 30, 50), std::string(50, ' '));
               EXPECT_EQ(plat::screen_text(15, 30, 14), "it is in view.");
               EXPECT_EQ(plat::screen_text(21, 30, 25), "current exercise display.");
               EXPECT_EQ(plat::screen_text(23, 38, 27), " Press Any Key to Continue ");
