@@ -9,12 +9,14 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "chart/files.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
+#include "platform/hangup.h"
 #include "review/list_rows.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -127,16 +129,18 @@ void reset_program_state() {
     daily::reset_entry_state();
 }
 
-namespace {
-int guarded_run() {
+int run_guarded() {
     try {
         return run_program();
     } catch (const ProgramExit& e) {
         plat::kit_stop();
         return e.code;
+    } catch (const plat::TerminalGone& gone) {
+        chart::keep_unsaved_chart();
+        plat::kit_stop();
+        return 128 + gone.signal;
     }
 }
-}  // namespace
 
-int main_entry() { return plat::run_on_terminal(&guarded_run); }
+int main_entry() { return plat::run_on_terminal(&run_guarded); }
 }  // namespace app

@@ -142,4 +142,14 @@ void save_chart(bool ask) {
 void save_if_changed() {
     if (current.chart_changed) save_chart(true);
 }
+
+std::string recovery_file_name() { return current.file_name + ".unsaved"; }
+
+bool keep_unsaved_chart() {
+    if (!current.chart_changed || current.file_name.empty()) return true;
+    // No boxes: the terminal may be gone.
+    return plat::write_file_atomic(
+        recovery_file_name(),
+        format::encode_chart(current.header, current.goals, current.strategies, current.days));
+}
 }  // namespace chart

@@ -36,4 +36,11 @@ void load_chart();
 void save_chart(bool ask);
 // save_chart with the question, when the chart has changed.
 void save_if_changed();
+
+// "<chart file>.unsaved": where a changed chart is kept when the terminal goes
+// away before the user could answer "Save Changes?" (never the chart itself).
+std::string recovery_file_name();
+// Writes the changed Current Chart to its recovery file; true when there was
+// nothing to keep or it was kept.
+bool keep_unsaved_chart();
 }  // namespace chart
