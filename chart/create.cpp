@@ -27,9 +27,7 @@ bool create_chart(std::string_view title, int year) {
     current.file_name = chart_file_name(n);
     settings.current_chart = static_cast<std::int16_t>(n);
 
-    write_settings();
-    save_chart(false);
-    write_directory();
+    save_new_chart();
     app::menus_changed = true;
     return true;
 }

@@ -54,6 +54,7 @@ void HeadlessTest::SetUp() {
     app::reset_program_state();
     plat::fail_writes_after(-1);
     plat::clear_end_signal();
+    plat::clear_file_faults();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
     plat::kit_start();
@@ -64,6 +65,7 @@ void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
     plat::clear_end_signal();
+    plat::clear_file_faults();
 }
 
 std::string HeadlessTest::dump() { return plat::screen_dump(); }

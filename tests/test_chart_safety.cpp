@@ -5,6 +5,8 @@
 #include <csignal>
 
 #include "app/program.h"
+#include "app/shell.h"
+#include "platform/window.h"
 #include "chart/files.h"
 #include "chart/model.h"
 #include "platform/dos.h"
@@ -50,5 +52,128 @@ TEST_F(ChartSafety, ClosedTerminalWithNothingChangedLeavesNoRecoveryFile) {
     open_chart();
     keys({hang_up(), key::ESC});
     EXPECT_EQ(run_program(), 128 + SIGHUP);
+    EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
+}
+
+TEST_F(ChartSafety, FailedSaveOnLeavingKeepsTheChartOpenUntilASaveSucceeds) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET,
+          Step::check([] {
+              EXPECT_TRUE(screen_has("File write operation failed!")) << plat::screen_dump();
+              plat::fail_writes_after(-1);  // space freed
+          }),
+          " ", Step::check([] {
+              EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
+              EXPECT_TRUE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 1) << "the edits are still there";
+          }),
+          // Leaving again asks again; this time the save succeeds.
+          key::ESC, Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }),
+          key::RET, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+}
+
+TEST_F(ChartSafety, NoAfterAFailedSaveLeavesNoChangedFlagForTheNextChart) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, " ", key::ESC, "n",
+          key::RET});
+    // Opened again: nothing changed, so leaving goes straight to the main menu.
+    open_chart();
+    keys({Step::check([] { EXPECT_FALSE(chart::current.chart_changed); }), key::ESC,
+          Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u);
+}
+
+TEST_F(ChartSafety, WritableChartInADirectoryRefusingNewFilesIsSavedInPlace) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({Step::check([] { plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES); }), key::ESC,
+          key::RET, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+}
+
+TEST_F(ChartSafety, FirstRunWhereNoFileCanBeCreatedEndsInTheFileProblemBox) {
+    plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES);
+    bool shown = false;
+    keys({"x", "P", key::RET, key::RET, Step::check([&] { shown = screen_has("File Problem!"); }), " "});
+    EXPECT_EQ(run_program(), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(plat::file_exists(dir->file(chart::SETTINGS_FILE)));
+}
+
+TEST_F(ChartSafety, SecondFitLedgerOnTheSameDirectoryTouchesNothing) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    auto settings_before = file_bytes(dir->file(chart::SETTINGS_FILE));
+    auto chart_before = file_bytes(chart0());
+
+    int other = -1;  // another FitLedger's hold on the directory
+    ASSERT_EQ(plat::lock_directory(dir->file("CHARTS"), other), plat::LockResult::Taken);
+    app::reset_program_state();
+    plat::kit_start();
+    keys({"x", "P", key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump(); }),
+          " ", Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    plat::unlock_directory(other);
+    EXPECT_EQ(file_bytes(dir->file(chart::SETTINGS_FILE)), settings_before);
+    EXPECT_EQ(file_bytes(chart0()), chart_before);
+}
+
+namespace {
+// A chart with a weight kept by a closed terminal, then the program started again.
+class Recovery : public ChartSafety {
+  protected:
+    void SetUp() override {
+        ChartSafety::SetUp();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({hang_up(), key::ESC});
+        ASSERT_EQ(run_program(), 128 + SIGHUP);
+        plat::clear_end_signal();
+        app::reset_program_state();
+        plat::kit_start();
+        keys({"x"});
+        open_chart();
+    }
+};
+}  // namespace
+
+TEST_F(Recovery, YesBringsTheChangesBackStillToBeSaved) {
+    keys({Step::check([] {
+              EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump();
+          }),
+          key::RET, Step::check([] {
+              EXPECT_TRUE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 1);
+          }),
+          key::ESC, key::RET, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+    EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved")) << "gone once saved";
+}
+
+TEST_F(Recovery, NoRemovesThem) {
+    keys({"n", key::RET, Step::check([] {
+              EXPECT_FALSE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 0);
+          }),
+          key::ESC, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u);
     EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
 }
