@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 
 #include "app/program.h"
 #include "app/shell.h"
@@ -176,4 +177,53 @@ TEST_F(Recovery, NoRemovesThem) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(file_bytes(chart0()).size(), 928u);
     EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
+}
+
+TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingChart) {
+    namespace fs = std::filesystem;
+    auto leftovers = [this] {
+        int n = 0;
+        for (const std::string& d : {dir->path(), dir->file("CHARTS")}) {
+            if (!fs::is_directory(d)) continue;
+            for (const auto& e : fs::directory_iterator(d))
+                n += e.path().filename().string().find(".tmp") != std::string::npos;
+        }
+        return n;
+    };
+    int kills = 0;
+    for (int n = 0;; ++n) {
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        ASSERT_TRUE(testing_support::copy_program_file(chart::SAMPLE_FILE, dir->path()));
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        plat::kill_at_file_call(n);
+        keys({"x", "P", key::RET, key::RET, " ", key::ESC, key::ESC, key::RET});
+        bool killed = false;
+        try {
+            run_program();
+        } catch (const plat::ProcessKilled&) {
+            killed = true;
+        }
+        plat::clear_file_faults();
+        if (!killed) break;
+        ++kills;
+
+        // The next start: never the File Problem box.
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        bool settled = false;
+        keys({"x", "P", key::RET, Step::check([&] {
+                  settled = !screen_has("File Problem!") &&
+                            (screen_has("Initialize Chart Data Directory") ||
+                             screen_has("Goal Statements") || screen_has("- CHART MENU -"));
+              })});
+        run_until_script_ends();
+        EXPECT_TRUE(settled) << "killed at file call " << n << "\n" << dump();
+        if (plat::file_exists(dir->file(chart::SETTINGS_FILE))) {
+            EXPECT_EQ(leftovers(), 0) << "killed at file call " << n;
+        }
+    }
+    EXPECT_GE(kills, 10) << "settings, directory, chart, directory, settings, sample copy";
 }
