@@ -131,6 +131,7 @@ int run_guarded() {
         plat::kit_stop();
         return e.code;
     } catch (const plat::TerminalGone& gone) {
+        daily::hang_day_in_progress();
         chart::keep_unsaved_chart();
         plat::kit_stop();
         return 128 + gone.signal;

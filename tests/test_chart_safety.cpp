@@ -29,8 +29,8 @@ class ChartSafety : public ProgramTest {
     void make_blank_chart() { keys({"x", "P", key::RET, key::RET, " ", key::ESC}); }
     // From the main menu into the chart, past its goal display.
     void open_chart() { keys({"P", key::RET, " "}); }
-    // Then a weight of 150 on the opening day, back to the chart menu.
-    void enter_weight() { keys({key::RET, "1", key::RET, "150", key::RET, key::ESC}); }
+    // Then a weight of 150 on the opening day, still on the daily entry screen.
+    void enter_weight() { keys({key::RET, "1", key::RET, "150", key::RET}); }
     static Step hang_up() {
         return Step::check([] { plat::record_end_signal(SIGHUP); });
     }
@@ -38,6 +38,7 @@ class ChartSafety : public ProgramTest {
 }  // namespace
 
 TEST_F(ChartSafety, ClosedTerminalKeepsTheChangedChartBesideItsFile) {
+    // Still on the day being edited: its record has not joined the chart yet.
     make_blank_chart();
     open_chart();
     enter_weight();
@@ -60,7 +61,7 @@ TEST_F(ChartSafety, FailedSaveOnLeavingKeepsTheChartOpenUntilASaveSucceeds) {
     make_blank_chart();
     open_chart();
     enter_weight();
-    keys({key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET,
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET,
           Step::check([] {
               EXPECT_TRUE(screen_has("File write operation failed!")) << plat::screen_dump();
               plat::fail_writes_after(-1);  // space freed
@@ -82,7 +83,7 @@ TEST_F(ChartSafety, NoAfterAFailedSaveLeavesNoChangedFlagForTheNextChart) {
     make_blank_chart();
     open_chart();
     enter_weight();
-    keys({key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, " ", key::ESC, "n",
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, " ", key::ESC, "n",
           key::RET});
     // Opened again: nothing changed, so leaving goes straight to the main menu.
     open_chart();
@@ -97,7 +98,7 @@ TEST_F(ChartSafety, WritableChartInADirectoryRefusingNewFilesIsSavedInPlace) {
     make_blank_chart();
     open_chart();
     enter_weight();
-    keys({Step::check([] { plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES); }), key::ESC,
+    keys({key::ESC, Step::check([] { plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES); }), key::ESC,
           key::RET, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
           key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
