@@ -19,6 +19,7 @@
 #include "platform/fields.h"
 #include "platform/hangup.h"
 #include "review/list_rows.h"
+#include "review/reviews.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -121,6 +122,7 @@ void reset_program_state() {
     exercise::reset_catalogue();
     exercise::reset_field_texts();
     review::reset_list_rows();
+    review::reset_reviews();
     daily::reset_entry_state();
 }
 
