@@ -7,13 +7,7 @@ charts="$TD_DIR/CHARTS"
 
 # A first run without a sample leaves a blank chart.
 td_run '"$FITLEDGER"'
-td_past_splash
-td_keys P Enter
-td_wait_text 'Initialize Chart Data Directory'
-td_keys Enter
-td_wait_text 'No tutorial!'
-td_keys x
-td_wait_text '- CHART MENU -'
+td_blank_chart
 td_keys Escape
 td_wait_text 'P. Personal Charts'
 td_quit

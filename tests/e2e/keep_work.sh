@@ -9,13 +9,7 @@ charts="$TD_DIR/CHARTS"
 
 # First run without a sample: a blank chart of today's year.
 td_run '"$FITLEDGER"'
-td_past_splash
-td_keys P Enter
-td_wait_text 'Initialize Chart Data Directory'
-td_keys Enter
-td_wait_text 'No tutorial!'
-td_keys x
-td_wait_text '- CHART MENU -'
+td_blank_chart
 enter_weight() {
     td_keys Enter
     td_wait_text '- DAILY ENTRY MENU -'

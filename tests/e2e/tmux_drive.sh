@@ -28,6 +28,8 @@
 #                             # waits for the title line and the main menu
 #   td_quit                   # FitLedger: ESC at the main menu, RETURN at the exit
 #                             # prompt, waits for exit code 0
+#   td_blank_chart            # FitLedger, started: a first run without sample.cht
+#                             # (message 8), up to the chart menu of the blank chart
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -161,4 +163,14 @@ td_quit() {
     td_wait_text 'Exit Program? [YES/No]'
     td_keys Enter
     td_wait_exit 0
+}
+
+td_blank_chart() {
+    td_past_splash
+    td_keys P Enter
+    td_wait_text 'Initialize Chart Data Directory'
+    td_keys Enter
+    td_wait_text 'No tutorial!'
+    td_keys x
+    td_wait_text '- CHART MENU -'
 }
