@@ -209,10 +209,13 @@ std::string recovery_file_name() { return current.file_name + ".unsaved"; }
 bool lock_data_directory() {
     std::string dir = text_of(settings.data_path);
     if (g_lock.fd >= 0 && g_lock.path == dir) return true;
-    unlock_data_directory();
     int fd = -1;
+    // The lock of the directory left behind is kept until the new one is held.
     switch (plat::lock_directory(dir, fd)) {
-        case plat::LockResult::Taken: g_lock = DirectoryLock{dir, fd}; return true;
+        case plat::LockResult::Taken:
+            unlock_data_directory();
+            g_lock = DirectoryLock{dir, fd};
+            return true;
         case plat::LockResult::Busy: app::show_alert("Charts in use by another FitLedger.", true); return false;
         // A directory that cannot be opened is reported when its files are read.
         case plat::LockResult::Unavailable: return true;

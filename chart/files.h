@@ -54,7 +54,9 @@ void offer_recovery();
 
 // While a chart of the Data Directory in data_path is open, this program holds
 // the directory's lock, so a second FitLedger cannot overwrite its saves. False,
-// after the message box "Charts in use by another FitLedger.", when another holds it.
+// after the message box "Charts in use by another FitLedger.", when another holds it
+// (a lock held on another directory is kept then). Call it again whenever
+// data_path changes; a directory that cannot be opened is left to the file reads.
 bool lock_data_directory();
 void unlock_data_directory();
 // No lock held and nothing remembered of earlier reads (tests).

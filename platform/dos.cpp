@@ -73,7 +73,8 @@ int make_directory(const std::string& path) {
         g_errno = ENOENT;
         return DOS_FILE_NOT_FOUND;
     }
-    if (::mkdir(path.c_str(), 0777) == 0) return DOS_OK;
+    // Charts hold health data: only their owner may look.
+    if (::mkdir(path.c_str(), 0700) == 0) return DOS_OK;
     int e = errno;
     g_errno = e;
     if (e == EEXIST) return directory_exists(path) ? DOS_OK : DOS_ACCESS;

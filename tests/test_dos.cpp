@@ -29,6 +29,9 @@ TEST(Dos, MakeDirectoryReportsAMissingParentAsPathNotFound) {
     TempDir dir;
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0);
     EXPECT_TRUE(plat::directory_exists(dir.file("charts")));
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.file("charts").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "private";
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0) << "an existing directory is used";
     EXPECT_EQ(plat::make_directory(dir.file("no/such/charts")), 2);
     EXPECT_EQ(plat::current_directory().value(), dir.path());
@@ -52,11 +55,13 @@ TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
     const std::string f = dir.file("chart");
     ASSERT_TRUE(plat::write_file_atomic(f, {1}));
-    ::chmod(f.c_str(), 0600);
-    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
     struct stat st{};
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new file is private";
+    ::chmod(f.c_str(), 0640);
+    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 namespace {
