@@ -137,8 +137,7 @@ void open_charts() {
     // asks again, and the user can free space and say yes, or say no.
     do {
         chart_menu();
-        chart::save_if_changed();
-    } while (chart::current.chart_changed);
+    } while (!chart::save_if_changed());
     chart::release_days();
     chart::unlock_data_directory();
 }

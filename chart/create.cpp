@@ -15,7 +15,8 @@ bool create_chart(std::string_view title, int year) {
         app::show_message(true, app::MSG_CANT_CREATE);
         return false;
     }
-    save_if_changed();
+    // A chart whose save failed stays current with its edits.
+    if (!save_if_changed()) return false;
     release_days();
 
     int n = ++directory.last_index;

@@ -200,8 +200,9 @@ void save_new_chart() {
     save_chart(false);
 }
 
-void save_if_changed() {
+bool save_if_changed() {
     if (current.chart_changed) save_chart(true);
+    return !current.chart_changed;
 }
 
 std::string recovery_file_name() { return current.file_name + ".unsaved"; }

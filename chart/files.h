@@ -34,8 +34,10 @@ void read_chart_head();
 void load_chart();
 // Writes the whole Current Chart; with `ask` it first offers "Save Changes?".
 void save_chart(bool ask);
-// save_chart with the question, when the chart has changed.
-void save_if_changed();
+// save_chart with the question, when the chart has changed. False when changes
+// are still unsaved after it (the save failed): the caller must then keep the
+// chart rather than release it.
+bool save_if_changed();
 // The first save of a chart just made current: its file first, then the directory
 // file that lists it, then the settings that name it, so that a kill or failure
 // in between never leaves a file naming one that does not exist. When the chart

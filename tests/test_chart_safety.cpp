@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "app/shell.h"
 #include "platform/window.h"
+#include "chart/create.h"
 #include "chart/files.h"
 #include "chart/model.h"
 #include "platform/dos.h"
@@ -227,4 +228,24 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
         }
     }
     EXPECT_GE(kills, 10) << "settings, directory, chart, directory, settings, sample copy";
+}
+
+TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    chart::read_directory();
+    chart::current.file_name = chart::chart_file_name(0);
+    chart::load_chart();
+    chart::current.days[10] = std::make_unique<chart::DayEntry>();
+    chart::current.days[10]->day = 10;
+    chart::current.chart_changed = true;
+    plat::fail_writes_after(0);
+    keys({key::RET, " "});  // "Save Changes?" yes; message 12
+    EXPECT_FALSE(chart::create_chart("Another", 1992));
+    EXPECT_NE(chart::current.days[10], nullptr) << "the edits are kept";
+    EXPECT_TRUE(chart::current.chart_changed);
+    EXPECT_EQ(chart::directory.last_index, 0) << "no chart was added";
+    EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
 }
