@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -602,11 +603,17 @@ bool TerminalBackend::poll(int timeout_ms) {
 }
 
 KeyCode TerminalBackend::read_key() {
+    // The wait wakes now and then, so an ending signal that came just before it
+    // began is seen within a second; a read that fails at once is a failure.
+    constexpr int kWakeMs = 1000;
     while (pending_.empty()) {
         check_end_signal();
         if (!active_) start();
-        if (poll(-1)) {
+        auto began = std::chrono::steady_clock::now();
+        if (poll(kWakeMs)) {
             input_errors_ = 0;
+        } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
+            // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
             // A blocking read that keeps failing: the terminal is gone.
             throw std::runtime_error("the terminal's keyboard input has ended");
