@@ -43,14 +43,6 @@ void require_writable(const std::string& name) {
     if (!openable) app::file_problem(name);
 }
 
-// A write that fails on the way (a full disk) leaves the old file as it was.
-bool write_checked(const std::string& name, const format::Bytes& bytes);
-
-bool write_whole(const std::string& name, const format::Bytes& bytes) {
-    require_writable(name);
-    return write_checked(name, bytes);
-}
-
 // The chart file read for its header, kept for the load that follows at once, so
 // opening a chart reads its file only once.
 struct HeadRead {
@@ -59,6 +51,7 @@ struct HeadRead {
 };
 HeadRead g_head;
 
+// A write that fails on the way (a full disk) leaves the old file as it was.
 bool write_checked(const std::string& name, const format::Bytes& bytes) {
     if (name == g_head.name) g_head = HeadRead{};
     if (plat::write_file_atomic(name, bytes)) return true;
@@ -66,12 +59,17 @@ bool write_checked(const std::string& name, const format::Bytes& bytes) {
     return false;
 }
 
+bool write_whole(const std::string& name, const format::Bytes& bytes) {
+    require_writable(name);
+    return write_checked(name, bytes);
+}
+
 void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
 
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
     if (current.file_name.empty()) return;
-    std::string kept = current.file_name + ".unsaved";
+    std::string kept = recovery_file_name();
     if (plat::file_exists(kept)) plat::remove_file(kept);
 }
 
@@ -217,7 +215,9 @@ bool lock_data_directory() {
             unlock_data_directory();
             g_lock = DirectoryLock{dir, fd};
             return true;
-        case plat::LockResult::Busy: app::show_alert("Charts in use by another FitLedger.", true); return false;
+        case plat::LockResult::Busy:
+            app::show_alert("Charts in use by another FitLedger.", true);
+            return false;
         // A directory that cannot be opened is reported when its files are read.
         case plat::LockResult::Unavailable: return true;
     }
