@@ -13,6 +13,7 @@
 #include "daily/entry_screen.h"
 #include "goals/editors.h"
 #include "platform/screen.h"
+#include "report/run.h"
 #include "review/reviews.h"
 
 namespace app {
@@ -119,9 +120,14 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 4:
+            case 5:
+                if (refresh_chart_items())
+                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
+                break;
             case 6: goals::goals_menu(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, manager and options are not here yet
+            default: break;  // graphs, manager and options are not here yet
         }
     }
 }

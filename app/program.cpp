@@ -19,6 +19,7 @@
 #include "platform/fields.h"
 #include "platform/hangup.h"
 #include "review/list_rows.h"
+#include "report/output.h"
 #include "review/reviews.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -124,6 +125,7 @@ void reset_program_state() {
     review::reset_list_rows();
     review::reset_reviews();
     daily::reset_entry_state();
+    report::reset_report_state();
 }
 
 int run_guarded() {
