@@ -13,26 +13,22 @@ td_wait_text 'P. Personal Charts'
 td_quit
 
 # A second start in a window of its own.
-td_tmux new-window -d -t e2e -n w2 -c "$TD_DIR" \
-    "exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$FITLEDGER'" || td_fail "no second window"
-w2_has() { td_tmux capture-pane -p -t e2e:w2 | grep -qF -- "$1"; }
-w2_wait() { td_until w2_has "$1" || td_fail "no '$1' in the second window"; }
-w2_keys() { td_tmux send-keys -t e2e:w2 "$@"; }
-w2_wait 'F i t L e d g e r'
-w2_keys x
-w2_wait 'P. Personal Charts'
-w2_keys P Enter
-w2_wait 'Press Any Key to Continue'
-w2_keys x
-w2_wait '- CHART MENU -'
-w2_keys Enter
-w2_wait '- DAILY ENTRY MENU -'
-w2_keys 1 Enter
-w2_wait 'Pounds:'
-w2_keys -l 150
-w2_keys Enter
-w2_wait '150 lbs'
-pid=$(td_tmux display-message -p -t e2e:w2 '#{pane_pid}')
+td2_start
+td2_wait_text 'F i t L e d g e r'
+td2_keys x
+td2_wait_text 'P. Personal Charts'
+td2_keys P Enter
+td2_wait_text 'Press Any Key to Continue'
+td2_keys x
+td2_wait_text '- CHART MENU -'
+td2_keys Enter
+td2_wait_text '- DAILY ENTRY MENU -'
+td2_keys 1 Enter
+td2_wait_text 'Pounds:'
+td2_keys -l 150
+td2_keys Enter
+td2_wait_text '150 lbs'
+pid=$(td2_pid)
 td_tmux kill-window -t e2e:w2
 gone() { ! kill -0 "$pid" 2>/dev/null; }
 td_until gone || td_fail "FitLedger still runs after its window closed"
