@@ -199,6 +199,22 @@ TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
     EXPECT_EQ(r.exit_code, 3);
 }
 
+TEST(Dos, TheGuideDoesNotInheritTheSignalsFitLedgerIgnores) {
+    TempDir dir;
+    struct sigaction ignore{}, old_pipe{}, old_xfsz{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &old_pipe);
+    ::sigaction(SIGXFSZ, &ignore, &old_xfsz);
+    // Exit 0 when neither SIGPIPE (bit 12) nor SIGXFSZ (bit 24) is ignored.
+    write_script(dir.file("manual.exe"),
+                 "m=$(awk '/^SigIgn/ {print $2}' /proc/$$/status)\nexit $(( (0x$m & 0x1001000) != 0 ))");
+    int code = plat::run_program("manual.exe", {"BRISKO"}).exit_code;
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ::sigaction(SIGXFSZ, &old_xfsz, nullptr);
+    EXPECT_EQ(code, 0);
+}
+
 TEST(Dos, KeyboardSignalsWhileTheGuideRunsAreTheGuidesOnly) {
     TempDir dir;
     // An interrupt sent to FitLedger while it waits does not end it...
