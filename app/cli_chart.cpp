@@ -46,6 +46,15 @@ struct QuietBackend : plat::Backend {
     void show_final(const plat::Screen&, int) override {}
 };
 
+// The Data Directory's lock for as long as the import writes.
+struct DirectoryHold {
+    int fd = -1;
+    DirectoryHold() = default;
+    DirectoryHold(const DirectoryHold&) = delete;
+    DirectoryHold& operator=(const DirectoryHold&) = delete;
+    ~DirectoryHold() { plat::unlock_directory(fd); }
+};
+
 struct ExportArgs {
     std::optional<std::string> chart, output;
 };
@@ -253,6 +262,19 @@ int import_command(const std::vector<std::string>& args) {
     }
     int year = a.year ? a.year : data.year ? data.year : plat::today().year;
     std::string problem;
+    if (!read_data_directory(problem)) {
+        error("import", problem);
+        return EXIT_FILE;
+    }
+    // A FitLedger with a chart of this directory open holds its lock: its saves
+    // would undo the new directory entry.
+    DirectoryHold hold;
+    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
+        plat::LockResult::Busy) {
+        error("import", "charts in use by another FitLedger; leave its charts and import again");
+        return EXIT_FILE;
+    }
+    // Read again now that nobody else can write them.
     if (!read_data_directory(problem)) {
         error("import", problem);
         return EXIT_FILE;
