@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 #include "chart/files.h"
@@ -100,7 +101,7 @@ struct Failure {
 };
 
 std::optional<int> whole_number(const std::string& s) {
-    if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stoi(s);
 }
@@ -151,7 +152,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     if (words.size() > 2) return bad("unexpected argument " + words[2]);
     if (words.size() == 2) o.chart = words[1];
     if (o.first_day && !o.view->takes_first_day)
-        return bad(std::string("--first-day applies to the detailed view only"));
+        return bad("--first-day applies to the detailed view only");
     if (o.output.empty()) return bad("the picture to write is missing: -o FILE.png");
     return std::nullopt;
 }
@@ -161,12 +162,6 @@ void read_settings_if_any() {
     if (auto sys = plat::read_file(chart::SETTINGS_FILE)) chart::settings = chart::format::decode_settings(*sys);
 }
 
-bool has_values() {
-    for (int d = 1; d <= chart::MAX_DAY; ++d)
-        if (chart::current.days[static_cast<std::size_t>(d)]) return true;
-    return false;
-}
-
 std::optional<Failure> run(const Options& o) {
     app::LocateResult where = app::locate_chart(o.chart);
     if (where.code != app::EXIT_DONE) return Failure{where.code, where.error};
@@ -174,7 +169,7 @@ std::optional<Failure> run(const Options& o) {
     std::string error;
     int code = app::load_chart_quietly(where.path, error);
     if (code != app::EXIT_DONE) return Failure{code, error};
-    if (!has_values()) return bad("the chart has no values to graph");
+    if (chart::count_records(chart::current.days) == 0) return bad("the chart has no values to graph");
 
     int first_day = o.first_day.value_or(std::max(1, daily::cal.current_day - 35));
     o.view->draw(first_day);
@@ -183,7 +178,8 @@ std::optional<Failure> run(const Options& o) {
     std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
     if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
     if (!plat::write_file_atomic(o.output, *png))
-        return Failure{app::EXIT_FILE, "cannot write " + o.output};
+        return Failure{app::EXIT_FILE,
+                       "cannot write " + o.output + " (" + std::strerror(plat::last_error()) + ")"};
     return std::nullopt;
 }
 }  // namespace
