@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ std::string base64_decode(const std::string& in) {
                 : c == '+'             ? 62
                 : c == '/'             ? 63
                                        : -1;
-        if (d < 0) continue;
+        if (d < 0) break;  // padding ends the data
         val = val << 6 | d;
         bits += 6;
         if (bits >= 8) {
@@ -55,6 +56,78 @@ std::string base64_decode(const std::string& in) {
             out += static_cast<char>((val >> bits) & 0xFF);
         }
     }
+    return out;
+}
+
+// Inflates a zlib stream of fixed-code deflate blocks (what the kitty frames
+// send), checking its header and Adler-32.
+std::string inflate_fixed(const std::string& z) {
+    EXPECT_GE(z.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78u);
+    EXPECT_EQ((static_cast<unsigned char>(z[0]) * 256 + static_cast<unsigned char>(z[1])) % 31, 0);
+    std::size_t pos = 2;
+    int bitpos = 0;
+    auto bit = [&]() -> unsigned {
+        if (pos >= z.size()) throw std::runtime_error("stream cut short");
+        unsigned b = (static_cast<unsigned char>(z[pos]) >> bitpos) & 1u;
+        if (++bitpos == 8) {
+            bitpos = 0;
+            ++pos;
+        }
+        return b;
+    };
+    auto bits = [&](int n) {
+        unsigned v = 0;
+        for (int i = 0; i < n; ++i) v |= bit() << i;
+        return v;
+    };
+    static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr int kDistBase[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
+                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
+                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    std::string out;
+    for (bool last = false; !last;) {
+        last = bit();
+        EXPECT_EQ(bits(2), 1u) << "fixed codes";
+        for (;;) {
+            unsigned code = 0;
+            for (int i = 0; i < 7; ++i) code = code << 1 | bit();
+            unsigned sym;
+            if (code <= 23) {
+                sym = 256 + code;
+            } else {
+                code = code << 1 | bit();
+                if (code >= 0x30 && code <= 0xBF) sym = code - 0x30;
+                else if (code >= 0xC0 && code <= 0xC7) sym = 280 + code - 0xC0;
+                else sym = 144 + ((code << 1 | bit()) - 0x190);
+            }
+            if (sym < 256) {
+                out += static_cast<char>(sym);
+                continue;
+            }
+            if (sym == 256) break;
+            const int l = static_cast<int>(sym) - 257;
+            const int length = kLenBase[l] + static_cast<int>(bits(kLenExtra[l]));
+            unsigned d = 0;
+            for (int i = 0; i < 5; ++i) d = d << 1 | bit();
+            const int distance = kDistBase[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
+            EXPECT_LE(static_cast<std::size_t>(distance), out.size());
+            for (int k = 0; k < length; ++k) out += out[out.size() - static_cast<std::size_t>(distance)];
+        }
+    }
+    if (bitpos) ++pos;
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : out) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    EXPECT_EQ(z.size(), pos + 4);
+    std::uint32_t stored = 0;
+    for (std::size_t k = pos; k < pos + 4 && k < z.size(); ++k) stored = stored << 8 | static_cast<unsigned char>(z[k]);
+    EXPECT_EQ(stored, b << 16 | a) << "Adler-32";
     return out;
 }
 
@@ -164,10 +237,10 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
     EXPECT_EQ(s.substr(s.size() - 2), "\x1b" "8") << "and given back";
     Kitty k = decode_kitty(s);
     ASSERT_GT(k.controls.size(), 1u);
-    EXPECT_EQ(k.controls[0], "a=T,f=24,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
+    EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
     for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1");
     EXPECT_EQ(k.controls.back(), "m=0");
-    const std::string rgb = base64_decode(k.payload);
+    const std::string rgb = inflate_fixed(base64_decode(k.payload));
     ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
     for (int y = 0; y < gfx::HEIGHT; ++y)
         for (int x = 0; x < gfx::WIDTH; ++x) {
