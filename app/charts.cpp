@@ -7,6 +7,7 @@
 #include "app/menu.h"
 #include "app/shell.h"
 #include "chart/files.h"
+#include "chart/manager.h"
 #include "chart/model.h"
 #include "chart/open.h"
 #include "daily/calendar.h"
@@ -117,8 +118,12 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 7:
+                chart::manager_menu();
+                refresh_chart_items();
+                break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, goals, manager and options are not here yet
+            default: break;  // graphs, reports, goals and options are not here yet
         }
     }
 }

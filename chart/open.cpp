@@ -10,7 +10,9 @@
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
+#include "chart/manager.h"
 #include "chart/model.h"
+#include "chart/password.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/window.h"
@@ -90,8 +92,12 @@ void open_named_chart() {
     bool listed = n >= 0 && n < MAX_CHARTS && directory.titles[static_cast<std::size_t>(n)][0];
     current.title = listed ? text_of(directory.titles[static_cast<std::size_t>(n)]) : NO_NAME_TITLE;
     read_chart_head();
-    // A protected chart asks for its password here (with the chart manager's
-    // password question); until then it opens like any other.
+    // Refused: the user picks charts until one is accepted.
+    if (current.header.password_on && !ask_password()) {
+        while (!select_chart()) {
+        }
+        read_chart_head();
+    }
     plat::WindowHandle w = nullptr;
     if (current.header.show_goals) {
         w = open_goal_window();

@@ -1,0 +1,390 @@
+// The chart manager through the real program: creating, selecting, renaming and
+// deleting charts, the password and its question, and what is left on disk when
+// a write fails part way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "chart/create.h"
+#include "chart/files.h"
+#include "chart/format.h"
+#include "chart/model.h"
+#include "chart/password.h"
+#include "platform/dos.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "tests/harness.h"
+
+using plat::Step;
+using testing_support::file_bytes;
+using testing_support::ProgramTest;
+using testing_support::screen_has;
+
+namespace {
+struct ChartSpec {
+    std::string title, password;
+    int protect = 0;
+};
+
+class Manager : public ProgramTest {
+  protected:
+    std::string charts() const { return dir->file("CHARTS"); }
+    std::string chart_file(int n) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
+        return charts() + name;
+    }
+    // A Data Directory holding these charts in order (each header titled like its
+    // entry), chart `current_no` current, and nothing in memory.
+    void make_charts(const std::vector<ChartSpec>& specs, int current_no) {
+        std::filesystem::remove_all(charts());
+        plat::make_directory(charts());
+        chart::set_text(chart::settings.data_path, charts());
+        chart::reset_directory();
+        for (const ChartSpec& s : specs) {
+            chart::create_chart(s.title, 1992);
+            chart::set_text(chart::current.header.password, s.password);
+            chart::current.header.password_on = static_cast<std::uint8_t>(s.protect);
+            chart::save_chart(false);
+        }
+        chart::settings.current_chart = static_cast<std::int16_t>(current_no);
+        chart::write_settings();
+        plat::kit_reset();
+        app::reset_program_state();
+    }
+    chart::ChartDirectory disk_directory() const {
+        return chart::format::decode_directory(file_bytes(charts() + "/FITLEDGR.DIR"));
+    }
+    int disk_current() const {
+        return chart::format::decode_settings(file_bytes(dir->file("fitledgr.sys"))).current_chart;
+    }
+    chart::ChartHeader disk_header(int n) const {
+        return chart::format::decode_header(file_bytes(chart_file(n)));
+    }
+    std::vector<std::string> disk_titles() const {
+        chart::ChartDirectory d = disk_directory();
+        std::vector<std::string> t;
+        for (int i = 0; i <= d.last_index; ++i) t.push_back(chart::text_of(d.titles[i]));
+        return t;
+    }
+    std::vector<std::string> header_titles() const {
+        std::vector<std::string> t;
+        for (int i = 0; i <= disk_directory().last_index; ++i) t.push_back(chart::text_of(disk_header(i).title));
+        return t;
+    }
+    static std::string title_line() { return plat::screen_text(0, 46, 32); }
+    static std::string padded(const std::string& t) { return t + std::string(32 - t.size(), ' '); }
+    // Splash, P, the goal display of an unprotected chart.
+    void open_chart() { keys({"x", "P", key::RET, " "}); }
+    void open_manager() {
+        open_chart();
+        keys({"7", key::RET});
+    }
+    // Pick list row n (the list starts on its first row).
+    void pick(int n) {
+        for (int i = 0; i < n; ++i) headless().add(Step(key::DOWN));
+        headless().add(Step(key::RET));
+    }
+};
+}  // namespace
+
+TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
+    make_charts({{"First"}}, 0);
+    open_manager();
+    keys({"2", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Create Personal Chart "), std::string::npos) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(8, 26, 19), "For The Year:  1992");
+          }),
+          "Mine 2026", key::RET, "2026", key::RET, key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Mine 2026")) << plat::screen_dump();
+              EXPECT_EQ(disk_current(), 1);
+          }),
+          "2", key::RET, "Old", key::RET, "1900", key::RET, key::RET,
+          // 2100 is refused by the field itself.
+          "2", key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Year can range from 1900 thru 2099. ")) << plat::screen_dump();
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"First", "Mine 2026", "Old"}));
+    EXPECT_EQ(disk_header(1).year, 2026);
+    EXPECT_EQ(disk_header(1).days_in_year, 365);
+    EXPECT_EQ(disk_header(2).year, 1900);
+    EXPECT_EQ(disk_header(2).days_in_year, 366) << "every fourth year is a leap year in a chart";
+    EXPECT_EQ(file_bytes(chart_file(2)).size(), 928u);
+    EXPECT_EQ(disk_current(), 2);
+    EXPECT_FALSE(plat::file_exists(chart_file(3)));
+}
+
+TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
+    for (int count : {19, 20}) {
+        std::vector<ChartSpec> specs;
+        for (int i = 0; i < count; ++i) specs.push_back({"Chart " + std::to_string(i)});
+        make_charts(specs, 0);
+        open_manager();
+        keys({"2", key::RET, Step::check([count] {
+                  EXPECT_EQ(screen_has("Can't create new chart."), count == 20) << plat::screen_dump();
+                  EXPECT_EQ(screen_has(" Create Personal Chart "), count == 19);
+              }),
+              key::ESC});
+        run_until_script_ends();
+    }
+}
+
+TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
+    struct Case {
+        const char* typed;
+        bool escape, accepted;
+    } cases[] = {{"Secret", false, true}, {"secret", false, false}, {"", true, false}};
+    for (const Case& c : cases) {
+        make_charts({{"Open"}, {"Locked", "Secret", 1}}, 0);
+        open_manager();
+        keys({"3", key::RET});
+        pick(1);
+        keys({Step::check([] {
+                  EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(9, 38, 6), "Locked");
+              }),
+              c.typed, Step::check([] {
+                  EXPECT_EQ(plat::screen_text(11, 35, 31), "Enter Chart Password: _________")
+                      << "typed characters are never shown\n" << plat::screen_dump();
+              }),
+              c.escape ? key::ESC : key::RET, Step::check([c, this] {
+                  const std::string shown = c.accepted ? "Locked" : "Open";
+                  EXPECT_EQ(title_line(), padded(shown)) << c.typed << "\n" << plat::screen_dump();
+                  EXPECT_EQ(chart::text_of(chart::current.header.title), shown) << "the data read is that chart's";
+                  EXPECT_EQ(disk_current(), c.accepted ? 1 : 0);
+              })});
+        run_until_script_ends();
+    }
+}
+
+TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
+    make_charts({{"Locked", "Pw", 1}, {"Free"}}, 0);
+    keys({"x", "P", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+          }),
+          "wrong", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
+          }),
+          key::ESC, Step::check([] {  // no way round it: the list comes again
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
+          })});
+    pick(1);
+    keys({" ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Free")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+              EXPECT_EQ(disk_current(), 1);
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, ProtectionWithoutAPasswordOpensWithReturn) {
+    make_charts({{"Bare", "", 1}}, 0);
+    keys({"x", "P", key::RET, key::RET, " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Bare")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, APasswordReachesTheFileOnlyWhenTheChartIsSaved) {
+    for (bool save : {false, true}) {
+        make_charts({{"Mine", "old"}}, 0);
+        open_manager();
+        keys({"8", key::RET, Step::check([] {
+                  EXPECT_NE(plat::screen_row(7).find(" Edit Current Password "), std::string::npos)
+                      << plat::screen_dump();
+              }),
+              "newpw", key::RET,
+              // Item 9 switches protection and its own text at once.
+              "9", key::RET, Step::check([] {
+                  EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ") << plat::screen_dump();
+              }),
+              key::ESC, key::ESC, save ? "Y" : "N", key::RET, key::ESC, key::RET});
+        EXPECT_EQ(run_program(), 0);
+        chart::ChartHeader h = disk_header(0);
+        EXPECT_EQ(chart::text_of(h.password), save ? "newpw" : "old");
+        EXPECT_EQ(h.password_on, save ? 1 : 0);
+    }
+}
+
+TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
+    make_charts({{"Mine"}}, 0);
+    open_manager();
+    keys({"1", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_row(8).find("CAUTION"), std::string::npos);
+          }),
+          " ", "9", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
+          }),
+          "9", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ") << plat::screen_dump();
+          }),
+          "9", key::RET, "1", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump();
+          }),
+          "Y", key::RET, Step::check([this] { EXPECT_EQ(disk_header(0).password_on, 1); })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
+    for (int n : {0, 1}) {
+        make_charts({{"Alpha"}, {"Beta"}}, 0);
+        open_manager();
+        keys({"4", key::RET});
+        pick(n);
+        keys({Step::check([n] {
+                  EXPECT_EQ(plat::screen_text(6, 27, 11), n == 0 ? "Old:  Alpha" : "Old:  Beta ") << plat::screen_dump();
+              }),
+              "Gamma", key::RET, key::RET, Step::check([n, this] {
+                  EXPECT_EQ(title_line(), padded(n == 0 ? "Gamma" : "Alpha")) << plat::screen_dump();
+              })});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), n == 0 ? (std::vector<std::string>{"Gamma", "Beta"})
+                                        : (std::vector<std::string>{"Alpha", "Gamma"}));
+        EXPECT_EQ(header_titles(), (std::vector<std::string>{"Alpha", "Beta"})) << "headers keep their titles";
+    }
+}
+
+TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
+    struct Case {
+        int current, doomed;
+        std::vector<std::string> left;
+        int current_after;
+    } cases[] = {
+        {2, 0, {"B", "C"}, 1},  // first
+        {0, 1, {"A", "C"}, 0},  // middle
+        {0, 2, {"A", "B"}, 0},  // last
+    };
+    for (const Case& c : cases) {
+        make_charts({{"A"}, {"B"}, {"C"}}, c.current);
+        open_manager();
+        keys({"5", key::RET});
+        pick(c.doomed);
+        keys({Step::check([] {
+                  EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?") << plat::screen_dump();
+              }),
+              "Y", key::RET});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), c.left) << "deleting " << c.doomed;
+        EXPECT_EQ(header_titles(), c.left);
+        EXPECT_FALSE(plat::file_exists(chart_file(2)));
+        EXPECT_EQ(disk_current(), c.current_after);
+        EXPECT_EQ(chart::current.file_name, chart_file(c.current_after)) << "a later save writes its new number";
+    }
+}
+
+TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
+    make_charts({{"A"}, {"B"}}, 1);
+    open_manager();
+    keys({"5", key::RET});
+    pick(1);
+    keys({Step::check([] {
+        EXPECT_TRUE(screen_has("Current Chart can be deleted only if it's alone.")) << plat::screen_dump();
+    })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
+
+    make_charts({{"Only"}}, 0);
+    open_manager();
+    keys({"5", key::RET});
+    pick(0);
+    keys({"Y", key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_directory().last_index, -1);
+    EXPECT_EQ(disk_current(), chart::NO_CHART);
+    EXPECT_FALSE(plat::file_exists(chart_file(0)));
+}
+
+TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
+    make_charts({{"A"}, {"B"}}, 0);
+    open_manager();
+    keys({"5", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(6, 31, 33), " 1.  A                           ") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(8, 31, 33), " 3.                              ");
+          }),
+          key::ESC, "5", key::RET});
+    pick(3);
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
+}
+
+class ManagerFaults : public Manager {
+  protected:
+    // Every listed chart has a readable file; each remaining chart is listed
+    // under its own title; the settings name the Current Chart's file.
+    void check(const std::vector<std::string>& remaining, const std::string& current, const std::string& context) {
+        chart::ChartDirectory d = disk_directory();
+        std::vector<std::string> titles = disk_titles(), headers;
+        for (int i = 0; i <= d.last_index; ++i) {
+            ASSERT_GE(file_bytes(chart_file(i)).size(), 928u) << context << ": chart " << i;
+            headers.push_back(chart::text_of(disk_header(i).title));
+        }
+        for (const std::string& t : remaining) {
+            bool found = false;
+            for (std::size_t i = 0; i < titles.size(); ++i) found |= titles[i] == t && headers[i] == t;
+            EXPECT_TRUE(found) << context << ": " << t << " is not listed with its file";
+        }
+        int c = disk_current();
+        ASSERT_TRUE(c >= 0 && c <= d.last_index) << context;
+        EXPECT_EQ(headers[static_cast<std::size_t>(c)], current) << context;
+    }
+};
+
+TEST_F(ManagerFaults, AWriteFailingAtAnyStepOfADeletionLosesNoOtherChart) {
+    for (int fail_at = 0;; ++fail_at) {
+        make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
+        plat::fail_writes_after(fail_at);
+        open_manager();
+        keys({"5", key::RET});
+        pick(1);
+        keys({"Y", key::RET, " "});  // the space closes message 12 when a write failed
+        run_until_script_ends();
+        plat::fail_writes_after(-1);
+        const std::string context = "write " + std::to_string(fail_at) + " failed";
+        check({"A", "C", "D"}, "D", context);
+        if (disk_directory().last_index == 2) {
+            EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"}));
+            EXPECT_GE(fail_at, 3) << "a deletion of chart 1 of 4 takes several writes";
+            break;
+        }
+        ASSERT_LT(fail_at, 20) << "the deletion never completed";
+    }
+}
+
+TEST_F(ManagerFaults, AWriteFailingWhileCreatingKeepsTheChartThatWasCurrent) {
+    for (int fail_at = 0; fail_at < 3; ++fail_at) {
+        make_charts({{"A"}, {"B"}}, 1);
+        plat::fail_writes_after(fail_at);
+        open_manager();
+        keys({"2", key::RET, "New", key::RET, key::RET, key::RET, " "});
+        run_until_script_ends();
+        plat::fail_writes_after(-1);
+        const std::string context = "write " + std::to_string(fail_at) + " failed";
+        // Chart file and directory: nothing created. Settings: the new chart is
+        // listed but the next start opens the one current before.
+        check({"A", "B"}, "B", context);
+        EXPECT_EQ(disk_directory().last_index, fail_at < 2 ? 1 : 2) << context;
+        EXPECT_EQ(chart::current.title, fail_at < 2 ? "B" : "New") << context;
+    }
+}
+
+class PasswordWithoutWindow : public testing_support::HeadlessTest {};
+
+TEST_F(PasswordWithoutWindow, OnlyAnEmptyPasswordIsAccepted) {
+    for (const char* password : {"", "x"}) {
+        chart::set_text(chart::current.header.password, password);
+        plat::kit_refuse_windows(true);
+        keys({" ", " ", " "});  // the memory messages wait for keys
+        EXPECT_EQ(chart::ask_password(), password[0] ? 0 : 1) << password;
+        plat::kit_refuse_windows(false);
+    }
+}
