@@ -5,6 +5,7 @@
 
 #include "app/colours.h"
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/shell.h"
 #include "chart/files.h"
 #include "chart/manager.h"
@@ -122,8 +123,9 @@ void chart_menu() {
                 chart::manager_menu();
                 refresh_chart_items();
                 break;
+            case 8: chart_options(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, goals and options are not here yet
+            default: break;  // graphs, reports and goals are not here yet
         }
     }
 }

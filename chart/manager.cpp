@@ -69,9 +69,7 @@ void set_item_9_text() {
 
 void switch_protection() {
     current.header.password_on = current.header.password_on ? 0 : 1;
-    set_item_9_text();
     current.chart_changed = true;
-    app::menus_changed = true;
 }
 
 // Row n of the pick list: its number and the title, blanks to 33 characters.
@@ -284,18 +282,19 @@ void manager_menu() {
                 else app::show_message(false, app::MSG_NOT_CHANGED);
                 break;
             case 2: create_chart_dialog(); break;
-            case 3:
-                select_chart();
-                set_item_9_text();
-                app::menus_changed = true;
-                break;
+            case 3: select_chart(); break;
             case 4: rename_chart(); break;
             case 5: delete_chart(); break;
+            case 6: make_data_directory(); break;
+            case 7: change_data_path(); break;
             case 8: edit_password(); break;
             case 9: switch_protection(); break;
             case 10: app::run_user_guide(); break;
-            default: break;  // 6 and 7, the Data Directory dialogs, come later
+            default: break;
         }
+        // Item 9 follows the chart now current, whichever action made it so.
+        set_item_9_text();
+        app::menus_changed = true;
         app::show_chart_title_direct();
     }
 }

@@ -20,7 +20,6 @@
 namespace chart {
 namespace {
 constexpr const char* SAMPLE_TITLE = "*** From SAMPLE.CHT ***";
-constexpr const char* BLANK_TITLE = "**Blank Chart Created**";
 constexpr const char* NO_NAME_TITLE = "*** CHART WITH NO NAME ***";
 
 [[noreturn]] void end_program(int code) {
@@ -79,7 +78,7 @@ int first_run() {
 // The settings name no chart: a blank one for `year`. When the directory is
 // full (only a damaged file says so) its first chart is opened instead.
 bool blank_chart(int year) {
-    if (!create_chart(BLANK_TITLE, year)) {
+    if (!create_chart(BLANK_CHART_TITLE, year)) {
         settings.current_chart = 0;
         return false;
     }

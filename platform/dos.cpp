@@ -2,6 +2,7 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 
 #include "platform/screen.h"
@@ -21,6 +23,8 @@ namespace plat {
 namespace {
 int g_errno = 0;
 int g_fail_after = -1;
+// Tests' free space: engaged when set, its value nullopt for "cannot be told".
+std::optional<std::optional<std::uint64_t>> g_free_bytes;
 
 std::string parent_of(const std::string& path) {
     std::string p = path;
@@ -65,12 +69,18 @@ bool directory_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool directory_writable(const std::string& path) {
+    if (::access(path.c_str(), W_OK | X_OK) == 0) return directory_exists(path);
+    g_errno = errno;
+    return false;
+}
+
 int make_directory(const std::string& path) {
     if (path.empty()) {
         g_errno = ENOENT;
         return DOS_FILE_NOT_FOUND;
     }
-    if (::mkdir(path.c_str(), 0777) == 0) return DOS_OK;
+    if (::mkdir(path.c_str(), 0700) == 0) return DOS_OK;  // charts hold health data
     int e = errno;
     g_errno = e;
     if (e == EEXIST) return directory_exists(path) ? DOS_OK : DOS_ACCESS;
@@ -87,7 +97,19 @@ std::optional<std::string> current_directory() {
     return std::string(buf);
 }
 
+std::optional<std::string> home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home);
+    const passwd* pw = ::getpwuid(::getuid());
+    if (pw && pw->pw_dir && *pw->pw_dir) return std::string(pw->pw_dir);
+    return std::nullopt;
+}
+
+void set_free_bytes(std::optional<std::uint64_t> bytes) { g_free_bytes = bytes; }
+void use_real_free_bytes() { g_free_bytes.reset(); }
+
 std::optional<std::uint64_t> free_bytes(const std::string& path) {
+    if (g_free_bytes) return *g_free_bytes;
     std::string p = path.empty() ? "." : path;
     // Walk up to the nearest existing directory: the one a new directory would live on.
     for (int guard = 0; guard < 256 && !directory_exists(p); ++guard) {
@@ -130,7 +152,7 @@ void fail_writes_after(int n) { g_fail_after = n; }
 
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         g_errno = errno;
         return false;

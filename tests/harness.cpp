@@ -52,6 +52,7 @@ void HeadlessTest::SetUp() {
     h.reset();
     app::reset_program_state();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
     plat::kit_start();
@@ -61,6 +62,7 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
 }
 
 std::string HeadlessTest::dump() { return plat::screen_dump(); }

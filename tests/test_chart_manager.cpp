@@ -3,13 +3,19 @@
 // a write fails part way.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
 #include "chart/create.h"
+#include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
@@ -38,12 +44,14 @@ class Manager : public ProgramTest {
         std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
         return charts() + name;
     }
-    // A Data Directory holding these charts in order (each header titled like its
-    // entry), chart `current_no` current, and nothing in memory.
-    void make_charts(const std::vector<ChartSpec>& specs, int current_no) {
-        std::filesystem::remove_all(charts());
-        plat::make_directory(charts());
-        chart::set_text(chart::settings.data_path, charts());
+    // A Data Directory (CHARTS unless told) holding these charts in order (each
+    // header titled like its entry), chart `current_no` current in the settings,
+    // and nothing in memory.
+    void make_charts(const std::vector<ChartSpec>& specs, int current_no, std::string path = "") {
+        if (path.empty()) path = charts();
+        std::filesystem::remove_all(path);
+        plat::make_directory(path);
+        chart::set_text(chart::settings.data_path, path);
         chart::reset_directory();
         for (const ChartSpec& s : specs) {
             chart::create_chart(s.title, 1992);
@@ -315,6 +323,165 @@ TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
     pick(3);
     run_until_script_ends();
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Permission bits of a file or directory.
+static unsigned mode_of(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+}
+
+static std::string disk_data_path(const std::string& settings_file) {
+    return chart::text_of(chart::format::decode_settings(file_bytes(settings_file)).data_path);
+}
+
+TEST_F(Manager, MakeDataDirectoryStartsItWithABlankChartAfterSavingTheOldOne) {
+    make_charts({{"Old"}}, 0);
+    const std::string second = dir->file("Second");
+    open_manager();
+    keys({"9", key::RET, "6", key::RET, Step::check([this] {
+              EXPECT_NE(plat::screen_row(4).find(" Define New Data Directory "), std::string::npos)
+                  << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(6, 21, 45), "Pathname for new Personal Chart Directory can");
+              EXPECT_EQ(plat::screen_text(12, 21, 31), "Enter full legal DOS pathname: ");
+              EXPECT_EQ(plat::screen_text(14, 21, static_cast<int>(charts().size())), charts());
+          }),
+          second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Save Changes?")) << "the old chart is offered for saving\n"
+                                                       << plat::screen_dump();
+          }),
+          "Y", key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("**Blank Chart Created**")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_header(0).password_on, 1) << "saved into its old file";
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+    EXPECT_EQ(disk_current(), 0);
+    chart::ChartDirectory d = chart::format::decode_directory(file_bytes(second + "/FITLEDGR.DIR"));
+    EXPECT_EQ(d.last_index, 0);
+    EXPECT_EQ(chart::text_of(d.titles[0]), "**Blank Chart Created**");
+    EXPECT_EQ(chart::format::decode_header(file_bytes(second + "/FITLEDGR.000")).year, 1992);
+    // Charts hold health data: what is made here is the user's alone.
+    EXPECT_EQ(mode_of(second), 0700u);
+    EXPECT_EQ(mode_of(second + "/FITLEDGR.DIR"), 0600u);
+    EXPECT_EQ(mode_of(second + "/FITLEDGR.000"), 0600u);
+}
+
+TEST_F(Manager, MakeDataDirectoryRefusesPathsItCannotUse) {
+    make_charts({{"Old"}}, 0);
+    ASSERT_TRUE(plat::write_file_atomic(dir->file("plain"), {1, 2, 3}));
+    const std::vector<std::uint8_t> settings_before = file_bytes(dir->file("fitledgr.sys"));
+    struct Case {
+        std::string path, message, status;
+    } cases[] = {
+        {charts(), "Directory exists.  Please re-enter.", "       Previously created!"},
+        {dir->file("no/such/dir"), "Can not create Directory.  Please re-enter.", ""},
+        {dir->file("plain"), "Can not create Directory.  Please re-enter.", ""},
+    };
+    open_manager();
+    keys({"6", key::RET});
+    for (const Case& c : cases) {
+        keys({c.path, key::RET, Step::check([c] {
+                  EXPECT_TRUE(screen_has(c.message)) << c.path << "\n" << plat::screen_dump();
+                  if (!c.status.empty()) {
+                      EXPECT_EQ(plat::screen_text(24, 0, 26), c.status);
+                  }
+              }),
+              " "});
+    }
+    keys({key::ESC, Step::check([this] { EXPECT_EQ(title_line(), padded("Old")); })});
+    run_until_script_ends();
+    EXPECT_EQ(file_bytes(dir->file("fitledgr.sys")), settings_before) << "nothing changed";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"Old"}));
+}
+
+TEST_F(Manager, MakeDataDirectoryNeedsMoreThan45678BytesFree) {
+    struct Case {
+        std::optional<std::uint64_t> free;
+        bool made;
+        bool unknown_shown;
+    } cases[] = {{45678, false, false}, {45679, true, false}, {std::nullopt, false, true}};
+    for (const Case& c : cases) {
+        make_charts({{"Old"}}, 0);
+        const std::string second = dir->file("Second");
+        std::filesystem::remove_all(second);
+        plat::set_free_bytes(c.free);
+        open_manager();
+        keys({"6", key::RET, second, key::RET});
+        if (c.unknown_shown)
+            keys({Step::check([] { EXPECT_TRUE(screen_has("Can't determine size of free disk space.")); }), " "});
+        if (!c.made)
+            keys({Step::check([] {
+                      EXPECT_TRUE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
+                  }),
+                  " "});
+        keys({Step::check([] { EXPECT_TRUE(screen_has("- MANAGER MENU -")) << "the dialog has closed"; })});
+        run_until_script_ends();
+        plat::use_real_free_bytes();
+        EXPECT_EQ(plat::file_exists(second + "/FITLEDGR.DIR"), c.made);
+        EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), c.made ? second : charts());
+    }
+}
+
+TEST_F(Manager, ATildeNamesTheHomeDirectory) {
+    make_charts({{"Old"}}, 0);
+    const char* old_home = std::getenv("HOME");
+    const std::string saved = old_home ? old_home : "";
+    ::setenv("HOME", dir->path().c_str(), 1);
+    open_manager();
+    // Expanded, a path may grow past what the settings can hold.
+    keys({"6", key::RET, "~/" + std::string(45, 'n'), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
+          }),
+          " ", "~/Mine", key::RET, "7", key::RET, "~", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << "no charts there";
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    if (old_home) ::setenv("HOME", saved.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(plat::file_exists(dir->file("Mine/FITLEDGR.000")));
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), dir->file("Mine"));
+}
+
+TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
+    const std::string second = dir->file("Second");
+    make_charts({{"Guarded", "pw", 1}, {"Plain"}}, 1, second);
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(7).find(" Change Chart Data Path "), std::string::npos) << plat::screen_dump();
+          }),
+          dir->path(), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+          }),
+          " ", second, key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(9, 38, 7), "Guarded");
+          }),
+          "PW", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << "refused: pick another\n" << plat::screen_dump();
+          })});
+    pick(1);
+    keys({Step::check([this, second] {
+        EXPECT_EQ(title_line(), padded("Plain")) << plat::screen_dump();
+        EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ");
+        EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+        EXPECT_EQ(disk_current(), 1);
+    })});
+    run_until_script_ends();
+
+    // With the right password chart 0 opens, and the settings name it.
+    make_charts({{"Guarded", "pw", 1}}, 0, second);
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, "pw", key::RET, Step::check([this, second] {
+              EXPECT_EQ(title_line(), padded("Guarded")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
+              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+              EXPECT_EQ(disk_current(), 0);
+          })});
+    run_until_script_ends();
 }
 
 class ManagerFaults : public Manager {
