@@ -16,56 +16,67 @@
 namespace chart {
 namespace {
 constexpr int PASSWORD_WIDTH = 9;
-constexpr const char* CANCEL_HELP = " RET: Ok   ESC: Cancel ";
 
 using PasswordBuffer = std::array<char, PASSWORD_WIDTH + 1>;
 
-// Runs a password field starting empty; false for ESC or when there is no
-// window to type in (the text then stays empty).
-bool type_password(plat::WindowHandle w, const char* prompt, PasswordBuffer& typed) {
+// One of the two password windows: where it stands, its texts, its field.
+struct PasswordDialog {
+    int row, col, width;
+    const char* title;
+    const char* status;
+    std::array<const char*, 4> lines;  // rows 1 on, at column 3; null: none
+    const char* prompt;
+};
+
+constexpr PasswordDialog kEdit{7, 31, 42, " Edit Current Password ",
+                               " Create a new password or change an old one.",
+                               {"When the Personal Chart, listed as", "the Current Chart above, has password",
+                                "protection enabled, you will be asked", "for this password to gain entry."},
+                               "Password: "};
+constexpr PasswordDialog kAsk{4, 31, 41, " Protected Entry ",
+                              " Enter Password to Gain Entry to Current Selection ",
+                              {"Password protection is enabled for", "selected Personal Chart:", nullptr, nullptr},
+                              "Enter Chart Password: "};
+
+// Shows the dialog (with `extra` at row 4, column 6 when given) and runs its
+// password field, starting empty. False for ESC; `window` tells whether there
+// was a window to type in (without one the text stays empty).
+bool type_password(const PasswordDialog& d, const std::string& extra, PasswordBuffer& typed, bool& window) {
+    plat::WindowHandle w = app::open_dialog(d.row, d.col, d.width, 8);
+    window = w != nullptr;
+    plat::wn_title(w, d.title);
+    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    app::show_status(d.status);
+    int row = 1;
+    for (const char* line : d.lines)
+        if (line) plat::wn_puts(w, row++, 3, line);
+    if (!extra.empty()) plat::wn_puts(w, 4, 6, extra);
     typed.fill(0);
-    plat::Field f = plat::wn_gpword(6, 3, prompt, std::span<char>(typed), PASSWORD_WIDTH);
+    plat::Field f = plat::wn_gpword(6, 3, d.prompt, std::span<char>(typed), PASSWORD_WIDTH);
     f.prompt_attr = app::colours.bar;
     f.fill = '_';
-    if (!plat::wn_run(w, f)) {
-        typed.fill(0);
-        return false;
-    }
+    bool ran = plat::wn_run(w, f) == 1;
+    plat::wn_close(w);
+    if (!ran) return false;
     set_text(typed, field_text(typed));
     return !plat::kit_escaped();
 }
 }  // namespace
 
 void edit_password() {
-    plat::WindowHandle w = app::open_dialog(7, 31, 42, 8);
-    plat::wn_title(w, " Edit Current Password ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
-    app::show_status(" Create a new password or change an old one.");
-    plat::wn_puts(w, 1, 3, "When the Personal Chart, listed as");
-    plat::wn_puts(w, 2, 3, "the Current Chart above, has password");
-    plat::wn_puts(w, 3, 3, "protection enabled, you will be asked");
-    plat::wn_puts(w, 4, 3, "for this password to gain entry.");
     PasswordBuffer typed;
-    bool given = type_password(w, "Password: ", typed);
-    plat::wn_close(w);
-    if (!given) return;
+    bool window = false;
+    if (!type_password(kEdit, "", typed, window)) return;
     set_text(current.header.password, text_of(typed));
     current.chart_changed = true;
 }
 
 int ask_password() {
-    plat::WindowHandle w = app::open_dialog(4, 31, 41, 8);
-    plat::wn_title(w, " Protected Entry ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
-    app::show_status(" Enter Password to Gain Entry to Current Selection ");
-    plat::wn_puts(w, 1, 3, "Password protection is enabled for");
-    plat::wn_puts(w, 2, 3, "selected Personal Chart:");
-    plat::wn_puts(w, 4, 6, current.title);
-    // Without a window nothing can be typed: only an empty password matches.
-    const bool no_window = w == nullptr;
     PasswordBuffer typed;
-    bool given = type_password(w, "Enter Chart Password: ", typed) || no_window;
-    plat::wn_close(w);
+    bool window = false;
+    bool given = type_password(kAsk, current.title, typed, window);
+    // Without a window nothing can be typed: only an empty password matches.
+    if (!window) given = true;
     return given && text_of(typed) == text_of(current.header.password) ? 1 : 0;
 }
 }  // namespace chart
