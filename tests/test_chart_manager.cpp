@@ -395,6 +395,26 @@ TEST_F(Manager, MakeDataDirectoryRefusesPathsItCannotUse) {
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"Old"}));
 }
 
+TEST_F(Manager, ADirectoryWithoutWritePermissionIsRefusedByBothDialogs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const std::string locked = dir->file("Locked");
+    make_charts({{"There"}}, 0, locked);
+    make_charts({{"Old"}}, 0);
+    ::chmod(locked.c_str(), 0500);
+    const std::vector<std::uint8_t> settings_before = file_bytes(dir->file("fitledgr.sys"));
+    open_manager();
+    keys({"6", key::RET, dir->file("Locked/New"), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
+          }),
+          " ", key::ESC, "7", key::RET, locked, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    ::chmod(locked.c_str(), 0700);
+    EXPECT_EQ(file_bytes(dir->file("fitledgr.sys")), settings_before);
+}
+
 TEST_F(Manager, MakeDataDirectoryNeedsMoreThan45678BytesFree) {
     struct Case {
         std::optional<std::uint64_t> free;
