@@ -13,7 +13,9 @@
 #include "chart/open.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
+#include "goals/editors.h"
 #include "platform/screen.h"
+#include "review/reviews.h"
 
 namespace app {
 namespace {
@@ -96,8 +98,8 @@ void review_menu() {
         std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
                                   colours.menu_border, review_table, false);
         if (r == MENU_ESC) return;
+        if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();
-        // Results 1 to 4 open the fourteen-day reviews.
     }
 }
 
@@ -119,13 +121,14 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 6: goals::goals_menu(); break;
             case 7:
                 chart::manager_menu();
                 refresh_chart_items();
                 break;
             case 8: chart_options(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports and goals are not here yet
+            default: break;  // graphs and reports are not here yet
         }
     }
 }

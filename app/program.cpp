@@ -16,6 +16,7 @@
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "review/list_rows.h"
+#include "review/reviews.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -124,6 +125,7 @@ void reset_program_state() {
     exercise::reset_catalogue();
     exercise::reset_field_texts();
     review::reset_list_rows();
+    review::reset_reviews();
     daily::reset_entry_state();
 }
 

@@ -13,6 +13,10 @@ constexpr int MAX_DAY = 366;
 constexpr int MAX_CHARTS = 20;
 constexpr int NO_CHART = 666;
 
+// The fixed factors between the two weight units every weight is kept in.
+constexpr double KG_PER_LB = 0.4536;
+constexpr double LB_PER_KG = 2.2046;
+
 // One of a day's three exercise entries.
 struct ExerciseEntry {
     std::int16_t code = 0;
