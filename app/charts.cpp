@@ -15,6 +15,7 @@
 #include "daily/entry_screen.h"
 #include "goals/editors.h"
 #include "platform/screen.h"
+#include "report/run.h"
 #include "review/reviews.h"
 
 namespace app {
@@ -121,6 +122,11 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 4:
+            case 5:
+                if (refresh_chart_items())
+                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
+                break;
             case 6: goals::goals_menu(); break;
             case 7:
                 chart::manager_menu();
@@ -128,7 +134,7 @@ void chart_menu() {
                 break;
             case 8: chart_options(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs and reports are not here yet
+            default: break;  // graphs are not here yet
         }
     }
 }

@@ -77,6 +77,8 @@ void show_message(bool caution, int code) {
     alert_line(message_text(code), caution ? " CAUTION " : "");
 }
 
+void show_alert(std::string_view text) { alert_line(text, ""); }
+
 void busy_box(int stage) {
     switch (stage) {
         case 1:

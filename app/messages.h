@@ -28,6 +28,8 @@ enum MessageCode {
 const char* message_text(int code);
 // The coded box; returns after a key.
 void show_message(bool caution, int code);
+// A one-line alert box without a title, centred on row 8; returns after a key.
+void show_alert(std::string_view text);
 // Busy indicator: 1 show, 2 dim, 3 brighten, 0 remove.
 void busy_box(int stage);
 // The fatal " File Problem! " box; ends the program with exit code 1 (never returns).

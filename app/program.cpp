@@ -16,6 +16,7 @@
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "review/list_rows.h"
+#include "report/output.h"
 #include "review/reviews.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
@@ -127,6 +128,7 @@ void reset_program_state() {
     review::reset_list_rows();
     review::reset_reviews();
     daily::reset_entry_state();
+    report::reset_report_state();
 }
 
 namespace {

@@ -46,7 +46,14 @@ bool copy_program_file(const std::string& name, const std::string& dir) {
     return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name);
 }
 
+plat::TestPrinter& HeadlessTest::printer() {
+    static plat::TestPrinter p;
+    return p;
+}
+
 void HeadlessTest::SetUp() {
+    printer().reset();
+    plat::set_printer(&printer());
     plat::HeadlessBackend& h = plat::default_headless();
     plat::set_backend(&h);
     h.reset();
