@@ -244,7 +244,11 @@ void create_chart_dialog() {
         app::show_message(true, app::MSG_CANT_CREATE);
         return;
     }
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
+    // Refused with the free-space message rather than in silence.
+    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) {
+        app::show_message(true, app::MSG_NEED_SPACE);
+        return;
+    }
     plat::WindowHandle w = app::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);

@@ -143,6 +143,20 @@ TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
     }
 }
 
+TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
+    for (std::uint64_t free : {std::uint64_t{4500}, std::uint64_t{4501}}) {
+        make_charts({{"First"}}, 0);
+        plat::set_free_bytes(free);
+        open_manager();
+        keys({"2", key::RET, Step::check([free] {
+                  EXPECT_EQ(screen_has("FitLedger needs 46,000 bytes of free disk space"), free == 4500)
+                      << plat::screen_dump();
+                  EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
+              })});
+        run_until_script_ends();
+    }
+}
+
 TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
     struct Case {
         const char* typed;
