@@ -81,8 +81,21 @@ bool fits(const std::string& path) { return path.size() <= DATA_PATH_WIDTH; }
 // What became of an attempt to take the typed path as the Data Directory.
 enum class PathUse { Taken, Again, Fail };
 
-// `again_note` goes on the status line when the path holds a directory file.
-PathUse take_path(const std::string& path, const char* again_note) {
+// A directory file that lists a chart. An empty one is what a first run killed
+// before it wrote the settings leaves: nothing there to protect, so it is reused.
+bool lists_charts(const std::string& path) {
+    std::string name = join_path(path, "FITLEDGR.DIR");
+    if (!plat::file_exists(name)) return false;
+    auto bytes = plat::read_file(name);
+    return !bytes || format::decode_directory(*bytes).last_index >= 0;
+}
+
+// Where a path is typed: the first run, or Make Data Directory (which says
+// "Previously created!" and refuses a directory it cannot make files in; at the
+// first run that directory ends in the file problem box, before any settings).
+enum class PathDialog { FirstRun, Make };
+
+PathUse take_path(const std::string& path, PathDialog dialog) {
     if (!fits(path)) {
         app::show_message(true, app::MSG_CANT_MAKE_DIR);
         return PathUse::Again;
@@ -91,16 +104,17 @@ PathUse take_path(const std::string& path, const char* again_note) {
         app::show_message(true, app::MSG_NEED_SPACE);
         return PathUse::Fail;
     }
-    if (plat::file_exists(join_path(path, "FITLEDGR.DIR"))) {
+    if (lists_charts(path)) {
         // The charts listed there stay untouched.
-        if (again_note) app::show_status(again_note);
+        if (dialog == PathDialog::Make) app::show_status("       Previously created!");
         app::show_message(true, app::MSG_DIR_EXISTS);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
     // parent is the usual one, or a file of that name); an existing directory
-    // is used as it is when files can be made in it.
-    if (plat::make_directory(path) != plat::DOS_OK || !plat::directory_writable(path)) {
+    // is used as it is.
+    bool made = plat::make_directory(path) == plat::DOS_OK;
+    if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
         app::show_message(true, app::MSG_CANT_MAKE_DIR);
         return PathUse::Again;
     }
@@ -137,32 +151,36 @@ bool usable_data_directory(const std::string& path) {
 // settings are written last (by the creation), so a failure or a kill on the
 // way leaves them naming the old directory.
 void start_new_directory(const std::string& path) {
-    save_if_changed();
-    if (current.chart_changed) return;  // it could not be saved: nothing moves
+    if (!save_if_changed()) return;  // it could not be saved: nothing moves
     const SystemSettings old_settings = settings;
     const ChartDirectory old_directory = directory;
     set_text(settings.data_path, path);
     app::show_status("       Initializing Path.");
-    app::show_status("       Creating Directory.");
-    bool made = reset_directory();
+    bool made = lock_data_directory();
+    if (made) {
+        app::show_status("       Creating Directory.");
+        made = reset_directory();
+    }
     if (made) {
         app::show_status("       Creating Chart.");
         made = create_chart(BLANK_CHART_TITLE, app::shell.today.year);
     }
-    if (!made) {  // the chart held before is current again
+    if (!made) {  // the chart held before stays current, in its own directory
         settings = old_settings;
         directory = old_directory;
+        lock_data_directory();
     }
 }
 
-// Settings and an empty directory file; a set-up that cannot write them leaves
-// no settings file behind, so the next start asks again.
+// An empty directory file, then the settings: the settings file completes the
+// first run, so it is written last. A set-up that cannot write them leaves no
+// settings file (nor its own empty directory file) behind: the next start asks again.
 bool write_first_files() {
     app::show_status("       Initializing Path.");
-    if (!write_settings()) return false;
     app::show_status("       Creating Directory.");
-    if (!reset_directory()) {
-        plat::remove_file(SETTINGS_FILE);
+    if (!reset_directory()) return false;
+    if (!write_settings()) {
+        plat::remove_file(directory_file_name());
         return false;
     }
     app::show_status("       Creating Chart.");
@@ -198,7 +216,7 @@ bool init_data_directory() {
             use = PathUse::Fail;
             break;
         }
-        use = take_path(*path, nullptr);
+        use = take_path(*path, PathDialog::FirstRun);
         if (use == PathUse::Taken) set_text(settings.data_path, *path);
     }
     bool ok = use == PathUse::Taken && write_first_files();
@@ -215,7 +233,7 @@ void make_data_directory() {
     for (;;) {
         auto path = edit_path(w, 9, typed);
         if (!path) break;
-        PathUse use = take_path(*path, "       Previously created!");
+        PathUse use = take_path(*path, PathDialog::Make);
         if (use == PathUse::Again) continue;
         if (use == PathUse::Taken) start_new_directory(*path);
         break;
@@ -233,12 +251,22 @@ void change_data_path() {
         if (!path || usable_data_directory(*path)) break;
         app::show_message(true, app::MSG_BAD_PATH);
     }
-    if (path) save_if_changed();
-    if (!path || current.chart_changed) {  // ESC, or the chart held could not be saved
+    // The chart held is saved into its own directory, under that directory's lock;
+    // the new directory's lock is taken before anything of it is read.
+    const auto old_path = settings.data_path;
+    if (path && save_if_changed()) {
+        set_text(settings.data_path, *path);
+        if (!lock_data_directory()) {
+            settings.data_path = old_path;
+            path.reset();
+        }
+    } else {
+        path.reset();
+    }
+    if (!path) {  // ESC, a chart that could not be saved, or charts in use elsewhere
         plat::wn_close(w);
         return;
     }
-    set_text(settings.data_path, *path);
     app::show_status("       Reading Directory. ");
     read_directory();
     app::show_status("       Reading Chart.     ");
@@ -253,6 +281,7 @@ void change_data_path() {
         while (!select_chart()) {
         }
     }
+    offer_recovery();
     write_settings();
     plat::wn_close(w);
     app::show_chart_title_direct();

@@ -88,6 +88,15 @@ bool build_pick_rows() {
     return true;
 }
 
+// A chart's kept unsaved changes belong to its number: they move with it, and
+// a number that is given up takes none along.
+std::string kept_changes(int n) { return chart_file_name(n) + ".unsaved"; }
+
+void move_kept_changes(int from, int to) {
+    if (plat::file_exists(kept_changes(from))) plat::rename_file(kept_changes(from), kept_changes(to));
+    else if (plat::file_exists(kept_changes(to))) plat::remove_file(kept_changes(to));
+}
+
 // Closes the gap chart n leaves, one chart at a time from n upward: chart i+1
 // is copied over chart i; when that was the Current Chart, the settings follow
 // it to i; then the directory names chart i by its new title (the last step
@@ -105,6 +114,7 @@ bool close_gap(int n) {
             app::show_message(true, app::MSG_WRITE_FAILED);
             return false;
         }
+        move_kept_changes(i + 1, i);
         if (settings.current_chart == i + 1) {
             settings.current_chart = static_cast<std::int16_t>(i);
             if (!write_settings()) {
@@ -146,6 +156,7 @@ void remove_chart(int n) {
         current.chart_changed = false;
     }
     plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
+    if (plat::file_exists(kept_changes(last))) plat::remove_file(kept_changes(last));
 }
 }  // namespace
 
@@ -286,7 +297,9 @@ void manager_menu() {
                 else app::show_message(false, app::MSG_NOT_CHANGED);
                 break;
             case 2: create_chart_dialog(); break;
-            case 3: select_chart(); break;
+            case 3:
+                if (select_chart()) offer_recovery();
+                break;
             case 4: rename_chart(); break;
             case 5: delete_chart(); break;
             case 6: make_data_directory(); break;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
 #include "app/shell.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
@@ -49,10 +50,14 @@ class Manager : public ProgramTest {
     // and nothing in memory.
     void make_charts(const std::vector<ChartSpec>& specs, int current_no, std::string path = "") {
         if (path.empty()) path = charts();
+        // Whatever a run before left in memory (a chart never saved) goes first.
+        app::reset_program_state();
+        plat::kit_start();
         std::filesystem::remove_all(path);
         plat::make_directory(path);
         chart::set_text(chart::settings.data_path, path);
         chart::reset_directory();
+        for (int i = 0; i < chart::MAX_CHARTS; ++i) std::filesystem::remove(chart_file(i) + ".unsaved");
         for (const ChartSpec& s : specs) {
             chart::create_chart(s.title, 1992);
             chart::set_text(chart::current.header.password, s.password);
@@ -570,11 +575,11 @@ TEST_F(ManagerFaults, AWriteFailingWhileCreatingKeepsTheChartThatWasCurrent) {
         run_until_script_ends();
         plat::fail_writes_after(-1);
         const std::string context = "write " + std::to_string(fail_at) + " failed";
-        // Chart file and directory: nothing created. Settings: the new chart is
-        // listed but the next start opens the one current before.
+        // The new chart stays current in memory; the files list it only once its
+        // own file is written, and the settings name it last.
         check({"A", "B"}, "B", context);
         EXPECT_EQ(disk_directory().last_index, fail_at < 2 ? 1 : 2) << context;
-        EXPECT_EQ(chart::current.title, fail_at < 2 ? "B" : "New") << context;
+        EXPECT_EQ(chart::current.title, "New") << context;
     }
 }
 
