@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -543,45 +544,94 @@ class ManagerFaults : public Manager {
         ASSERT_TRUE(c >= 0 && c <= d.last_index) << context;
         EXPECT_EQ(headers[static_cast<std::size_t>(c)], current) << context;
     }
+    // Runs `action` on a fresh directory once for every file call it makes: the
+    // call either kills the program or fails as a full disk would (message 12,
+    // closed by the trailing space), and `after` checks what is left on disk.
+    // Returns the number of calls the action makes when nothing goes wrong.
+    template <class Setup, class After>
+    int at_every_file_call(Setup setup, const std::vector<Step>& action, After after) {
+        for (int n = 0;; ++n) {
+            bool reached = false;
+            for (bool kill : {true, false}) {
+                setup();
+                plat::clear_file_faults();
+                if (kill) plat::kill_at_file_call(n);
+                else plat::fail_file_call(n, ENOSPC);
+                open_manager();
+                for (const Step& st : action) headless().add(st);
+                headless().add(Step(" "));
+                bool killed = false;
+                try {
+                    run_until_script_ends();
+                } catch (const plat::ProcessKilled&) {
+                    killed = true;
+                }
+                reached |= killed || plat::file_calls_made() > n;
+                plat::clear_file_faults();
+                after((kill ? "killed at file call " : "full disk at file call ") + std::to_string(n));
+            }
+            if (!reached) return n;
+            if (n > 200) {
+                ADD_FAILURE() << "the action never completed";
+                return n;
+            }
+        }
+    }
 };
 
-TEST_F(ManagerFaults, AWriteFailingAtAnyStepOfADeletionLosesNoOtherChart) {
-    for (int fail_at = 0;; ++fail_at) {
-        make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
-        plat::fail_writes_after(fail_at);
-        open_manager();
-        keys({"5", key::RET});
-        pick(1);
-        keys({"Y", key::RET, " "});  // the space closes message 12 when a write failed
-        run_until_script_ends();
-        plat::fail_writes_after(-1);
-        const std::string context = "write " + std::to_string(fail_at) + " failed";
-        check({"A", "C", "D"}, "D", context);
-        if (disk_directory().last_index == 2) {
-            EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"}));
-            EXPECT_GE(fail_at, 3) << "a deletion of chart 1 of 4 takes several writes";
-            break;
-        }
-        ASSERT_LT(fail_at, 20) << "the deletion never completed";
-    }
+TEST_F(ManagerFaults, DeletionKilledOrFailingAtAnyFileCallLosesNoOtherChart) {
+    std::vector<Step> action{"5", key::RET, key::DOWN, key::RET, "Y", key::RET};
+    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3); }, action,
+                                   [this](const std::string& context) { check({"A", "C", "D"}, "D", context); });
+    EXPECT_GE(calls, 10) << "two chart copies, the settings and two directory writes";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"})) << "the last run completed";
+    EXPECT_EQ(header_titles(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(disk_current(), 2);
 }
 
-TEST_F(ManagerFaults, AWriteFailingWhileCreatingKeepsTheChartThatWasCurrent) {
-    for (int fail_at = 0; fail_at < 3; ++fail_at) {
-        make_charts({{"A"}, {"B"}}, 1);
-        plat::fail_writes_after(fail_at);
-        open_manager();
-        keys({"2", key::RET, "New", key::RET, key::RET, key::RET, " "});
-        run_until_script_ends();
-        plat::fail_writes_after(-1);
-        const std::string context = "write " + std::to_string(fail_at) + " failed";
-        // The new chart stays current in memory; the files list it only once its
-        // own file is written, and the settings name it last.
-        check({"A", "B"}, "B", context);
-        EXPECT_EQ(disk_directory().last_index, fail_at < 2 ? 1 : 2) << context;
-        EXPECT_EQ(chart::current.title, "New") << context;
-    }
+TEST_F(ManagerFaults, CreationKilledOrFailingAtAnyFileCallKeepsEveryChartOpenable) {
+    std::vector<Step> action{"2", key::RET, "New", key::RET, key::RET, key::RET};
+    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}}, 1); }, action,
+                                   [this](const std::string& context) {
+                                       // The new chart is listed only once its file is
+                                       // written; the settings name it last.
+                                       check({"A", "B"}, disk_current() == 2 ? "New" : "B", context);
+                                   });
+    EXPECT_GE(calls, 6) << "chart, directory and settings files";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B", "New"}));
+    EXPECT_EQ(disk_current(), 2);
 }
+
+TEST_F(Manager, KeptChangesFollowTheirChartWhenDeletionRenumbersIt) {
+    make_charts({{"A"}, {"B"}, {"C"}}, 0);
+    ASSERT_TRUE(plat::write_file_atomic(chart_file(1) + ".unsaved", {1}));
+    ASSERT_TRUE(plat::write_file_atomic(chart_file(2) + ".unsaved", {2}));
+    open_manager();
+    keys({"5", key::RET, key::DOWN, key::RET, "Y", key::RET});
+    run_until_script_ends();
+    EXPECT_EQ(file_bytes(chart_file(1) + ".unsaved"), std::vector<std::uint8_t>{2}) << "C's, now number 1";
+    EXPECT_FALSE(plat::file_exists(chart_file(2) + ".unsaved"));
+}
+
+TEST_F(Manager, ChangeDataPathToChartsInUseElsewhereKeepsTheCurrentChart) {
+    const std::string second = dir->file("Second");
+    make_charts({{"There"}}, 0, second);
+    make_charts({{"Home"}}, 0);
+    int other = -1;  // another FitLedger's hold on the directory
+    ASSERT_EQ(plat::lock_directory(second, other), plat::LockResult::Taken);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump();
+          }),
+          " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("- MANAGER MENU -"));
+          })});
+    run_until_script_ends();
+    plat::unlock_directory(other);
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
+}
+
 
 class PasswordWithoutWindow : public testing_support::HeadlessTest {};
 
