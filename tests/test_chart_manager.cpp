@@ -22,6 +22,7 @@
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "daily/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -132,6 +133,24 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     EXPECT_EQ(file_bytes(chart_file(2)).size(), 928u);
     EXPECT_EQ(disk_current(), 2);
     EXPECT_FALSE(plat::file_exists(chart_file(3)));
+}
+
+TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
+    // The leap chart's 19 December is its day 354; in 1995 that day is 20 December.
+    make_charts({{"Leap"}}, 0);
+    open_manager();
+    keys({"2", key::RET, "Common", key::RET, "1995", key::RET, key::RET, key::ESC, "1", key::RET,
+          Step::check([] {
+              EXPECT_EQ(plat::screen_text(2, 35, 25), "Tuesday December 19, 1995") << plat::screen_dump();
+          }),
+          "1", key::RET, "180", key::RET, key::ESC, Step::check([] {
+              EXPECT_EQ(daily::cal.current_day, 353);
+              ASSERT_TRUE(chart::current.days[353]) << "the weight went to another day";
+              EXPECT_EQ(chart::current.days[353]->weight_lb, 180);
+              EXPECT_EQ(chart::current.days[353]->mday, 19);
+              EXPECT_FALSE(chart::current.days[354]);
+          })});
+    run_until_script_ends();
 }
 
 TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
