@@ -344,6 +344,12 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     pick(0);
     keys({"Y", key::RET, Step::check([this] {
               EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
+          }),
+          // A weight typed into the deleted chart still held: leaving has nowhere
+          // to save it, so nothing is offered and no unlisted chart file appears.
+          key::ESC, "1", key::RET, "1", key::RET, "150", key::RET, key::ESC, key::ESC, Step::check([] {
+              EXPECT_FALSE(screen_has("Save Changes?")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("- MAIN MENU -"));
           })});
     run_until_script_ends();
     EXPECT_EQ(disk_directory().last_index, -1);
