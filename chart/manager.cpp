@@ -255,11 +255,10 @@ void create_chart_dialog() {
         app::show_message(true, app::MSG_CANT_CREATE);
         return;
     }
-    // Refused with the free-space message rather than in silence.
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) {
-        app::show_message(true, app::MSG_NEED_SPACE);
-        return;
-    }
+    // Too little room is refused without a word (message 7 speaks of the far
+    // larger need of a Data Directory); only a free space that cannot be told
+    // shows its message.
+    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
     plat::WindowHandle w = app::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
