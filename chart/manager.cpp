@@ -110,7 +110,11 @@ void move_kept_changes(int from, int to) {
 bool close_gap(int n) {
     const int last = directory.last_index;
     for (int i = n; i < last; ++i) {
-        if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
+        // A chart file gone missing is not reported: its place is left without
+        // a file (the one there is the doomed chart or already copied down).
+        if (!plat::file_exists(chart_file_name(i + 1))) {
+            if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
+        } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
             app::show_message(true, app::MSG_WRITE_FAILED);
             return false;
         }

@@ -354,6 +354,28 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
     }
 }
 
+// A chart file gone missing is passed over in silence: the directory is
+// renumbered all the same, and no chart shows twice.
+TEST_F(Manager, DeletingPassesOverAMissingChartFile) {
+    for (int missing : {0, 2}) {
+        make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
+        std::filesystem::remove(chart_file(missing));
+        open_manager();
+        keys({"5", key::RET});
+        pick(0);
+        keys({"Y", key::RET, Step::check([] {
+            EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump();
+        })});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C", "D"})) << "missing " << missing;
+        EXPECT_EQ(chart::text_of(disk_header(0).title), "B");
+        EXPECT_EQ(chart::text_of(disk_header(2).title), "D");
+        EXPECT_EQ(plat::file_exists(chart_file(1)), missing != 2) << "C's file stays missing";
+        EXPECT_FALSE(plat::file_exists(chart_file(3)));
+        EXPECT_EQ(disk_current(), 2);
+    }
+}
+
 TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     make_charts({{"A"}, {"B"}}, 1);
     open_manager();
