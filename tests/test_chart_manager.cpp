@@ -142,6 +142,19 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     EXPECT_FALSE(plat::file_exists(chart_file(3)));
 }
 
+TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
+    make_charts({{"First"}}, 0);
+    open_manager();
+    keys({"2", key::RET, key::RET, key::RET, key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("")) << plat::screen_dump();
+          }),
+          key::ESC, key::ESC, "P", key::RET, " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("*** CHART WITH NO NAME ***")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"First", ""}));
+}
+
 TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
     for (int count : {19, 20}) {
         std::vector<ChartSpec> specs;
