@@ -8,6 +8,8 @@
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/term_keys.h"
+#include "platform/term_style.h"
 #include "platform/terminal.h"
 
 #define NCURSES_WIDECHAR 1
