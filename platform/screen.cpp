@@ -128,6 +128,11 @@ bool key_waiting() {
     return backend().key_waiting();
 }
 
+void redraw_all() {
+    g_dirty = true;
+    backend().redraw();
+}
+
 void discard_keys() { backend().discard_keys(); }
 
 void idle() {

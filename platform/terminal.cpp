@@ -4,19 +4,23 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/frame_writer.h"
 #include "platform/hangup.h"
 #include "platform/term_keys.h"
 #include "platform/term_style.h"
@@ -35,7 +39,7 @@ volatile std::sig_atomic_t g_full_screen = 0;
 
 class TerminalBackend : public Backend {
   public:
-    TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8);
+    TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, TerminalOutput output);
     ~TerminalBackend() override;
 
     void start() override;
@@ -52,15 +56,21 @@ class TerminalBackend : public Backend {
     void beep() override;
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
+    void redraw() override { need_full_ = true; }
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
+    // Bytes for the terminal now, outside any frame (a picture, a query).
+    bool write_raw(std::string_view bytes);
 
   private:
     void set_up_colours();
     void set_up_glyphs();
     void put_run(int row, int col, int count);
     void redraw_all();
+    void show_view();
+    void clear_by_curses();
+    bool send(std::string_view bytes);
     void place_cursor_and_update();
     void show_cursor(bool show);
     void check_size();
@@ -78,9 +88,16 @@ class TerminalBackend : public Backend {
     bool need_full_ = true;
     int cursor_shown_ = -1;  // unknown
     ColourDepth depth_ = ColourDepth::Mono;
-    ScreenCells last_{};
+    ScreenCells last_{};  // the program's screen as last presented
+    // What the terminal is to show: the program's cells, with console text on top
+    // until the program changes the cells beneath it.
+    Screen view_{};
+    ScreenCells drawn_{};  // the curses path: the cells put into stdscr
     int cur_row_ = 0, cur_col_ = 0;
     bool cur_visible_ = false;
+    // Frames written by ourselves on ECMA-48 terminals; curses draws them otherwise.
+    std::optional<FrameWriter> writer_;
+    std::string frame_;
     std::deque<KeyCode> pending_;
     int input_errors_ = 0;
 
@@ -91,7 +108,7 @@ class TerminalBackend : public Backend {
     wchar_t glyph_[256]{};
 };
 
-TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8)
+TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, TerminalOutput output)
     : screen_(scr), out_(out), utf8_(utf8) {
     raw();
     noecho();
@@ -104,6 +121,15 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8)
     if (!delay || !*delay) set_escdelay(25);
     set_up_colours();
     set_up_glyphs();
+    if (output == TerminalOutput::Best) {
+        if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
+            std::array<char32_t, 256> glyphs;
+            for (int c = 0; c < 256; ++c) glyphs[c] = static_cast<char32_t>(glyph_[c]);
+            writer_.emplace(*caps, glyphs);
+            // Where the cursor is does not matter to curses, which draws nothing now.
+            leaveok(stdscr, TRUE);
+        }
+    }
     def_prog_mode();
     g_full_screen = 1;
     check_size();
@@ -183,7 +209,7 @@ std::string TerminalBackend::restore_string() const {
 void TerminalBackend::put_run(int row, int col, int count) {
     cchar_t cells[COLS];
     for (int i = 0; i < count; ++i) {
-        const Cell& c = last_[row * COLS + col + i];
+        const Cell& c = drawn_[row * COLS + col + i];
         wchar_t text[2] = {hidden_[c.attr] ? L' ' : glyph_[c.ch], 0};
         setcchar(&cells[i], text, video_[c.attr], pair_[c.attr], nullptr);
     }
@@ -211,50 +237,104 @@ void TerminalBackend::place_cursor_and_update() {
     if (show) show_cursor(true);
 }
 
-void TerminalBackend::redraw_all() {
-    need_full_ = false;
-    for (int r = 0; r < ROWS; ++r) put_run(r, 0, COLS);
+bool TerminalBackend::send(std::string_view bytes) {
+    int fd = fileno(out_);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{fd, POLLOUT, 0};
+            ::poll(&out, 1, 100);
+        } else {
+            // The terminal is gone; the key read finds that out and ends the program.
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TerminalBackend::write_raw(std::string_view bytes) {
+    if (!active_) return false;
+    if (writer_) writer_->forget_pen_and_cursor();
+    return send(bytes);
+}
+
+// Curses clears the terminal (resuming its modes first when it had ended), with
+// the attributes normal, so that nothing is left beyond the 80 x 25 cells.
+void TerminalBackend::clear_by_curses() {
+    send(writer_->release(false));
+    werase(stdscr);
     clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    writer_->set_size(::LINES, ::COLS);
+}
+
+// Brings the terminal up to date with view_: the changed cells, or all of them
+// after need_full_, in one write of our own or through curses.
+void TerminalBackend::show_view() {
+    bool full = need_full_;
+    need_full_ = false;
+    if (writer_) {
+        if (full) clear_by_curses();
+        frame_.clear();
+        writer_->frame(view_, frame_);
+        if (!frame_.empty()) send(frame_);
+        return;
+    }
+    for (int r = 0; r < ROWS; ++r) {
+        const Cell* now = &view_.cells[r * COLS];
+        Cell* before = &drawn_[r * COLS];
+        int c = 0;
+        while (c < COLS) {
+            if (!full && now[c] == before[c]) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            while (c < COLS && (full || !(now[c] == before[c]))) {
+                before[c] = now[c];
+                ++c;
+            }
+            put_run(r, start, c - start);
+        }
+    }
+    if (full) clearok(curscr, TRUE);
+    cur_row_ = view_.cursor_row;
+    cur_col_ = view_.cursor_col;
+    cur_visible_ = view_.cursor_visible;
     place_cursor_and_update();
+}
+
+void TerminalBackend::redraw_all() {
+    need_full_ = true;
+    show_view();
 }
 
 void TerminalBackend::present(const Screen& s) {
     bool drawable = active_ && !too_small_;
-    if (drawable && !need_full_) {
-        // Only the cells that changed go into curses; doupdate then sends only those.
-        for (int r = 0; r < ROWS; ++r) {
-            const Cell* now = &s.cells[r * COLS];
-            Cell* before = &last_[r * COLS];
-            int c = 0;
-            while (c < COLS) {
-                if (now[c] == before[c]) {
-                    ++c;
-                    continue;
-                }
-                int start = c;
-                while (c < COLS && !(now[c] == before[c])) {
-                    before[c] = now[c];
-                    ++c;
-                }
-                put_run(r, start, c - start);
-            }
-        }
+    if (need_full_ || !drawable) {
+        view_.cells = s.cells;
     } else {
-        last_ = s.cells;
+        // Only the cells the program changed: console text elsewhere stays.
+        for (int i = 0; i < ROWS * COLS; ++i)
+            if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
     }
-    cur_row_ = s.cursor_row;
-    cur_col_ = s.cursor_col;
-    cur_visible_ = s.cursor_visible;
+    last_ = s.cells;
+    view_.cursor_row = s.cursor_row;
+    view_.cursor_col = s.cursor_col;
+    view_.cursor_visible = s.cursor_visible;
     if (!drawable) {
         need_full_ = true;
         return;
     }
-    if (need_full_) {
-        // The first frame, or the first after the screen was away: paint all of it.
-        need_full_ = false;
-        for (int r = 0; r < ROWS; ++r) put_run(r, 0, COLS);
-    }
-    place_cursor_and_update();
+    show_view();
 }
 
 void TerminalBackend::check_size() {
@@ -263,6 +343,12 @@ void TerminalBackend::check_size() {
 }
 
 void TerminalBackend::show_small_notice() {
+    if (writer_) {
+        // Curses may think the cursor hidden already while the writer showed it.
+        send(writer_->release(true));
+        curs_set(1);
+        cursor_shown_ = 1;
+    }
     show_cursor(false);
     werase(stdscr);
     char now[64];
@@ -271,6 +357,7 @@ void TerminalBackend::show_small_notice() {
                            now};
     for (int i = 0; i < 3 && i < ::LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], ::COLS);
     leaveok(stdscr, TRUE);
+    clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
     need_full_ = true;
@@ -288,6 +375,8 @@ void TerminalBackend::start() {
 
 void TerminalBackend::stop() {
     if (!active_) return;
+    // Curses believes the attributes are normal and the cursor as it left it.
+    if (writer_) send(writer_->release(true));
     active_ = false;
     g_full_screen = 0;
     cursor_shown_ = -1;
@@ -413,7 +502,8 @@ void TerminalBackend::console_write(std::string_view text) {
     }
     // The program's own cells first, so the text stays until they change.
     if (&backend() == this) flush();
-    int row = std::clamp(cur_row_, 0, ROWS - 1), col = std::clamp(cur_col_, 0, COLS - 1);
+    int row = std::clamp(view_.cursor_row, 0, ROWS - 1);
+    int col = std::clamp(view_.cursor_col, 0, COLS - 1);
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
         if (ch == '\a') {
@@ -425,18 +515,13 @@ void TerminalBackend::console_write(std::string_view text) {
             if (ch == '\n') row = std::min(row + 1, ROWS - 1);
             continue;
         }
-        if (!too_small_) {
-            cchar_t cell;
-            wchar_t w[2] = {glyph_[ch], 0};
-            setcchar(&cell, w, video_[0x07], pair_[0x07], nullptr);
-            mvwadd_wchnstr(stdscr, row, col, &cell, 1);
-        }
+        view_.cells[row * COLS + col] = Cell{ch, 0x07};
         if (++col >= COLS) {
             col = 0;
             row = std::min(row + 1, ROWS - 1);
         }
     }
-    if (!too_small_) place_cursor_and_update();
+    if (!too_small_) show_view();
 }
 
 void TerminalBackend::show_final(const Screen& s, int last_row) {
@@ -452,7 +537,7 @@ bool locale_is_utf8() {
 }
 
 std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, std::FILE* in,
-                                              std::string& error) {
+                                              std::string& error, TerminalOutput output) {
     const char* name = term ? term : std::getenv("TERM");
     if (!name || !*name) {
         error = "TERM is not set; FitLedger needs a full-screen terminal (TERM=xterm-256color, for instance).";
@@ -472,7 +557,7 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
                 "\" cannot place the cursor; FitLedger needs a full-screen terminal.";
         return nullptr;
     }
-    return std::make_unique<TerminalBackend>(scr, out, locale_is_utf8());
+    return std::make_unique<TerminalBackend>(scr, out, locale_is_utf8(), output);
 }
 
 // ---------------------------------------------------------------- run_on_terminal
@@ -554,8 +639,12 @@ void restore_at_exit() {
 }  // namespace
 
 std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out, std::FILE* in,
-                                               std::string& error) {
-    return open_backend(term, out, in, error);
+                                               std::string& error, TerminalOutput output) {
+    return open_backend(term, out, in, error, output);
+}
+
+bool write_to_terminal(std::string_view bytes) {
+    return g_running && g_running->write_raw(bytes);
 }
 
 int run_on_terminal(int (*program)()) {
@@ -568,7 +657,7 @@ int run_on_terminal(int (*program)()) {
     g_have_modes = ::tcgetattr(g_tty_fd, &g_saved_modes) == 0;
 
     std::string error;
-    std::unique_ptr<TerminalBackend> term = open_backend(nullptr, out, in, error);
+    std::unique_ptr<TerminalBackend> term = open_backend(nullptr, out, in, error, TerminalOutput::Best);
     if (!term) {
         std::fprintf(stderr, "%s\n", error.c_str());
         if (tty) std::fclose(tty);

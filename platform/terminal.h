@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
@@ -12,9 +13,20 @@ namespace plat {
 // every way out (return, exit, exception, fatal signal); returns the program's exit code.
 int run_on_terminal(int (*program)());
 
+// How frames reach the terminal: written by the frame writer when the terminal's
+// terminfo entry is ECMA-48-like (otherwise by curses), or always by curses.
+enum class TerminalOutput { Best, Curses };
+
 // A terminal backend on given streams and terminal type, for benchmarks and tests
 // (run_on_terminal opens /dev/tty itself). The terminal's size comes from `out`, or
 // from LINES/COLUMNS. Null when the terminal cannot be used; `error` says why.
 std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out, std::FILE* in,
-                                               std::string& error);
+                                               std::string& error,
+                                               TerminalOutput output = TerminalOutput::Best);
+
+// Bytes for the running terminal now, outside any frame (a picture, a query): the
+// frame writer then moves the cursor and sets the colours afresh. After a picture,
+// backend().redraw() has the next frame paint every cell. False when no terminal
+// is in use or it could not be written.
+bool write_to_terminal(std::string_view bytes);
 }  // namespace plat
