@@ -2,6 +2,8 @@
 // characters shown, and the exit screen's text for the normal console.
 #include "platform/term_style.h"
 
+#include <cwchar>
+
 #include "platform/cp437.h"
 
 namespace plat {
@@ -57,6 +59,18 @@ CellStyle cell_style(std::uint8_t attr, ColourDepth depth) {
 
 char32_t cell_glyph(std::uint8_t ch, bool utf8) {
     return utf8 ? cp437::to_unicode(ch) : static_cast<char32_t>(cp437::to_ascii(ch));
+}
+
+std::array<char32_t, 256> glyph_table(bool utf8) {
+    std::array<char32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        char32_t u = cell_glyph(static_cast<std::uint8_t>(c), utf8);
+        // A glyph the locale would not draw one cell wide would shift the row.
+        if (utf8 && ::wcwidth(static_cast<wchar_t>(u)) != 1)
+            u = static_cast<char32_t>(cp437::to_ascii(static_cast<std::uint8_t>(c)));
+        table[c] = u;
+    }
+    return table;
 }
 
 void append_utf8(std::string& out, char32_t u) {

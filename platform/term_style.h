@@ -1,6 +1,7 @@
 // How the cell screen looks on a terminal: CGA attributes as colours and video
 // attributes at the terminal's colour depth, CP437 codes as the characters shown.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,9 @@ CellStyle cell_style(std::uint8_t attr, ColourDepth depth);
 // The character a CP437 code is shown as: Unicode in a UTF-8 locale, otherwise an
 // ASCII stand-in.
 char32_t cell_glyph(std::uint8_t ch, bool utf8);
+// The character each CP437 code is shown as, single-width in the current locale:
+// a glyph the locale would draw wider (or not at all) gives way to its ASCII stand-in.
+std::array<char32_t, 256> glyph_table(bool utf8);
 void append_utf8(std::string& out, char32_t u);
 
 // Rows 0..last_row of `s` as text with SGR colour codes, for the normal console

@@ -105,6 +105,7 @@ class TerminalBackend : public Backend {
     attr_t video_[256]{};
     short pair_[256]{};
     bool hidden_[256]{};
+    std::array<char32_t, 256> glyphs_{};
     wchar_t glyph_[256]{};
 };
 
@@ -123,9 +124,7 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     set_up_glyphs();
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
-            std::array<char32_t, 256> glyphs;
-            for (int c = 0; c < 256; ++c) glyphs[c] = static_cast<char32_t>(glyph_[c]);
-            writer_.emplace(*caps, glyphs);
+            writer_.emplace(*caps, glyphs_);
             // Where the cursor is does not matter to curses, which draws nothing now.
             leaveok(stdscr, TRUE);
         }
@@ -179,13 +178,8 @@ void TerminalBackend::set_up_colours() {
 }
 
 void TerminalBackend::set_up_glyphs() {
-    for (int c = 0; c < 256; ++c) {
-        char32_t u = cell_glyph(static_cast<std::uint8_t>(c), utf8_);
-        // A glyph the locale would not draw one cell wide would shift the row.
-        if (utf8_ && ::wcwidth(static_cast<wchar_t>(u)) != 1)
-            u = static_cast<char32_t>(cp437::to_ascii(static_cast<std::uint8_t>(c)));
-        glyph_[c] = static_cast<wchar_t>(u);
-    }
+    glyphs_ = glyph_table(utf8_);
+    for (int c = 0; c < 256; ++c) glyph_[c] = static_cast<wchar_t>(glyphs_[c]);
 }
 
 std::string TerminalBackend::restore_string() const {
