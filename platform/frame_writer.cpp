@@ -3,6 +3,7 @@
 #include "platform/frame_writer.h"
 
 #include <charconv>
+#include <cstring>
 #include <string_view>
 
 #define NCURSES_WIDECHAR 1
@@ -109,6 +110,7 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
     caps.cub = capability_gives("cub", "\x1b[5D", 5);
     caps.cha = capability_gives("hpa", "\x1b[6G", 5);
     caps.crlf = capability_is("cr", "\r") && (capability_is("cud1", "\n") || capability_is("ind", "\n"));
+    caps.erase = capability_gives("ech", "\x1b[5X", 5) && tigetflag("bce") > 0;
     return caps;
 }
 
@@ -130,6 +132,7 @@ FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>&
 
 void FrameWriter::forget() {
     shown_.fill(kUnknown);
+    row_sent_.fill(false);
     forget_pen_and_cursor();
 }
 
@@ -167,13 +170,28 @@ std::uint32_t FrameWriter::look(const Cell& c) const {
 bool FrameWriter::fits(const Cell& c) const {
     if (!pen_known_) return false;
     const CellStyle& st = style_[c.attr];
-    if ((blank_[c.ch] || st.hidden) && !st.reverse) return !pen_.reverse && pen_.bg == st.bg;
-    return same_pen(pen_, st);
+    bool blank = blank_[c.ch] || st.hidden;
+    if (caps_.depth == ColourDepth::Mono) {
+        if (blank && !st.reverse) return !pen_.reverse;
+        return same_pen(pen_, st);
+    }
+    // The colours the pen shows, reverse video undone.
+    short fg = pen_.reverse ? pen_.bg : pen_.fg, bg = pen_.reverse ? pen_.fg : pen_.bg;
+    if (blank) return bg == st.bg;
+    return fg == st.fg && bg == st.bg && pen_.bold == st.bold && pen_.blink == st.blink;
+}
+
+// The pen changed as little as can be so that it shows background `bg`.
+CellStyle FrameWriter::pen_on(short bg) const {
+    if (caps_.depth != ColourDepth::Mono && pen_.reverse)
+        return CellStyle{bg, pen_.bg, pen_.bold, true, pen_.blink};
+    return CellStyle{pen_.fg, caps_.depth == ColourDepth::Mono ? pen_.bg : bg, pen_.bold, false,
+                     pen_.blink};
 }
 
 // One SGR from the pen to `want`: only the parts that change, or a reset and the
 // parts `want` has, whichever is shorter.
-void FrameWriter::set_pen(const CellStyle& want, std::string& out) {
+std::string FrameWriter::sgr_params(const CellStyle& want) const {
     std::string full = "0";
     if (want.bold) full += ";1";
     if (want.reverse) full += ";7";
@@ -181,22 +199,36 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out) {
     if (want.fg >= 0) append_colour(full, want.fg, false, caps_.depth);
     if (want.bg >= 0) append_colour(full, want.bg, true, caps_.depth);
     if (full == "0") full.clear();
-    std::string params = full;
-    if (pen_known_) {
-        std::string change;
-        if (pen_.bold != want.bold) add_param(change, want.bold ? "1" : "22");
-        if (pen_.reverse != want.reverse) add_param(change, want.reverse ? "7" : "27");
-        if (pen_.blink != want.blink) add_param(change, want.blink ? "5" : "25");
-        if (pen_.fg != want.fg) append_colour(change, want.fg, false, caps_.depth);
-        if (pen_.bg != want.bg) append_colour(change, want.bg, true, caps_.depth);
-        if (change.empty()) return;
-        if (change.size() < full.size()) params = change;
+    if (!pen_known_) return full;
+    std::string change;
+    if (pen_.bold != want.bold) add_param(change, want.bold ? "1" : "22");
+    if (pen_.reverse != want.reverse) add_param(change, want.reverse ? "7" : "27");
+    if (pen_.blink != want.blink) add_param(change, want.blink ? "5" : "25");
+    if (pen_.fg != want.fg) append_colour(change, want.fg, false, caps_.depth);
+    if (pen_.bg != want.bg) append_colour(change, want.bg, true, caps_.depth);
+    return change.size() < full.size() || change.empty() ? change : full;
+}
+
+// In colour, a pen in reverse video shows its colours swapped: a bar's colours
+// that are the menu's swapped cost SGR 7 instead of two colours. Bold stays out of
+// it, as terminals differ in which colour bold brightens then.
+void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
+    CellStyle best = want;
+    best.hidden = false;
+    std::string params = sgr_params(best);
+    if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
+        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
+        std::string other = sgr_params(swapped);
+        if (other.size() < params.size()) {
+            best = swapped;
+            params = std::move(other);
+        }
     }
+    if (pen_known_ && same_pen(pen_, best)) return;
     out += "\x1b[";
     out += params;
     out += 'm';
-    pen_ = want;
-    pen_.hidden = false;
+    pen_ = best;
     pen_known_ = true;
 }
 
@@ -262,9 +294,9 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
                 if ((blank_[next.ch] || ns.hidden) && !ns.reverse) continue;
                 found = true;
                 if (!ns.reverse && ns.bg == st.bg) want = ns;
-                else if (pen_known_) want = CellStyle{pen_.fg, st.bg, pen_.bold, false, pen_.blink};
+                else if (pen_known_) want = pen_on(st.bg);
             }
-            if (!found && pen_known_) want = CellStyle{pen_.fg, st.bg, pen_.bold, false, pen_.blink};
+            if (!found && pen_known_) want = pen_on(st.bg);
         }
         set_pen(want, out);
     }
@@ -294,6 +326,49 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
     }
 }
 
+// How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of
+// one background, long enough that erasing it and moving on beats writing it.
+int FrameWriter::erasable(const Screen& s, int row, int col) const {
+    if (!caps_.erase) return 0;
+    const Cell* cells = &s.cells[row * COLS];
+    const CellStyle& st = style_[cells[col].attr];
+    if (!(blank_[cells[col].ch] || st.hidden) || st.reverse) return 0;
+    std::uint32_t blank = look(cells[col]);
+    int end = col, last_changed = col;
+    while (end < COLS && look(cells[end]) == blank) {
+        if (shown_[row * COLS + end] != blank) last_changed = end;
+        ++end;
+    }
+    int n = last_changed - col + 1;
+    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;  // CSI n X
+    if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
+    // A pen that writes these blanks as it is but cannot erase them (reverse video).
+    if (fits(cells[col])) {
+        std::size_t sgr = sgr_params(erase_pen(st.bg)).size();
+        if (sgr > 0 || !(pen_known_ && same_pen(pen_, erase_pen(st.bg)))) cost += static_cast<int>(sgr) + 3;
+    }
+    return n > cost ? n : 0;
+}
+
+// The pen that erases in background `bg`: erased cells take the background colour
+// and never reverse video.
+CellStyle FrameWriter::erase_pen(short bg) const {
+    CellStyle want = pen_known_ ? pen_ : CellStyle{};
+    if (!pen_known_ && caps_.depth != ColourDepth::Mono) want.fg = bg;
+    want.reverse = false;
+    want.bg = bg;
+    return want;
+}
+
+// Erases `n` cells from the cursor in the pen's background (the terminal fills
+// erased cells with it); the cursor stays where it is.
+void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
+    set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
+    out += csi_count(n, 'X');
+    for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
+    run_row_ = -1;
+}
+
 void FrameWriter::frame(const Screen& s, std::string& out) {
     bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS &&
                         s.cursor_col >= 0 && s.cursor_col < COLS;
@@ -302,13 +377,26 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         visible_ = 0;
     }
     for (int r = 0; r < ROWS; ++r) {
+        const Cell* row = &s.cells[r * COLS];
+        Cell* sent = &sent_[r * COLS];
+        // Most rows of most frames are as they were sent: one comparison each.
+        if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
         for (int c = 0; c < COLS; ++c) {
-            const Cell& cell = s.cells[r * COLS + c];
+            const Cell& cell = row[c];
+            if (row_sent_[r] && cell == sent[c]) continue;
+            sent[c] = cell;
             if (look(cell) == shown_[r * COLS + c]) continue;
             // A run of changed cells is written straight on.
             if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
+            if (int n = erasable(s, r, c)) {
+                erase(s, r, c, n, out);
+                for (int k = c + 1; k < c + n; ++k) sent[k] = row[k];
+                c += n - 1;
+                continue;
+            }
             put(cell, r, c, s, out);
         }
+        row_sent_[r] = true;
     }
     if (want_visible) {
         move_to(s.cursor_row, s.cursor_col, s, out);

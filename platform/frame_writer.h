@@ -7,7 +7,8 @@
 // every colour the depth uses, SGR 30-37/40-47, 90-97 (16 colours) or 38;5;n and
 // 48;5;n (256 colours). Cursor visibility, reset and auto-margin strings are taken
 // from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF) only when the
-// entry names them in their ECMA-48 form. Any other terminal is drawn by curses.
+// entry names them in their ECMA-48 form, and erasing (ECH) only on a terminal
+// that erases in the current background (bce). Any other terminal is drawn by curses.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -30,6 +31,7 @@ struct FrameCaps {
     std::string reset = "\x1b[m";         // sgr0
     bool blink = true;                    // SGR 5 shows
     bool cuf = true, cub = true, cha = true, crlf = true;  // cheap relative moves
+    bool erase = true;  // ECH erases in the background colour (bce)
 };
 
 // The writer's capabilities for the terminal curses has set up (its terminfo
@@ -52,16 +54,22 @@ class FrameWriter {
     // The bytes that leave the terminal's attributes normal (and its cursor shown),
     // before curses or the shell gets the terminal; the writer then forgets.
     std::string release(bool show_cursor);
+    // What a person sees of a cell, as a number: equal looks need no bytes.
+    std::uint32_t look(const Cell& c) const;
 
   private:
     struct Glyph {
         char bytes[4];
         std::uint8_t size;
     };
-    std::uint32_t look(const Cell& c) const;
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
-    void set_pen(const CellStyle& want, std::string& out);
+    std::string sgr_params(const CellStyle& want) const;
+    void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
+    CellStyle pen_on(short bg) const;
     void move_to(int row, int col, const Screen& s, std::string& out);
+    int erasable(const Screen& s, int row, int col) const;
+    void erase(const Screen& s, int row, int col, int n, std::string& out);
+    CellStyle erase_pen(short bg) const;
     void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;
@@ -69,6 +77,8 @@ class FrameWriter {
     bool blank_[256]{};
     CellStyle style_[256];
     std::array<std::uint32_t, ROWS * COLS> shown_{};  // look() of what the terminal shows
+    ScreenCells sent_{};                 // the cells last drawn, for a quick comparison
+    std::array<bool, ROWS> row_sent_{};  // sent_ holds the whole row
     CellStyle pen_;
     bool pen_known_ = false;
     int row_ = 0, col_ = 0;

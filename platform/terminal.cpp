@@ -285,6 +285,7 @@ void TerminalBackend::show_view() {
     for (int r = 0; r < ROWS; ++r) {
         const Cell* now = &view_.cells[r * COLS];
         Cell* before = &drawn_[r * COLS];
+        if (!full && std::memcmp(now, before, sizeof(Cell) * COLS) == 0) continue;
         int c = 0;
         while (c < COLS) {
             if (!full && now[c] == before[c]) {
@@ -317,8 +318,12 @@ void TerminalBackend::present(const Screen& s) {
         view_.cells = s.cells;
     } else {
         // Only the cells the program changed: console text elsewhere stays.
-        for (int i = 0; i < ROWS * COLS; ++i)
-            if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
+        for (int r = 0; r < ROWS; ++r) {
+            int from = r * COLS;
+            if (std::memcmp(&s.cells[from], &last_[from], sizeof(Cell) * COLS) == 0) continue;
+            for (int i = from; i < from + COLS; ++i)
+                if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
+        }
     }
     last_ = s.cells;
     view_.cursor_row = s.cursor_row;

@@ -3,6 +3,7 @@
 #include "tests/ecma48.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 namespace testing_support {
@@ -237,7 +238,12 @@ std::string Ecma48Terminal::differences(const plat::Screen& s, plat::ColourDepth
             plat::CellStyle st = plat::cell_style(want.attr, depth);
             char32_t ch = glyphs[want.ch];
             bool blank = ch == U' ' || st.hidden;
-            const TermCell& got = at(r, c);
+            TermCell got = at(r, c);
+            if (depth != plat::ColourDepth::Mono && got.reverse) {
+                // In colour, reverse video only swaps the colours shown.
+                std::swap(got.fg, got.bg);
+                got.reverse = false;
+            }
             bool same = blank ? got.ch == U' ' : got.ch == ch;
             // A blank shows only its background, unless in reverse video.
             same = same && got.bg == st.bg && got.reverse == st.reverse;
