@@ -147,6 +147,14 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
         {"both colours and back",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x4F); a(s, 2, 1, 'E'); },
          "\x1b[3H\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
+        {"the colours swapped: reverse video",
+         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); }, "\x1b[3H\x1b[7mH"},
+        {"a long blank run erased in its background",
+         [](Screen& s, decltype(at)& a) {
+             for (int c = 20; c < 50; ++c) a(s, 10, c, ' ', 0x40);
+             a(s, 10, 60, '*');
+         },
+         "\x1b[11;21H\x1b[48;5;124m\x1b[30X\x1b[61G\x1b[48;5;19m*"},
         {"the cursor shown",
          [](Screen& s, decltype(at)&) {
              s.cursor_visible = true;
@@ -305,6 +313,20 @@ TEST(TerminalFrames, XtermGetsFramesThatDecodeToTheScreen) {
     term.feed(one);
     EXPECT_EQ(term.differences(s, ColourDepth::Full256), "");
 
+    // Console text (the last-resort memory message) stays until the cells beneath change.
+    t.term->console_write("No memory");
+    s.cells[0] = Cell{'f', 0x4F};
+    t.term->present(s);
+    term.feed(t.sent());
+    std::u32string shown;
+    for (int c = 8; c < 17; ++c) shown += term.at(5, c).ch;
+    EXPECT_EQ(shown, U"No memory");
+    EXPECT_EQ(term.at(0, 0).ch, U'f');
+    for (int c = 8; c < 17; ++c) s.cells[5 * 80 + c] = Cell{'-', 0x1E};
+    t.term->present(s);
+    term.feed(t.sent());
+    EXPECT_EQ(term.differences(s, ColourDepth::Full256), "");
+
     // Away to another program and back, or a picture drawn over it: all of it again.
     t.term->suspend();
     term.feed(t.sent());
@@ -312,10 +334,10 @@ TEST(TerminalFrames, XtermGetsFramesThatDecodeToTheScreen) {
     std::string again = t.sent();
     term.feed(again);
     EXPECT_EQ(term.differences(s, ColourDepth::Full256), "");
-    EXPECT_NE(again.find("FitLedger"), std::string::npos);
+    EXPECT_NE(again.find("fitLedger"), std::string::npos);
     t.term->redraw();
     t.term->present(s);
-    EXPECT_NE(t.sent().find("FitLedger"), std::string::npos);
+    EXPECT_NE(t.sent().find("fitLedger"), std::string::npos);
 }
 
 TEST(TerminalFrames, TerminalsThatAreNotEcma48AreDrawnByCurses) {
