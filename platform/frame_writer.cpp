@@ -15,13 +15,15 @@ namespace plat {
 namespace {
 constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
 
-void add_number(std::string& out, int n) {
+template <typename Text>
+void add_number(Text& out, int n) {
     char buf[12];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.append(buf, r.ptr);
+    out += std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
 }
 
-void add_param(std::string& p, std::string_view part) {
+template <typename Text>
+void add_param(Text& p, std::string_view part) {
     if (!p.empty()) p += ';';
     p += part;
 }
@@ -40,7 +42,8 @@ bool same_pen(const CellStyle& a, const CellStyle& b) {
 }
 
 // A colour as SGR parameters: 256-colour indices, or the 8 and 16 ANSI colours.
-void append_colour(std::string& p, short n, bool background, ColourDepth depth) {
+template <typename Text>
+void append_colour(Text& p, short n, bool background, ColourDepth depth) {
     if (!p.empty()) p += ';';
     switch (depth) {
         case ColourDepth::Full256:
@@ -191,8 +194,24 @@ CellStyle FrameWriter::pen_on(short bg) const {
 
 // One SGR from the pen to `want`: only the parts that change, or a reset and the
 // parts `want` has, whichever is shorter.
-std::string FrameWriter::sgr_params(const CellStyle& want) const {
-    std::string full = "0";
+// SGR parameters, built without allocating: a frame makes many of them.
+struct FrameWriter::Params {
+    char text[48];
+    std::size_t used = 0;
+    void operator+=(char c) { text[used++] = c; }
+    void operator+=(std::string_view s) {
+        s.copy(text + used, s.size());
+        used += s.size();
+    }
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    bool operator==(std::string_view s) const { return std::string_view(text, used) == s; }
+};
+
+FrameWriter::Params FrameWriter::sgr_params(const CellStyle& want) const {
+    Params full;
+    full += '0';
     if (want.bold) full += ";1";
     if (want.reverse) full += ";7";
     if (want.blink) full += ";5";
@@ -200,7 +219,7 @@ std::string FrameWriter::sgr_params(const CellStyle& want) const {
     if (want.bg >= 0) append_colour(full, want.bg, true, caps_.depth);
     if (full == "0") full.clear();
     if (!pen_known_) return full;
-    std::string change;
+    Params change;
     if (pen_.bold != want.bold) add_param(change, want.bold ? "1" : "22");
     if (pen_.reverse != want.reverse) add_param(change, want.reverse ? "7" : "27");
     if (pen_.blink != want.blink) add_param(change, want.blink ? "5" : "25");
@@ -215,18 +234,18 @@ std::string FrameWriter::sgr_params(const CellStyle& want) const {
 void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
     CellStyle best = want;
     best.hidden = false;
-    std::string params = sgr_params(best);
+    Params params = sgr_params(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        std::string other = sgr_params(swapped);
+        Params other = sgr_params(swapped);
         if (other.size() < params.size()) {
             best = swapped;
-            params = std::move(other);
+            params = other;
         }
     }
     if (pen_known_ && same_pen(pen_, best)) return;
     out += "\x1b[";
-    out += params;
+    out.append(params.text, params.used);
     out += 'm';
     pen_ = best;
     pen_known_ = true;
@@ -328,13 +347,16 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
 
 // How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of
 // one background, long enough that erasing it and moving on beats writing it.
-int FrameWriter::erasable(const Screen& s, int row, int col) const {
+// `end` is where the blanks end: no cell before it is worth asking about again.
+int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
+    end = col + 1;
     if (!caps_.erase) return 0;
     const Cell* cells = &s.cells[row * COLS];
     const CellStyle& st = style_[cells[col].attr];
     if (!(blank_[cells[col].ch] || st.hidden) || st.reverse) return 0;
     std::uint32_t blank = look(cells[col]);
-    int end = col, last_changed = col;
+    int last_changed = col;
+    end = col;
     while (end < COLS && look(cells[end]) == blank) {
         if (shown_[row * COLS + end] != blank) last_changed = end;
         ++end;
@@ -345,7 +367,7 @@ int FrameWriter::erasable(const Screen& s, int row, int col) const {
     // A pen that writes these blanks as it is but cannot erase them (reverse video).
     if (fits(cells[col])) {
         std::size_t sgr = sgr_params(erase_pen(st.bg)).size();
-        if (sgr > 0 || !(pen_known_ && same_pen(pen_, erase_pen(st.bg)))) cost += static_cast<int>(sgr) + 3;
+        if (sgr > 0) cost += static_cast<int>(sgr) + 3;
     }
     return n > cost ? n : 0;
 }
@@ -381,6 +403,7 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         Cell* sent = &sent_[r * COLS];
         // Most rows of most frames are as they were sent: one comparison each.
         if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
+        int plain_until = 0;  // blanks before this column are written, not erased
         for (int c = 0; c < COLS; ++c) {
             const Cell& cell = row[c];
             if (row_sent_[r] && cell == sent[c]) continue;
@@ -388,7 +411,8 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
             if (look(cell) == shown_[r * COLS + c]) continue;
             // A run of changed cells is written straight on.
             if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
-            if (int n = erasable(s, r, c)) {
+            int n = c >= plain_until ? erasable(s, r, c, plain_until) : 0;
+            if (n > 0) {
                 erase(s, r, c, n, out);
                 for (int k = c + 1; k < c + n; ++k) sent[k] = row[k];
                 c += n - 1;

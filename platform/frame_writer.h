@@ -63,11 +63,12 @@ class FrameWriter {
         std::uint8_t size;
     };
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
-    std::string sgr_params(const CellStyle& want) const;
+    struct Params;
+    Params sgr_params(const CellStyle& want) const;
     void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
     CellStyle pen_on(short bg) const;
     void move_to(int row, int col, const Screen& s, std::string& out);
-    int erasable(const Screen& s, int row, int col) const;
+    int erasable(const Screen& s, int row, int col, int& end) const;
     void erase(const Screen& s, int row, int col, int n, std::string& out);
     CellStyle erase_pen(short bg) const;
     void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
