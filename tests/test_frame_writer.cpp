@@ -1,13 +1,10 @@
 // The frame writer: what it sends, decoded by a small ECMA-48 terminal, shows the
 // program's screen after every frame of scripted runs, at every colour depth and
 // terminal size; its byte choices; the bottom-right cell; and which terminals get it.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "platform/cp437.h"
@@ -15,6 +12,7 @@
 #include "platform/terminal.h"
 #include "tests/ecma48.h"
 #include "tests/harness.h"
+#include "tests/pipe_terminal.h"
 
 using plat::Cell;
 using plat::ColourDepth;
@@ -23,6 +21,7 @@ using plat::FrameWriter;
 using plat::Screen;
 using plat::Step;
 using testing_support::Ecma48Terminal;
+using testing_support::PipeTerminal;
 
 namespace {
 // An xterm-like terminal of the given depth.
@@ -242,44 +241,6 @@ TEST(FrameWriter, BoxCharactersAndAsciiStandIns) {
 }
 
 namespace {
-// A terminal backend on a real terminfo entry, writing into a pipe.
-struct PipedBackend {
-    int rfd = -1;
-    std::FILE* out = nullptr;
-    std::FILE* in = nullptr;
-    std::unique_ptr<plat::Backend> term;
-    std::string error;
-
-    explicit PipedBackend(const char* name) {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        ::setenv("LINES", "25", 1);
-        ::setenv("COLUMNS", "80", 1);
-        int fds[2];
-        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
-        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        rfd = fds[0];
-        out = ::fdopen(fds[1], "w");
-        in = std::fopen("/dev/null", "r");
-        term = plat::open_terminal_backend(name, out, in, error);
-    }
-    ~PipedBackend() {
-        term.reset();
-        std::fclose(out);
-        std::fclose(in);
-        ::close(rfd);
-        ::unsetenv("LINES");
-        ::unsetenv("COLUMNS");
-        std::setlocale(LC_ALL, "C");
-    }
-    std::string sent() {
-        std::string s;
-        char buf[65536];
-        for (ssize_t n; (n = ::read(rfd, buf, sizeof buf)) > 0;) s.append(buf, n);
-        return s;
-    }
-};
-
 Screen sample_screen() {
     Screen s;
     s.cells.fill(Cell{' ', 0x11});
@@ -292,7 +253,7 @@ Screen sample_screen() {
 }  // namespace
 
 TEST(TerminalFrames, XtermGetsFramesThatDecodeToTheScreen) {
-    PipedBackend t("xterm-256color");
+    PipeTerminal t("xterm-256color");
     ASSERT_TRUE(t.term) << t.error;
     Ecma48Terminal term(25, 80);
     Screen s = sample_screen();
@@ -357,7 +318,7 @@ TEST(TerminalFrames, TerminalsThatAreNotEcma48AreDrawnByCurses) {
         const char* curses_form;
     } cases[] = {{"vt52", "\x1bH\x1bJ"}, {"fl-colon", "48:5:19m"}};
     for (const Case& c : cases) {
-        PipedBackend t(c.term);
+        PipeTerminal t(c.term);
         ASSERT_TRUE(t.term) << t.error;
         Screen s = sample_screen();
         s.cells[3 * 80 + 3] = Cell{'q', 0x11};
