@@ -98,6 +98,11 @@ class TerminalBackend : public Backend {
     // Frames written by ourselves on ECMA-48 terminals; curses draws them otherwise.
     std::optional<FrameWriter> writer_;
     std::string frame_;
+    std::string clear_;           // the terminal's clear-screen string
+    // Curses clears for the next full frame: it has yet to take up the screen (start,
+    // resume), or has a resize or a notice of its own to finish, which would otherwise
+    // come out over our frame at its next key read.
+    bool curses_clears_ = true;
     std::deque<KeyCode> pending_;
     int input_errors_ = 0;
 
@@ -125,6 +130,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
             writer_.emplace(*caps, glyphs_);
+            const char* clear = tigetstr("clear");
+            clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
             // Where the cursor is does not matter to curses, which draws nothing now.
             leaveok(stdscr, TRUE);
         }
@@ -268,6 +275,7 @@ void TerminalBackend::clear_by_curses() {
     wnoutrefresh(stdscr);
     doupdate();
     writer_->set_size(::LINES, ::COLS);
+    curses_clears_ = false;
 }
 
 // Brings the terminal up to date with view_: the changed cells, or all of them
@@ -276,8 +284,14 @@ void TerminalBackend::show_view() {
     bool full = need_full_;
     need_full_ = false;
     if (writer_) {
-        if (full) clear_by_curses();
         frame_.clear();
+        if (full && curses_clears_) {
+            clear_by_curses();
+        } else if (full) {
+            // The screen cleared in the same write: nothing left beyond the 80 x 25.
+            frame_ = writer_->release(false) + clear_;
+            writer_->set_size(::LINES, ::COLS);
+        }
         writer_->frame(view_, frame_);
         if (!frame_.empty()) send(frame_);
         return;
@@ -349,6 +363,7 @@ void TerminalBackend::show_small_notice() {
         cursor_shown_ = 1;
     }
     show_cursor(false);
+    curses_clears_ = true;
     werase(stdscr);
     char now[64];
     std::snprintf(now, sizeof now, "(now %d x %d)", ::COLS, ::LINES);
@@ -366,6 +381,7 @@ void TerminalBackend::start() {
     if (active_) return;
     reset_prog_mode();
     active_ = true;
+    curses_clears_ = true;
     g_full_screen = 1;
     cursor_shown_ = -1;
     check_size();
@@ -398,6 +414,7 @@ void TerminalBackend::push(KeyCode k) {
 void TerminalBackend::accept(int rc, wint_t ch) {
     if (rc == KEY_CODE_YES) {
         if (ch == KEY_RESIZE) {
+            curses_clears_ = true;
             check_size();
             if (!too_small_) redraw_all();
             return;

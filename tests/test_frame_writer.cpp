@@ -296,9 +296,13 @@ TEST(TerminalFrames, XtermGetsFramesThatDecodeToTheScreen) {
     term.feed(again);
     EXPECT_EQ(term.differences(s, ColourDepth::Full256), "");
     EXPECT_NE(again.find("fitLedger"), std::string::npos);
+    term.feed("\x1b[30;47mjunk");  // a picture was drawn over it
     t.term->redraw();
     t.term->present(s);
-    EXPECT_NE(t.sent().find("fitLedger"), std::string::npos);
+    std::string redrawn = t.sent();
+    EXPECT_NE(redrawn.find("\x1b[H\x1b[2J"), std::string::npos);  // cleared in the same write
+    term.feed(redrawn);
+    EXPECT_EQ(term.differences(s, ColourDepth::Full256), "");
 }
 
 TEST(TerminalFrames, TerminalsThatAreNotEcma48AreDrawnByCurses) {
