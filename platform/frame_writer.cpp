@@ -2,6 +2,7 @@
 // cursor move and the shortest SGR from the terminal's current pen.
 #include "platform/frame_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -15,11 +16,16 @@ namespace plat {
 namespace {
 constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
 
-template <typename Text>
-void add_number(Text& out, int n) {
+void add_number(std::string& out, int n) {
     char buf[12];
     auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out += std::string_view(buf, static_cast<std::size_t>(r.ptr - buf));
+    out.append(buf, r.ptr);
+}
+
+// Texts of SGR parameters (FrameWriter::Params, FrameWriter::Count) add numbers themselves.
+template <typename Text>
+void add_number(Text& out, int n) {
+    out.number(n);
 }
 
 template <typename Text>
@@ -141,6 +147,7 @@ void FrameWriter::forget() {
 
 void FrameWriter::forget_pen_and_cursor() {
     pen_known_ = false;
+    ++pen_changes_;
     row_known_ = col_known_ = false;
     run_row_ = -1;
     visible_ = -1;
@@ -203,14 +210,28 @@ struct FrameWriter::Params {
         s.copy(text + used, s.size());
         used += s.size();
     }
+    void number(int n) { used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text); }
     std::size_t size() const { return used; }
     bool empty() const { return used == 0; }
     void clear() { used = 0; }
     bool operator==(std::string_view s) const { return std::string_view(text, used) == s; }
 };
 
-FrameWriter::Params FrameWriter::sgr_params(const CellStyle& want) const {
-    Params full;
+// The size of SGR parameters, counted rather than built: for weighing choices.
+struct FrameWriter::Count {
+    std::size_t used = 0;
+    void operator+=(char) { ++used; }
+    void operator+=(std::string_view s) { used += s.size(); }
+    void number(int n) { used += n < 10 ? 1 : n < 100 ? 2 : 3; }  // colours and codes: 0..255
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    bool operator==(std::string_view s) const { return used == s.size(); }  // only for "0"
+};
+
+template <typename Text>
+Text FrameWriter::sgr_params(const CellStyle& want) const {
+    Text full;
     full += '0';
     if (want.bold) full += ";1";
     if (want.reverse) full += ";7";
@@ -219,7 +240,7 @@ FrameWriter::Params FrameWriter::sgr_params(const CellStyle& want) const {
     if (want.bg >= 0) append_colour(full, want.bg, true, caps_.depth);
     if (full == "0") full.clear();
     if (!pen_known_) return full;
-    Params change;
+    Text change;
     if (pen_.bold != want.bold) add_param(change, want.bold ? "1" : "22");
     if (pen_.reverse != want.reverse) add_param(change, want.reverse ? "7" : "27");
     if (pen_.blink != want.blink) add_param(change, want.blink ? "5" : "25");
@@ -234,13 +255,12 @@ FrameWriter::Params FrameWriter::sgr_params(const CellStyle& want) const {
 void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
     CellStyle best = want;
     best.hidden = false;
-    Params params = sgr_params(best);
+    Params params = sgr_params<Params>(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        Params other = sgr_params(swapped);
-        if (other.size() < params.size()) {
+        if (sgr_params<Count>(swapped).size() < params.size()) {
             best = swapped;
-            params = other;
+            params = sgr_params<Params>(swapped);
         }
     }
     if (pen_known_ && same_pen(pen_, best)) return;
@@ -249,6 +269,7 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
     out += 'm';
     pen_ = best;
     pen_known_ = true;
+    ++pen_changes_;
 }
 
 void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
@@ -280,6 +301,7 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
                 for (int c = col_; c < col; ++c) {
                     const Cell& cell = s.cells[row * COLS + c];
                     out += blank_[cell.ch] || style_[cell.attr].hidden ? ' ' : glyph_[cell.ch].bytes[0];
+                    shown_[row * COLS + c] = look(cell);
                 }
                 col_ = col;
                 run_row_ = -1;
@@ -366,7 +388,7 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
     if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
     // A pen that writes these blanks as it is but cannot erase them (reverse video).
     if (fits(cells[col])) {
-        std::size_t sgr = sgr_params(erase_pen(st.bg)).size();
+        std::size_t sgr = sgr_params<Count>(erase_pen(st.bg)).size();
         if (sgr > 0) cost += static_cast<int>(sgr) + 3;
     }
     return n > cost ? n : 0;
@@ -391,6 +413,19 @@ void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& o
     run_row_ = -1;
 }
 
+// Bytes of the colour change that `c` needs.
+std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
+    const CellStyle& st = style_[c.attr];
+    bool blank = (blank_[c.ch] || st.hidden) && !st.reverse;
+    CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
+    std::size_t cost = sgr_params<Count>(want).size();
+    if (caps_.depth != ColourDepth::Mono && !want.bold) {
+        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
+        cost = std::min(cost, sgr_params<Count>(swapped).size());
+    }
+    return cost + 3;
+}
+
 void FrameWriter::frame(const Screen& s, std::string& out) {
     bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS &&
                         s.cursor_col >= 0 && s.cursor_col < COLS;
@@ -398,29 +433,58 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         out += caps_.cursor_hide;
         visible_ = 0;
     }
+    todo_.clear();
     for (int r = 0; r < ROWS; ++r) {
         const Cell* row = &s.cells[r * COLS];
         Cell* sent = &sent_[r * COLS];
         // Most rows of most frames are as they were sent: one comparison each.
         if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
-        int plain_until = 0;  // blanks before this column are written, not erased
         for (int c = 0; c < COLS; ++c) {
-            const Cell& cell = row[c];
-            if (row_sent_[r] && cell == sent[c]) continue;
-            sent[c] = cell;
-            if (look(cell) == shown_[r * COLS + c]) continue;
-            // A run of changed cells is written straight on.
-            if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
-            int n = c >= plain_until ? erasable(s, r, c, plain_until) : 0;
-            if (n > 0) {
-                erase(s, r, c, n, out);
-                for (int k = c + 1; k < c + n; ++k) sent[k] = row[k];
-                c += n - 1;
-                continue;
-            }
-            put(cell, r, c, s, out);
+            if (row_sent_[r] && row[c] == sent[c]) continue;
+            sent[c] = row[c];
+            std::uint32_t now = look(row[c]);
+            if (now != shown_[r * COLS + c]) todo_.push_back({static_cast<std::int16_t>(r * COLS + c), now});
         }
         row_sent_[r] = true;
+    }
+    // The changed cells in reading order, a pass for each pen: cells the pen draws as
+    // they are go now, others wait for a later pass when a colour change for them
+    // would cost more than the moves around them.
+    while (!todo_.empty()) {
+        std::size_t waiting = 0;
+        int plain_at = -1, plain_until = 0;  // blanks there are written, not erased
+        // Whether a cell waits depends on its attribute (and blankness) and the pen.
+        std::array<std::int8_t, 512> waits;
+        waits.fill(-1);
+        unsigned pen_then = pen_changes_;
+        for (std::size_t k = 0; k < todo_.size(); ++k) {
+            int i = todo_[k].cell;
+            const Cell& cell = s.cells[i];
+            if (todo_[k].look == shown_[i]) continue;  // erased with blanks before it
+            if (k > waiting) {
+                if (pen_changes_ != pen_then) {
+                    waits.fill(-1);
+                    pen_then = pen_changes_;
+                }
+                std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
+                if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
+                if (w) {
+                    todo_[waiting++] = todo_[k];
+                    continue;
+                }
+            }
+            int r = i / COLS, c = i % COLS;
+            // A run of changed cells is written straight on.
+            if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
+            int n = 0;
+            if (r != plain_at || c >= plain_until) {
+                plain_at = r;
+                n = erasable(s, r, c, plain_until);
+            }
+            if (n > 0) erase(s, r, c, n, out);
+            else put(cell, r, c, s, out);
+        }
+        todo_.resize(waiting);
     }
     if (want_visible) {
         move_to(s.cursor_row, s.cursor_col, s, out);

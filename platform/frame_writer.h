@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/term_style.h"
@@ -64,13 +65,17 @@ class FrameWriter {
     };
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
     struct Params;
-    Params sgr_params(const CellStyle& want) const;
+    struct Count;
+    template <typename Text>
+    Text sgr_params(const CellStyle& want) const;
     void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
     CellStyle pen_on(short bg) const;
     void move_to(int row, int col, const Screen& s, std::string& out);
     int erasable(const Screen& s, int row, int col, int& end) const;
     void erase(const Screen& s, int row, int col, int n, std::string& out);
     CellStyle erase_pen(short bg) const;
+    std::size_t pen_change_cost(const Cell& c) const;
+    static constexpr std::size_t kWaitAbove = 4;
     void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;
@@ -80,6 +85,12 @@ class FrameWriter {
     std::array<std::uint32_t, ROWS * COLS> shown_{};  // look() of what the terminal shows
     ScreenCells sent_{};                 // the cells last drawn, for a quick comparison
     std::array<bool, ROWS> row_sent_{};  // sent_ holds the whole row
+    struct Todo {
+        std::int16_t cell;
+        std::uint32_t look;
+    };
+    std::vector<Todo> todo_;  // the changed cells of the frame being built
+    unsigned pen_changes_ = 0;
     CellStyle pen_;
     bool pen_known_ = false;
     int row_ = 0, col_ = 0;

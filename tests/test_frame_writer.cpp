@@ -133,21 +133,21 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
     };
     const Case cases[] = {
         {"nothing changed", [](Screen&, decltype(at)&) {}, ""},
-        {"one letter", [](Screen& s, decltype(at)& a) { a(s, 2, 1, 'a'); }, "\x1b[3;2Ha"},
+        {"one letter", [](Screen& s, decltype(at)& a) { a(s, 2, 1, 'a'); }, "\x1b[2Ga"},
         {"the foreground only", [](Screen& s, decltype(at)& a) { a(s, 2, 1, 'e', 0x1E); },
-         "\x1b[3;2H\x1b[38;5;227me"},
+         "\x1b[2G\x1b[38;5;227me"},
         {"a blank's unseen foreground", [](Screen& s, decltype(at)& a) { a(s, 10, 10, ' ', 0x1E); }, ""},
         {"a short gap written through",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 3, 'L'); }, "\x1b[3HJelL"},
+         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 3, 'L'); }, "\rJelL"},
         {"a long gap moved over",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 10, 'D'); }, "\x1b[3HJ\x1b[9CD"},
+         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 10, 'D'); }, "\rJ\x1b[9CD"},
         {"on the next row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
-         "\x1b[3HJ\r\n\x1b[Cx"},
+         "\rJ\r\n\x1b[Cx"},
         {"both colours and back",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x4F); a(s, 2, 1, 'E'); },
-         "\x1b[3H\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
+         "\r\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
         {"the colours swapped: reverse video",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); }, "\x1b[3H\x1b[7mH"},
+         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); }, "\r\x1b[7mH"},
         {"a long blank run erased in its background",
          [](Screen& s, decltype(at)& a) {
              for (int c = 20; c < 50; ++c) a(s, 10, c, ' ', 0x40);
@@ -162,6 +162,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
          },
          "\x1b[6;11H\x1b[?25h"},
     };
+    // After the first frame the cursor rests on row 2, behind the text drawn last.
     for (const Case& c : cases) {
         FrameWriter w(xterm_caps(ColourDepth::Full256), plat::glyph_table(true));
         std::string first;
