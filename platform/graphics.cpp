@@ -38,6 +38,11 @@ void plot(int x, int y) {
     s.fb.pixels[y * WIDTH + x] = s.colour;
 }
 
+// The backend painted its cells over the picture: show the frame again.
+void show_again() {
+    if (st().mode == Mode::Ega) display().show(st().fb);
+}
+
 void draw_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     Framebuffer& fb = st().fb;
     const std::uint8_t* g = kFont8x14[ch];
@@ -91,9 +96,11 @@ void set_mode(Mode m) {
         s.pattern = 0xFFFF;
         s.cur_x = s.cur_y = 0;
         clear_clip();
+        plat::set_repaint_hook(show_again);
     } else if (s.previous == Mode::Ega) {
         s.text_colour = 7;
         s.background = 0;
+        plat::set_repaint_hook(nullptr);
         display().end();
         plat::redraw_all();
     }
@@ -215,6 +222,7 @@ KeyCode wait_key() {
 long frames_shown() { return st().frames; }
 
 void reset() {
+    plat::set_repaint_hook(nullptr);
     st() = State{};
     headless_display() = HeadlessDisplay{};
 }
