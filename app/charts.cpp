@@ -140,10 +140,16 @@ void open_charts() {
     // Blanks after the label wipe the main menu's title text until the chart's
     // own title is written, so no stray words pass for a chart name meanwhile.
     plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  " + std::string(32, ' '));
-    if (chart::open_current_chart(shell.today.year) == 1) chart::open_current_chart(shell.today.year);
-    chart_menu();
-    chart::save_if_changed();
+    int opened = chart::open_current_chart(shell.today.year);
+    if (opened == 1) opened = chart::open_current_chart(shell.today.year);
+    if (opened == chart::CHARTS_IN_USE) return;
+    // A save that failed (message 12) keeps the chart open with its edits: leaving
+    // asks again, and the user can free space and say yes, or say no.
+    do {
+        chart_menu();
+    } while (!chart::save_if_changed());
     chart::release_days();
+    chart::unlock_data_directory();
 }
 
 // The windows of these tables are closed by reset_menus like every other menu's.

@@ -68,6 +68,15 @@ bool read_chart_files(const char* command) {
     return true;
 }
 
+// The Data Directory's lock for as long as the import writes.
+struct DirectoryHold {
+    int fd = -1;
+    DirectoryHold() = default;
+    DirectoryHold(const DirectoryHold&) = delete;
+    DirectoryHold& operator=(const DirectoryHold&) = delete;
+    ~DirectoryHold() { plat::unlock_directory(fd); }
+};
+
 bool is_chart_number(const std::string& s) {
     return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -336,6 +345,16 @@ int import_command(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
     int year = a.year ? a.year : data.year ? data.year : plat::today().year;
+    if (!read_chart_files("import")) return EXIT_FILE;
+    // A FitLedger with a chart of this directory open holds its lock: its saves
+    // would undo the new directory entry.
+    DirectoryHold hold;
+    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
+        plat::LockResult::Busy) {
+        error("import", "charts in use by another FitLedger; leave its charts and import again");
+        return EXIT_FILE;
+    }
+    // Read again now that nobody else can write them.
     if (!read_chart_files("import")) return EXIT_FILE;
     return write_new_chart(title, data, year);
 }

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "platform/hangup.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -60,6 +61,8 @@ void HeadlessTest::SetUp() {
     h.reset();
     app::reset_program_state();
     plat::fail_writes_after(-1);
+    plat::clear_end_signal();
+    plat::clear_file_faults();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
     gfx::reset();
@@ -70,6 +73,8 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
+    plat::clear_end_signal();
+    plat::clear_file_faults();
 }
 
 std::string HeadlessTest::dump() { return plat::screen_dump(); }
@@ -86,14 +91,7 @@ void ProgramTest::TearDown() {
     HeadlessTest::TearDown();
 }
 
-int ProgramTest::run_program() {
-    try {
-        return app::run_program();
-    } catch (const app::ProgramExit& e) {
-        plat::kit_stop();
-        return e.code;
-    }
-}
+int ProgramTest::run_program() { return app::run_guarded(); }
 void ProgramTest::run_until_script_ends() {
     try {
         int code = run_program();
