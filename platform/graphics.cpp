@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/hangup.h"
 #include "platform/screen.h"
 
 namespace gfx {
@@ -212,9 +213,12 @@ void present() {
 KeyCode wait_key() {
     plat::hide_cursor();
     if (st().mode == Mode::Ega) {
+        plat::check_end_signal();
         plat::flush();  // the hidden cursor; the cells themselves do not change
         present();
-        return plat::backend().read_key();
+        KeyCode k = plat::backend().read_key();
+        plat::check_end_signal();
+        return k;
     }
     return plat::wait_key();
 }
