@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "graph/plot_cli.h"
+
 namespace app {
 namespace {
 
@@ -35,7 +37,7 @@ constexpr const char* CSV_COLUMNS =
 
 int help_command(const std::vector<std::string>& args);
 
-constexpr SubCommand COMMANDS[] = {
+const SubCommand COMMANDS[] = {
     {"export", &export_command, "Write one chart as CSV.",
      "fitledger export [CHART] [-o FILE]",
      "DESCRIPTION\n"
@@ -75,9 +77,9 @@ constexpr SubCommand COMMANDS[] = {
      "                   dates, or this year for a file without rows); every date must\n"
      "                   lie in it\n"
      "\n"},
+    {"plot", &graph::plot_command, graph::PLOT_SUMMARY, graph::PLOT_USAGE, graph::PLOT_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
-    // plot (graph::plot_command, graph/plot_cli.h) joins here when the graphs land.
 };
 
 const SubCommand* find_command(std::string_view name) {

@@ -373,4 +373,12 @@ void sliding_view(bool graphics, int first_day) {
         if (!apply_key(v, gfx::wait_key())) break;
     }
 }
+
+void draw_sliding_view(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    draw_pass(v);
+}
 }  // namespace graph

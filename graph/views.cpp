@@ -9,6 +9,7 @@
 #include "app/shell.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
+#include "graph/year_views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -121,11 +122,13 @@ void views_menu() {
         plat::ScreenCells saved = plat::save_screen();
         switch (r) {
             case SLIDING_TEXT: sliding_view(false, first_day); break;
-            case WEEKLY: break;  // the weekly summary comes with the year views
+            case WEEKLY: weekly_summary(); break;
             case SLIDING_PIXELS:
                 if (ega) sliding_view(true, first_day);
                 break;
-            case BIG_PICTURE: break;  // the big picture comes with the year views
+            case BIG_PICTURE:
+                if (ega) big_picture();
+                break;
             case HELP: graph_help(); break;
             case GUIDE: app::run_user_guide(); break;
             default: break;

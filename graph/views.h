@@ -21,6 +21,9 @@ void plot_marker(int x, int y);
 // The 36-day sliding view from `first_day` (1..331): the character chart on the
 // text screen, or the pixel chart in the EGA mode. Returns when a key ends it.
 void sliding_view(bool graphics, int first_day);
+// Its first picture only, without waiting for a key (pictures saved to files);
+// the pixel chart leaves the EGA mode on.
+void draw_sliding_view(bool graphics, int first_day);
 
 // The help screen of the 35-day graphs; waits for a key.
 void graph_help();
