@@ -5,13 +5,19 @@
 
 #include "app/colours.h"
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/shell.h"
 #include "chart/files.h"
+#include "chart/manager.h"
 #include "chart/model.h"
 #include "chart/open.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
+#include "goals/editors.h"
+#include "graph/views.h"
 #include "platform/screen.h"
+#include "report/run.h"
+#include "review/reviews.h"
 
 namespace app {
 namespace {
@@ -94,8 +100,8 @@ void review_menu() {
         std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
                                   colours.menu_border, review_table, false);
         if (r == MENU_ESC) return;
+        if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();
-        // Results 1 to 4 open the fourteen-day reviews.
     }
 }
 
@@ -117,8 +123,22 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 3:  // only a chart with values has graphs
+                if (refresh_chart_items()) graph::views_menu();
+                break;
+            case 4:
+            case 5:
+                if (refresh_chart_items())
+                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
+                break;
+            case 6: goals::goals_menu(); break;
+            case 7:
+                chart::manager_menu();
+                refresh_chart_items();
+                break;
+            case 8: chart_options(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, reports, goals, manager and options are not here yet
+            default: break;
         }
     }
 }
@@ -127,10 +147,16 @@ void open_charts() {
     // Blanks after the label wipe the main menu's title text until the chart's
     // own title is written, so no stray words pass for a chart name meanwhile.
     plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  " + std::string(32, ' '));
-    if (chart::open_current_chart(shell.today.year) == 1) chart::open_current_chart(shell.today.year);
-    chart_menu();
-    chart::save_if_changed();
+    int opened = chart::open_current_chart(shell.today.year);
+    if (opened == 1) opened = chart::open_current_chart(shell.today.year);
+    if (opened == chart::CHARTS_IN_USE) return;
+    // A save that failed (message 12) keeps the chart open with its edits: leaving
+    // asks again, and the user can free space and say yes, or say no.
+    do {
+        chart_menu();
+    } while (!chart::save_if_changed());
     chart::release_days();
+    chart::unlock_data_directory();
 }
 
 // The windows of these tables are closed by reset_menus like every other menu's.

@@ -1,4 +1,12 @@
-// fitledger: the executable.
+// fitledger: the executable. Without arguments the full-screen program; with
+// them, a sub-command of the command line.
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
 #include "app/program.h"
 
-int main() { return app::main_entry(); }
+int main(int argc, char** argv) {
+    if (argc > 1) return app::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    return app::main_entry();
+}

@@ -13,6 +13,10 @@ constexpr int MAX_DAY = 366;
 constexpr int MAX_CHARTS = 20;
 constexpr int NO_CHART = 666;
 
+// The fixed factors between the two weight units every weight is kept in.
+constexpr double KG_PER_LB = 0.4536;
+constexpr double LB_PER_KG = 2.2046;
+
 // One of a day's three exercise entries.
 struct ExerciseEntry {
     std::int16_t code = 0;
@@ -143,6 +147,13 @@ std::string text_of(const std::array<char, N>& a) {
     std::size_t n = 0;
     while (n < N && a[n]) ++n;
     return std::string(a.data(), n);
+}
+// Text of a field's buffer without the blanks its empty places came back as.
+template <std::size_t N>
+std::string field_text(const std::array<char, N>& a) {
+    std::string t = text_of(a);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
 }
 // Copies `s` into a fixed buffer, cut to N-1 characters, NUL-filled after it.
 template <std::size_t N>

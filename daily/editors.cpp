@@ -18,8 +18,8 @@
 
 namespace daily {
 namespace {
-constexpr double KG_PER_LB = 0.4536;
-constexpr double LB_PER_KG = 2.2046;
+using chart::KG_PER_LB;
+using chart::LB_PER_KG;
 constexpr std::uint8_t CHECK_MARK = 251;
 
 // A dialog window over the daily entry screen; null (after the memory message)

@@ -1,11 +1,15 @@
-// The goal display shown when a chart is opened: goal weight and statements.
+// The goal display shown when a chart is opened (goal weight and statements),
+// and the goals help page.
 #include "goals/display.h"
 
 #include <cstdio>
 #include <string>
 
 #include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
 #include "chart/model.h"
+#include "platform/screen.h"
 
 namespace goals {
 namespace {
@@ -34,6 +38,27 @@ constexpr Place kTexts[] = {
     {21, 5, &chart::GoalTexts::reward},
 };
 
+constexpr const char* kHelpLines[] = {
+    "These techniques bring fuzzy and far off",
+    "longings for the svelte look into sharp",
+    "focus.  Understand the details and you can",
+    "translate the long range goal into a set of",
+    "manageable steps (your short term goals).",
+    "You get a little bit fitter every day.",
+    "",
+    "Every time you move from the Main Menu to",
+    "your Personal Chart, the goals you set here",
+    "will be shown to you.  Take time to read",
+    "them.  Refine through iteration.  These are",
+    "working objectives, not stone tablets.",
+    "",
+    "Another way to affirm your goals, copy them",
+    "using the PrintScrn key (PrtSc on some",
+    "keyboards) and put them in a special place,",
+    "like inside the refrigerator or on the",
+    "bathroom mirror.",
+};
+
 std::string weight_line() {
     const chart::ChartHeader& h = chart::current.header;
     char line[48];
@@ -51,5 +76,18 @@ void show_goal_display(plat::WindowHandle w) {
     plat::wn_puts(w, 0, (78 - static_cast<int>(line.size())) / 2, line);
     for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, app::colours.value);
     for (const Place& p : kTexts) plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
+}
+
+void show_goals_help() {
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Plain, 3, 33, 45, 20, app::colours.label, app::colours.label);
+    if (!w) app::memory_problem(1);
+    plat::wn_sync(w, false);
+    int row = 0;
+    for (const char* line : kHelpLines) plat::wn_puts(w, row++, 0, line);
+    plat::wn_puts(w, 19, 8, " Press Any Key to Continue ");
+    plat::hide_cursor();
+    plat::wait_key();
+    plat::wn_close(w);
 }
 }  // namespace goals

@@ -17,6 +17,12 @@ Step Step::pause(int seconds) {
     return s;
 }
 
+Step Step::quiet(long polls) {
+    Step s;
+    if (polls != 0) s.items.push_back({ScriptItem::Quiet, 0, 0, {}, polls});
+    return s;
+}
+
 Step Step::check(std::function<void()> fn) {
     Step s;
     s.items.push_back({ScriptItem::Check, 0, 0, std::move(fn)});
@@ -50,7 +56,7 @@ void HeadlessBackend::run_pending() {
         ScriptItem item = std::move(queue_.front());
         queue_.pop_front();
         if (item.kind == ScriptItem::Pause) advance_clock(item.seconds);
-        else item.check();
+        else if (item.kind == ScriptItem::Check) item.check();
     }
 }
 
@@ -69,6 +75,13 @@ bool HeadlessBackend::key_waiting() {
         ScriptItem item = std::move(queue_.front());
         queue_.pop_front();
         item.check();
+    }
+    if (!queue_.empty() && queue_.front().kind == ScriptItem::Quiet) {
+        ScriptItem& q = queue_.front();
+        if (q.polls > 0 && --q.polls == 0) queue_.pop_front();
+        // A quiet spell that never ends would be a hang: a long one fails the run.
+        else if (q.polls < 0 && ++idle_polls_ > 10000000) exhausted("polling through a quiet spell");
+        return false;
     }
     if (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
         // A pause is time passing with no key: let the program see that once.

@@ -13,13 +13,15 @@
 namespace plat {
 
 // One scripted step: a key, a run of typed characters, a pause that moves the
-// test clock on (the program then sees no key waiting), or a check that runs
-// when the program next asks for a key (to look at the screen mid-run).
+// test clock on (the program then sees no key waiting), a quiet spell (the user
+// types nothing while the program polls), or a check that runs when the program
+// next asks for a key (to look at the screen mid-run).
 struct ScriptItem {
-    enum Kind { Key, Pause, Check } kind = Key;
+    enum Kind { Key, Pause, Check, Quiet } kind = Key;
     KeyCode key = 0;
     int seconds = 0;
     std::function<void()> check;
+    long polls = 0;  // Quiet: key tests that find no key; -1 until the program reads one
 };
 
 struct Step {
@@ -29,6 +31,9 @@ struct Step {
     Step(const std::string& text) : Step(text.c_str()) {}
     static Step pause(int seconds);
     static Step check(std::function<void()> fn);
+    // No key for the next `polls` key tests (a long print, say), or with -1 until the
+    // program waits for a key; the script's next key is typed after it.
+    static Step quiet(long polls = -1);
 
   private:
     Step() = default;

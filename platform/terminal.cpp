@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "platform/cp437.h"
 #include "platform/frame_writer.h"
 #include "platform/hangup.h"
+#include "platform/pixel_output.h"
 #include "platform/term_keys.h"
 #include "platform/term_style.h"
 
@@ -54,14 +56,21 @@ class TerminalBackend : public Backend {
     void pause_ms(int ms) override { napms(ms); }
     void idle() override;
     void beep() override;
+    // A picture was drawn over the terminal: paint every cell again now.
+    void redraw() override {
+        if (active_ && !too_small_) redraw_all();
+        else need_full_ = true;
+    }
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
-    void redraw() override { need_full_ = true; }
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
     // Bytes for the terminal now, outside any frame (a picture, a query).
     bool write_raw(std::string_view bytes);
+    // For the pixel display, which writes its own colours.
+    ColourDepth colour_depth() const { return depth_; }
+    bool utf8() const { return utf8_; }
 
   private:
     void set_up_colours();
@@ -416,7 +425,10 @@ void TerminalBackend::accept(int rc, wint_t ch) {
         if (ch == KEY_RESIZE) {
             curses_clears_ = true;
             check_size();
-            if (!too_small_) redraw_all();
+            if (!too_small_) {
+                redraw_all();
+                repainted();  // a picture over the cells goes out again
+            }
             return;
         }
         push(translate_curses_key(static_cast<int>(ch), true));
@@ -472,11 +484,17 @@ bool TerminalBackend::poll(int timeout_ms) {
 }
 
 KeyCode TerminalBackend::read_key() {
+    // The wait wakes now and then, so an ending signal that came just before it
+    // began is seen within a second; a read that fails at once is a failure.
+    constexpr int kWakeMs = 1000;
     while (pending_.empty()) {
         check_end_signal();
         if (!active_) start();
-        if (poll(-1)) {
+        auto began = std::chrono::steady_clock::now();
+        if (poll(kWakeMs)) {
             input_errors_ = 0;
+        } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
+            // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
             // A blocking read that keeps failing: the terminal is gone.
             throw std::runtime_error("the terminal's keyboard input has ended");
@@ -691,6 +709,10 @@ int run_on_terminal(int (*program)()) {
     g_running = term.get();
     install_signal_handlers();
     set_backend(term.get());
+    // The views' pictures go to the terminal around curses (platform/pixel_display.cpp).
+    std::unique_ptr<gfx::Tty> pixel_tty = gfx::make_terminal_tty(out, fileno(in));
+    gfx::TerminalDisplay pixel_display(*pixel_tty, term->colour_depth(), term->utf8());
+    gfx::set_display(&pixel_display);
 
     int rc = 0;
     try {
@@ -707,6 +729,7 @@ int run_on_terminal(int (*program)()) {
         rc = 1;
     }
     term->stop();
+    gfx::set_display(nullptr);
     set_backend(nullptr);
     remove_signal_handlers();
     g_running = nullptr;

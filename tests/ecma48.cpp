@@ -230,6 +230,28 @@ void Ecma48Terminal::sgr(const std::vector<int>& p) {
     }
 }
 
+std::string Ecma48Terminal::looks() const {
+    std::string out;
+    for (int r = 0; r < lines_; ++r) {
+        for (int c = 0; c < cols_; ++c) {
+            TermCell cell = at(r, c);
+            if (cell.reverse && cell.fg >= 0 && cell.bg >= 0) {
+                std::swap(cell.fg, cell.bg);
+                cell.reverse = false;
+            }
+            char buf[64];
+            if (cell.ch == U' ' && !cell.reverse)
+                std::snprintf(buf, sizeof buf, " /%d|", cell.bg);
+            else
+                std::snprintf(buf, sizeof buf, "%X/%d/%d%s%s%s|", unsigned(cell.ch), cell.fg, cell.bg,
+                              cell.bold ? "b" : "", cell.blink ? "k" : "", cell.reverse ? "r" : "");
+            out += buf;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 std::string Ecma48Terminal::differences(const plat::Screen& s, plat::ColourDepth depth, bool utf8) const {
     const std::array<char32_t, 256> glyphs = plat::glyph_table(utf8);
     for (int r = 0; r < plat::ROWS; ++r) {

@@ -40,6 +40,10 @@ class Ecma48Terminal {
     // Sequences this terminal does not know, for failure messages.
     const std::string& unknown() const { return unknown_; }
 
+    // What a person sees, a line per row: each cell's character and shown colours
+    // (reverse video undone where the colours are known, a blank's background only).
+    std::string looks() const;
+
     // The first cell that does not look as the program's screen says, at the depth
     // given, as text; empty when all 80 x 25 cells (and a visible cursor) agree.
     std::string differences(const plat::Screen& s, plat::ColourDepth depth, bool utf8 = true) const;

@@ -11,6 +11,7 @@
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -47,15 +48,25 @@ bool copy_program_file(const std::string& name, const std::string& dir) {
     return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name);
 }
 
+plat::TestPrinter& HeadlessTest::printer() {
+    static plat::TestPrinter p;
+    return p;
+}
+
 void HeadlessTest::SetUp() {
+    printer().reset();
+    plat::set_printer(&printer());
     plat::HeadlessBackend& h = plat::default_headless();
     plat::set_backend(&h);
     h.reset();
     app::reset_program_state();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
     plat::clear_end_signal();
+    plat::clear_file_faults();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
+    gfx::reset();
     plat::kit_start();
     app::set_colours();
 }
@@ -63,7 +74,9 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
     plat::clear_end_signal();
+    plat::clear_file_faults();
 }
 
 std::string HeadlessTest::dump() { return plat::screen_dump(); }

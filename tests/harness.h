@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/printer.h"
 
 namespace testing_support {
 
@@ -34,14 +35,18 @@ std::vector<std::uint8_t> file_bytes(const std::string& path);
 // Copies a file of the build's program directory (sample.cht, ...) into `dir`.
 bool copy_program_file(const std::string& name, const std::string& dir);
 
-// Every program-wide state reset, the kit started on the headless backend,
-// colours derived and the test clock set to 19 December 1992, 09:00.
+// Every program-wide state reset, the test printer installed, the kit started
+// on the headless backend, colours derived, the graphics layer in text mode
+// with the headless display, and the test clock set to 19 December 1992, 09:00.
 class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
     void keys(std::initializer_list<plat::Step> steps) { headless().script(steps); }
     plat::HeadlessBackend& headless() { return plat::default_headless(); }
+    // The printer every test prints to (reset and installed by SetUp), so no test
+    // reaches the system's spooler.
+    static plat::TestPrinter& printer();
     // The screen as text, for failure messages.
     static std::string dump();
 };

@@ -1,5 +1,5 @@
-// The generated sample.cht: a sound 1992 chart whose stored points are the
-// ones the program computes and its exercise dialog stores.
+// The generated sample.cht: a sound 1992 chart of the whole year whose stored
+// points are the ones the program computes and its exercise dialog stores.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,7 +33,8 @@ TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
     EXPECT_FALSE(text_of(g.reward).empty());
     EXPECT_EQ(text_of(s[0]), std::string(DEFAULT_STRATEGIES[0], 33));
 
-    ASSERT_GE(records.size(), 60u);
+    // Every day has a record, so whatever day the chart opens on shows data.
+    ASSERT_EQ(records.size(), 366u);
     EXPECT_EQ(static_cast<std::size_t>(h.day_count), records.size());
     std::set<int> kinds;
     int previous = 0, first_weight = 0, last_weight = 0, notes = 0;
@@ -64,6 +65,7 @@ TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
         }
     }
     EXPECT_GT(first_weight, last_weight) << "weights trend down";
+    EXPECT_LE(last_weight - h.goal_lb, 5) << "and end near the goal";
     EXPECT_GT(notes, 10);
     for (int code : {1, 3, 4, 5, 14, 35, 36}) EXPECT_TRUE(kinds.count(code)) << "kind " << code;
 }

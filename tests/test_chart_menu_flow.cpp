@@ -73,7 +73,11 @@ TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
               EXPECT_EQ(plat::screen_text(17, 6, 17), "Access DAILY MENU");
               EXPECT_EQ(plat::screen_text(24, 0, 42), "Intuitive exam of physical activity level.");
           }),
-          "4", key::RET, Step::check([] {  // the reviews are not built: the menu stays
+          "4", key::RET, Step::check([] {
+              EXPECT_TRUE(testing_support::screen_has("Tactics, Stretching, Other Routines"))
+                  << plat::screen_dump();
+          }),
+          key::ESC, Step::check([] {  // the review ends back in the review menu
               EXPECT_EQ(plat::screen_text(3, 7, 16), "- CHART REVIEW -") << plat::screen_dump();
           }),
           key::ESC, Step::check([] {

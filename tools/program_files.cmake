@@ -14,3 +14,24 @@ add_custom_command(
   VERBATIM)
 add_custom_target(sample_chart ALL DEPENDS ${SAMPLE_CHART})
 add_dependencies(program_files sample_chart)
+
+# manual.exe, the user guide program, under the name FitLedger starts.
+set(MANUAL_EXE ${CMAKE_BINARY_DIR}/progfiles/manual.exe)
+add_custom_command(
+  OUTPUT ${MANUAL_EXE}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:manual> ${MANUAL_EXE}
+  DEPENDS manual
+  COMMENT "Placing manual.exe"
+  VERBATIM)
+
+# FITLEDGR.WAY, the guide's pages, checked and written by mkguide from the
+# readable source tools/guide.txt.
+set(GUIDE_DATA ${CMAKE_BINARY_DIR}/progfiles/FITLEDGR.WAY)
+add_custom_command(
+  OUTPUT ${GUIDE_DATA}
+  COMMAND mkguide ${CMAKE_SOURCE_DIR}/tools/guide.txt ${GUIDE_DATA}
+  DEPENDS mkguide ${CMAKE_SOURCE_DIR}/tools/guide.txt
+  COMMENT "Writing FITLEDGR.WAY"
+  VERBATIM)
+add_custom_target(user_guide ALL DEPENDS ${MANUAL_EXE} ${GUIDE_DATA})
+add_dependencies(program_files user_guide)

@@ -1,8 +1,7 @@
 # A newcomer's first run in a real terminal: the Data Directory dialog proposes
-# <program directory>/CHARTS, the sample chart is installed and its goals shown, a
-# weight entered for 31 December (a day the sample leaves empty) is saved on leaving,
-# and a second start opens the Current Chart from the settings and directory files
-# with that weight in it.
+# <program directory>/CHARTS, the sample chart is installed and its goals shown, the
+# sample's weight of 31 December is replaced and saved on leaving, and a second start
+# opens the Current Chart from the settings and directory files with the new weight.
 . "$(dirname "$0")/tmux_drive.sh"
 td_start
 cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
@@ -29,6 +28,7 @@ go_to_new_years_eve() {
     td_wait_text 'Thursday December 31, 1992'
 }
 go_to_new_years_eve
+td_wait_text '152 lbs  ( 68.9 kg)'
 td_keys 1 Enter
 td_wait_text 'Pounds:'
 td_text 150
@@ -45,8 +45,9 @@ td_quit
 
 [ "$(stat -c %s "$TD_DIR/fitledgr.sys")" = 116 ] || td_fail "settings file is not 116 bytes"
 [ "$(stat -c %s "$TD_DIR/CHARTS/FITLEDGR.DIR")" = 562 ] || td_fail "directory file is not 562 bytes"
-[ "$(stat -c %s "$TD_DIR/CHARTS/FITLEDGR.000")" = $((sample_size + 128)) ] ||
-    td_fail "the chart did not gain one day record"
+[ "$(stat -c %s "$TD_DIR/CHARTS/FITLEDGR.000")" = "$sample_size" ] ||
+    td_fail "the chart gained or lost a day record"
+cmp -s "$TD_DIR/sample.cht" "$TD_DIR/CHARTS/FITLEDGR.000" && td_fail "the changed weight was not saved"
 
 td_run '"$FITLEDGER"'
 td_past_splash

@@ -1,0 +1,40 @@
+// The command line: without arguments FitLedger starts full screen; with them,
+// one of the sub-commands below runs and ends with an exit code scripts can
+// trust. Errors go to standard error, results to standard output or a file.
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// 0 done, 1 bad arguments or input, 2 a file problem.
+constexpr int EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_FILE = 2;
+
+using CommandFunction = int (*)(const std::vector<std::string>& args);
+
+struct SubCommand {
+    const char* name;
+    CommandFunction run;  // gets the arguments after the command's name
+    const char* summary;  // one line for the command list
+    const char* usage;    // the synopsis line(s)
+    const char* details;  // the rest of its manual page
+};
+
+// The sub-commands, in the order the help lists them.
+std::span<const SubCommand> sub_commands();
+
+// Runs a command line (the arguments after the program name, at least one).
+int run_command_line(const std::vector<std::string>& args);
+
+// The two commands of the chart files (app/cli_chart.cpp).
+int export_command(const std::vector<std::string>& args);
+int import_command(const std::vector<std::string>& args);
+
+// How a protected chart's password is asked for; tests replace it.
+struct CliHooks {
+    std::optional<std::string> (*ask_password)(const std::string& prompt) = nullptr;
+};
+inline CliHooks cli_hooks;
+}  // namespace app

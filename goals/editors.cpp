@@ -1,0 +1,218 @@
+// The goals menu and the goal editors. The editors work on copies of the
+// chart's values and put them back only when the entry is accepted: the kit's
+// text fields write into their buffers on every way out, ESC included.
+#include "goals/editors.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "chart/model.h"
+#include "goals/display.h"
+#include "platform/fields.h"
+#include "platform/window.h"
+
+namespace goals {
+namespace {
+constexpr int SWITCH_ITEM = 4;  // index of item 4 in the table
+constexpr const char* HIDE_TEXT = "4. Hide Goal Display  ";
+constexpr const char* AUTO_TEXT = "4. Auto Display Goals ";
+
+app::MenuTable goals_table{
+    nullptr, 0, -1, 1, 6,
+    {
+        {1, 5, "- GOALS MENU -", "", 0},
+        {3, 1, "1. Declare Goal Weight", "Set a healthy and attainable weight goal.", 1},
+        {4, 1, "2. Create Strategies  ", "Daily Chart Entry Strategy Check List is defined here.", 2},
+        {5, 1, "3. Form Goal Statement", "Make a definitive statement of your intentions!", 3},
+        {6, 1, HIDE_TEXT, "Turn Goal Statement display on or off", 4},
+        {8, 1, "H.  Help & Information", "How to make these techniques work for you.", 5},
+        {9, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 6},
+        {12, 4, "You Have To Know", "", 0},
+        {13, 3, "Where You're Going", "", 0},
+        {14, 5, "Before You Can", "", 0},
+        {15, 8, "Get There", "", 0},
+        {18, 3, "ESC to Exit Menu", "", 0},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+struct Line {
+    int row;
+    const char* text;
+};
+
+void put_lines(plat::WindowHandle w, int col, std::initializer_list<Line> lines) {
+    for (const Line& l : lines) plat::wn_puts(w, l.row, col, l.text);
+}
+
+// The editors' own windows: bordered, bar colours; null after the memory message.
+plat::WindowHandle open_editor(int height, const char* title, const char* border_text) {
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar,
+                                         app::colours.bright_bar);
+    if (!w) {
+        app::memory_problem(1);
+        return nullptr;
+    }
+    plat::wn_sync(w, false);
+    plat::wn_title(w, title);
+    plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
+    return w;
+}
+
+// Fields of the goal editors are yellow on the bar hue.
+plat::Field in_field_colour(plat::Field f, char fill) {
+    f.field_attr = app::colours.title;
+    f.fill = fill;
+    return f;
+}
+
+void set_switch_text() {
+    goals_table.items[SWITCH_ITEM].text = chart::current.header.show_goals ? HIDE_TEXT : AUTO_TEXT;
+}
+
+void switch_goal_display() {
+    chart::ChartHeader& h = chart::current.header;
+    h.show_goals = h.show_goals ? 0 : 1;
+    set_switch_text();
+    app::menus_changed = true;
+    chart::current.chart_changed = true;
+}
+
+
+struct Statement {
+    int row, col;
+    const char* prompt;
+    chart::GoalText chart::GoalTexts::*text;
+};
+// File order; the widths are GOAL_FIELD_WIDTHS.
+constexpr Statement kStatements[9] = {
+    {4, 5, "Long Term Goals: ", &chart::GoalTexts::long_goal_1},
+    {5, 5, "", &chart::GoalTexts::long_goal_2},
+    {6, 5, "", &chart::GoalTexts::long_goal_3},
+    {9, 5, "Short Term Goal: ", &chart::GoalTexts::short_goal},
+    {11, 5, "Make a specific plan of action: ", &chart::GoalTexts::plan_1},
+    {12, 5, "", &chart::GoalTexts::plan_2},
+    {13, 5, "", &chart::GoalTexts::plan_3},
+    {16, 5, "", &chart::GoalTexts::first_step},
+    {19, 5, "", &chart::GoalTexts::reward},
+};
+
+}  // namespace
+
+void edit_goal_weight() {
+    chart::ChartHeader& h = chart::current.header;
+    char kilos_text_buf[16];
+    std::snprintf(kilos_text_buf, sizeof kilos_text_buf, "%5.1f", static_cast<double>(h.goal_kg));
+    std::string kilos_text = kilos_text_buf;
+    char pounds_text_buf[8];
+    std::snprintf(pounds_text_buf, sizeof pounds_text_buf, "%3u", unsigned{h.goal_lb});
+    std::string pounds_text = pounds_text_buf;
+
+    plat::WindowHandle w = app::open_dialog(6, 13, 57, 8);
+    put_lines(w, 4,
+              {{1, "Most people tend to equate a particular weight"},
+               {2, "with fitness, but remember muscle weighs more than"},
+               {3, "fat.  As you shape up, you might actually gain a"},
+               {4, "few pounds even though the fat has melted away."},
+               {5, "Enter what you think is a reasonable and healthy"},
+               {6, "weight."}});
+    plat::wn_title(w, " Goal Weight ");
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+
+    std::uint16_t lb = h.goal_lb;
+    float kg = h.goal_kg;
+    const bool pounds = chart::settings.weight_english != 0;
+    const plat::Field f =
+        pounds ? plat::wn_gint(6, 13, "My goal weight (lbs) is: ", &lb, 3, 80, 700, &pounds_text)
+               : plat::wn_gfloat(6, 13, "My goal weight (kg) is: ", &kg, 5, 1, 20.0, 555.0, &kilos_text);
+    const int ran = plat::wn_run(w, in_field_colour(f, '_'));
+    plat::wn_close(w);
+    if (!ran) {
+        app::show_message(true, app::MSG_DATA_ENTRY);
+        return;
+    }
+    // ESC leaves both weights as they were.
+    if (plat::kit_escaped()) return;
+    if (pounds)
+        kg = static_cast<float>(lb * chart::KG_PER_LB);
+    else
+        lb = static_cast<std::uint16_t>(static_cast<double>(kg) * chart::LB_PER_KG);
+    // A weight taken marks the chart, even when it is the one already set.
+    h.goal_lb = lb;
+    h.goal_kg = kg;
+    chart::current.chart_changed = true;
+}
+
+void edit_strategies() {
+    plat::WindowHandle w = open_editor(22, " Fitness Goals & Strategies ", " RET: Ok   ESC: Cancel ");
+    put_lines(w, 3,
+              {{1, "These 8 lines monitor and shape your behavior.  Keep the strategies"},
+               {2, "defined for you when a chart is created or enter your plans here."},
+               {13, "They appear as the Strategy Check List found in the Daily Chart.  Analyze"},
+               {14, "their effectiveness with the Strategy Review. The 35 day graphs refer to"},
+               {15, "them by number.  "},
+               {17, "For example, if you marked the third strategy as used for a particular"},
+               {18, "day, a \"3\" will appear on the graph for that day.  The graphs provide"},
+               {19, "immediate visual feedback on the strategy's effectiveness."},
+               {21, "Check out the User Guide for the rational behind the default strategies."}});
+
+    chart::StrategyLines lines = chart::current.strategies;
+    plat::Form form;
+    for (int k = 0; k < chart::STRATEGY_COUNT; ++k)
+        form.fields.push_back(in_field_colour(
+            plat::wn_gtext(4 + k, 23, "", lines[static_cast<std::size_t>(k)], STRATEGY_FIELD_WIDTH), ' '));
+    const bool confirmed = plat::wm_frmget(w, form) == 1;
+    plat::wn_close(w);
+    if (!confirmed) return;
+    chart::current.strategies = lines;
+    chart::current.chart_changed = true;
+}
+
+void edit_goal_statements() {
+    plat::WindowHandle w = open_editor(21, " Goal Statements ", " ESC: Cancel ");
+    put_lines(w, 5,
+              {{1, "Here's where you get real about getting yourself into shape. You"},
+               {2, "will see these statements every time you go to work with your Chart."},
+               {15, "Declare the first step you will take toward your goal:"},
+               {18, "Enter an anticipated reward for success:"}});
+
+    chart::GoalTexts texts = chart::current.goals;
+    plat::Form form;
+    for (std::size_t i = 0; i < std::size(kStatements); ++i) {
+        const Statement& s = kStatements[i];
+        chart::GoalText& t = texts.*s.text;
+        // A longer text read from a file starts the field cut to its width.
+        t[static_cast<std::size_t>(GOAL_FIELD_WIDTHS[i])] = 0;
+        form.fields.push_back(
+            in_field_colour(plat::wn_gtext(s.row, s.col, s.prompt, t, GOAL_FIELD_WIDTHS[i]), '_'));
+    }
+    const bool confirmed = plat::wm_frmget(w, form) == 1;
+    plat::wn_close(w);
+    if (!confirmed) return;
+    chart::current.goals = texts;
+    chart::current.chart_changed = true;
+}
+
+void goals_menu() {
+    set_switch_text();
+    for (;;) {
+        const std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
+                                             app::colours.menu_border, goals_table, false);
+        switch (r) {
+            case app::MENU_ESC: return;
+            case 1: edit_goal_weight(); break;
+            case 2: edit_strategies(); break;
+            case 3: edit_goal_statements(); break;
+            case 4: switch_goal_display(); break;
+            case 5: show_goals_help(); break;
+            case 6: app::run_user_guide(); break;
+            default: break;
+        }
+    }
+}
+}  // namespace goals

@@ -1,0 +1,192 @@
+// Report lines to the screen or the printer, the printer's statuses, the graph
+// lines and the texts both monthly reports share.
+#include "report/output.h"
+
+#include <new>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/text.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+
+namespace report {
+namespace {
+constexpr const char* kPrinterMessages[] = {
+    "",
+    "Report printing process has been aborted.",
+    "Printer (LPT1) trouble:  check paper, power, cables, etc.",
+    "Printer (LPT1) is not ready!",
+    "Trouble printing (LPT1).  Is the printer on-line?",
+};
+constexpr std::string_view kInitials =
+    "S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S";
+constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Waits until the printer takes a character; the status of why it will not.
+std::int16_t wait_ready() {
+    plat::Printer& p = plat::printer();
+    for (;;) {
+        std::uint8_t st = p.status() & 0xF9;
+        if (plat::key_waiting()) return PRINT_KEY;  // the key stays for the caller to discard
+        if (st & plat::PRN_TIMEOUT) return PRINT_TIMEOUT;
+        if (st & plat::PRN_IO_ERROR) return PRINT_IO_ERROR;
+        if (st & plat::PRN_OUT_OF_PAPER) return PRINT_NO_PAPER;
+        if (!(st & plat::PRN_SELECTED)) return PRINT_IO_ERROR;
+        if (st == plat::PRN_READY) return PRINT_SENT;
+        plat::idle();
+    }
+}
+}  // namespace
+
+void reset_report_state() {
+    release_graph_lines();
+    reports = ReportState{};
+}
+
+std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::WindowHandle w) {
+    if (to_screen) return static_cast<std::int16_t>(plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
+    std::int16_t status = print_to_lpt1(text);
+    if (status == PRINT_SENT) return 0;
+    // Nothing of the run reaches the printer once it has failed.
+    plat::printer().end_job(false);
+    release_graph_lines();
+    plat::discard_keys();
+    show_printer_problem(status);
+    throw PrintAborted{};
+}
+
+void put_at_column(std::string& line, std::string_view text, int column) {
+    if (column < 1) return;
+    std::size_t at = static_cast<std::size_t>(column - 1);
+    for (std::size_t i = 0; i < text.size() && at + i < line.size(); ++i) line[at + i] = text[i];
+}
+
+std::int16_t print_to_lpt1(std::string_view text) {
+    plat::Printer& p = plat::printer();
+    for (char ch : text) {
+        std::int16_t status = wait_ready();
+        if (status != PRINT_SENT) return status;
+        if (ch == '\n') p.send('\r');
+        p.send(static_cast<std::uint8_t>(ch));
+    }
+    return PRINT_SENT;
+}
+
+const char* printer_message(std::int16_t status) {
+    return status >= 1 && status <= 4 ? kPrinterMessages[status] : "";
+}
+
+void show_printer_problem(std::int16_t status) {
+    if (status < 1 || status > 4) return;
+    plat::backend().beep();
+    app::show_alert(printer_message(status));
+}
+
+void release_graph_lines() {
+    for (auto& slot : reports.graph_lines) slot.reset();
+}
+
+bool obtain_graph_lines() {
+    // One more try after the memory message; a report that cannot have them ends.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool all = true;
+        for (auto& slot : reports.graph_lines) {
+            if (reports.refuse_graph_lines > 0) {
+                --reports.refuse_graph_lines;
+                all = false;
+                break;
+            }
+            slot.reset(new (std::nothrow) GraphLine{});
+            if (!slot) {
+                all = false;
+                break;
+            }
+        }
+        if (all) return true;
+        release_graph_lines();
+        app::memory_problem(1);
+    }
+    return false;
+}
+
+std::string centred(std::string_view text, int n) {
+    int len = static_cast<int>(text.size());
+    if (len >= n) return std::string(text);
+    int left = (n - len) / 2;
+    return std::string(static_cast<std::size_t>(left), ' ') + std::string(text) +
+           std::string(static_cast<std::size_t>(n - len - left), ' ');
+}
+
+std::string_view weekday_initials() { return kInitials; }
+
+MonthInfo month_info(int month) {
+    const chart::ChartHeader& h = chart::current.header;
+    auto length = [&](int m) { return m == 2 && h.leap_year ? 29 : kMonthDays[m - 1]; };
+    MonthInfo m;
+    if (month < 1 || month > 12) return m;
+    m.first_day = 1;
+    for (int i = 1; i < month; ++i) m.first_day += length(i);
+    m.days = length(month);
+    m.weekday = daily::weekday_of_date(month, 1, h.year - 1900);
+    return m;
+}
+
+bool month_has_entries(const MonthInfo& m) {
+    for (int i = 0; i < m.days; ++i) {
+        int day = m.first_day + i;
+        if (day >= 1 && day <= chart::MAX_DAY && chart::current.days[static_cast<std::size_t>(day)])
+            return true;
+    }
+    return false;
+}
+
+std::string progress_text(int month) {
+    return "Printing " + std::string(daily::month_name(month)) + " Report.";
+}
+
+std::string pause_text(int month) { return progress_text(month) + "  " + " Press Any Key to Continue "; }
+
+void clear_hint(std::int16_t to_screen, plat::WindowHandle w) {
+    if (!to_screen) plat::wn_puts(w, 11, 5, std::string(54, ' '));
+}
+
+void show_progress(int month, std::int16_t to_screen, plat::WindowHandle w) {
+    if (!to_screen) {
+        plat::wn_putsa(w, 11, 17, centred(progress_text(month), 27), app::colours.bright_bar);
+        plat::wn_puts(w, 12, 16, ABORT_HINT);
+    }
+    app::show_status(progress_text(month));
+}
+
+bool report_pause(int month) {
+    app::show_status(pause_text(month));
+    if (plat::wait_key() == key::ESC) return false;
+    app::show_status(progress_text(month));
+    return true;
+}
+
+std::int16_t no_entries_notice(int month, std::int16_t to_screen, plat::WindowHandle w) {
+    plat::wn_putsa(w, 11, 15, app::format("No Chart Entries for %s.", std::string(daily::month_name(month)).c_str()),
+                   app::colours.red_on_bar);
+    if (to_screen) {
+        app::show_status(" Press Any Key to Continue ");
+        plat::wait_key();
+        plat::wn_clr(w);
+    }
+    return 2;
+}
+
+void write_top_margin(std::int16_t to_screen, plat::WindowHandle w) {
+    int n = reports.layout.top_margin > 0 ? reports.layout.top_margin : 0;
+    report_line(std::string(static_cast<std::size_t>(n), '\n'), to_screen, w);
+}
+
+void write_footer(std::int16_t to_screen, plat::WindowHandle w) {
+    report_line(FOOTER_TEXT, to_screen, w);
+    if (!to_screen) report_line("\f", to_screen, w);
+}
+}  // namespace report

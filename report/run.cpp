@@ -1,0 +1,167 @@
+// The report run: the selection form, the destination, the page layout and the
+// reports month by month. A printer problem anywhere in a report comes back to
+// the selection form as a PrintAborted exception.
+#include "report/run.h"
+
+#include <string>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/text.h"
+#include "daily/calendar.h"
+#include "platform/fields.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
+#include "report/exercise.h"
+#include "report/output.h"
+#include "report/weight.h"
+
+namespace report {
+namespace {
+using Report = std::int16_t (*)(int month, plat::WindowHandle w, std::int16_t to_screen);
+
+struct RunKind {
+    const char* title;
+    Report report;
+};
+const RunKind kKinds[] = {
+    {" Monthly Weight Reports ", &weight_report},
+    {" Monthly Exercise Reports ", &exercise_report},
+};
+
+constexpr const char* kHint = "Select month by entering number associated with it.";
+
+app::MenuTable next_table{
+    nullptr, 0, -1, 1, 3,
+    {
+        {1, 5, "What's next?", "", 0},
+        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", 1},
+        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", 2},
+        {5, 3, "Cancel Printing", "Do not print reports.", 3},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+// Drops the run's print job on every way out that did not submit it, so no
+// spooler is left waiting for text.
+struct PrintJob {
+    ~PrintJob() { plat::printer().end_job(false); }
+};
+
+plat::Field month_field(int col, const char* prompt, std::int16_t* value, std::string* text) {
+    plat::Field f = plat::wn_gint(8, col, prompt, value, 2, 1, 12, text);
+    f.field_attr = app::colours.bright_bar;
+    f.fill = '_';
+    return f;
+}
+
+void set_page_layout() {
+    plat::WindowHandle w = app::open_dialog(6, 15, 60, 13);
+    plat::wn_title(w, " Set Page Layout ");
+    plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_puts(w, 1, 11, "Common Paper Sizes Using 6 Lines/Inch");
+    plat::wn_puts(w, 3, 9, "  Lettter:  66 lines    Legal:  84 lines");
+    plat::wn_puts(w, 4, 9, "Executive:  63 lines       A4:  70 lines");
+    plat::wn_puts(w, 6, 5, "Laser printer may require footer line set to 59.");
+    PageLayout& layout = reports.layout;
+    PageLayout edited = layout;
+    std::string top = std::to_string(layout.top_margin), margin = std::to_string(layout.footer_margin),
+                line = std::to_string(layout.footer_line);
+    const std::string margin_help = "Margin:  0 thru 20 lines";
+    plat::Form form;
+    form.fields = {
+        plat::wn_gint(9, 13, "Top Margin: ", &edited.top_margin, 2, 0, 20, &top,
+                      "Lines between top of page and body.", margin_help),
+        plat::wn_gint(9, 31, "Footer Margin: ", &edited.footer_margin, 2, 0, 20, &margin,
+                      "Lines between body and footer.", margin_help),
+        plat::wn_gint(10, 13, "Place Footer On Line Number: ", &edited.footer_line, 3, 56, 127, &line,
+                      "Footer:  the \"FitLedger\" printed on bottom of each page.", "Lines:  56 thru 127"),
+    };
+    for (plat::Field& f : form.fields) {
+        f.field_attr = app::colours.bright_bar;
+        f.fill = '_';
+    }
+    if (plat::wm_frmget(w, form) == 1) layout = edited;
+    plat::wn_close(w);
+}
+
+// Screen: one report window for all the months, each month's lines after the last's.
+void reports_to_screen(const RunKind& k, int first, int last) {
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 1, 0, 80, 23, app::colours.menu,
+                                         app::colours.menu_border);
+    if (!w) app::memory_problem(1);
+    plat::wn_sync(w, false);
+    for (int m = first; m <= last; ++m) k.report(m, w, 1);
+    plat::wn_close(w);
+}
+
+// Printer: every month in one job, submitted at the end. False when the job
+// failed (its message has been shown).
+bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandle w) {
+    PrintJob job;
+    try {
+        for (int m = first; m <= last; ++m) k.report(m, w, 0);
+    } catch (const PrintAborted&) {
+        return false;
+    }
+    if (plat::printer().end_job(true)) return true;
+    // The spooler refused the job: the same message as a printer off line.
+    release_graph_lines();
+    plat::discard_keys();
+    show_printer_problem(PRINT_IO_ERROR);
+    return false;
+}
+}  // namespace
+
+bool choose_page_layout() {
+    for (;;) {
+        std::int16_t r = app::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, app::colours.menu,
+                                       app::colours.menu_border, next_table, true);
+        if (r == 1) return true;
+        if (r != 2) return false;
+        set_page_layout();
+    }
+}
+
+void run_monthly_reports(int kind) {
+    if (kind < 0 || kind > 1) return;
+    const RunKind& k = kKinds[kind];
+    std::int16_t first = daily::cal.current_month, last = first;
+    std::string first_text = std::to_string(first), last_text = first_text;
+
+    plat::WindowHandle w = app::open_dialog(4, 12, 60, 13);
+    plat::wn_title(w, k.title);
+    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_puts(w, 2, 16, "Select Month(s) To Report.");
+    plat::wn_puts(w, 4, 10, "1. Jan     2. Feb     3. Mar     4. Apr");
+    plat::wn_puts(w, 5, 10, "5. May     6. Jun     7. July    8. Aug");
+    plat::wn_puts(w, 6, 10, "9. Sept   10. Oct    11. Nov    12. Dec");
+    plat::Form form;
+    form.fields = {month_field(13, "First Month: ", &first, &first_text),
+                   month_field(31, "Last Month: ", &last, &last_text)};
+
+    // A failed print comes back here, with the months last entered.
+    for (;;) {
+        app::show_status("Select and print monthly report(s).");
+        plat::wn_putsa(w, 11, 5, kHint, app::colours.bright_bar);
+        if (plat::wm_frmget(w, form) != 1) break;
+        release_graph_lines();
+        if (last < first) {
+            plat::wn_putsa(w, 11, 5, "First Month must be earlier or same as Last Month. ",
+                           app::colours.red_on_bar);
+            plat::wn_putsa(w, 12, 16, " Press Any Key to Continue ", app::colours.red_on_bar);
+            plat::wait_key();
+            plat::wn_puts(w, 12, 16, ABORT_HINT);
+            continue;
+        }
+        if (app::ask_confirm(4) == 1) {
+            reports_to_screen(k, first, last);
+            break;
+        }
+        if (!choose_page_layout()) break;
+        if (reports_to_printer(k, first, last, w)) break;
+    }
+    release_graph_lines();
+    plat::wn_close(w);
+}
+}  // namespace report

@@ -1,0 +1,60 @@
+// The four fourteen-day reviews of the Current Chart: the whole year as text
+// rows in the shared ListRows, shown fourteen at a time by the list viewer, with
+// RETURN opening the day on the daily entry screen and the changed rows rebuilt.
+#pragma once
+#include <array>
+#include <string>
+
+#include "chart/model.h"
+
+namespace review {
+
+constexpr int ROW_WIDTH = 71;
+
+enum ReviewKind {
+    DAILY_ACTIVITIES = 1,  // weight, activity level, note
+    AEROBIC_OVERVIEW = 2,  // weight, which exercise, note
+    AEROBIC_DETAILS = 3,   // one row per exercise entry
+    STRATEGY_CHECKS = 4,   // weight, the eight strategy marks, note
+};
+
+// What the open review has built: the row count of the last gathering and the
+// first row of every day of the year (entry 0 unused).
+struct ReviewState {
+    int review_row_count = 0;
+    std::array<int, chart::MAX_DAY + 1> day_to_row{};
+};
+inline ReviewState reviews;
+
+// Runs review `kind` (1..4) until ESC; every ListRows slot is empty afterwards.
+void review_show(int kind);
+
+// Builds every row of the year into ListRows from slot 0 with the progress
+// window, fills `day_to_row` and sets review_row_count. On a row that cannot be
+// allocated it reports so, frees what it built and returns false (count 0).
+bool review_gather(int* day_to_row, int kind);
+
+// Writes the row or rows of one day into the slots from `first_row` on; a kind 3
+// day uses one more slot for each of its second and third entries in use.
+// An exercise code outside the catalogue is set to 0 in the record here.
+void review_build_day(int first_row, int kind, int month, int day_of_month, int day_of_year);
+
+// Frees the review's rows and sets the count to 0; three bells for every slot
+// still holding a row afterwards.
+void review_free_rows();
+
+// Appends the 10-character unit label of an entry's rate to `row`.
+void rate_unit_label(std::string& row, int code);
+
+// The F10 action of the Strategy Check List review: the eight strategy lines.
+void show_strategies();
+
+// The text of one review row as the rows are built (71 characters), for the
+// day's record `d` (null: no record) and, in kind 3, its entry `entry` (1..3).
+// `with_date` false gives the 5 blanks of a kind 3 follow-on row.
+std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month,
+                            int entry = 1, bool with_date = true);
+
+// Forgets the review state (a fresh program run).
+void reset_reviews();
+}  // namespace review

@@ -1,0 +1,166 @@
+// The system printer device: a job appended to LPT1.PRN without a spooler, or
+// piped to a spooler process (a small stand-in script here) that is killed
+// before its input ends when the job is dropped.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/printer.h"
+#include "report/run.h"
+#include "tests/harness.h"
+#include "tests/report_fixture.h"
+
+using testing_support::TempDir;
+using testing_support::file_bytes;
+
+namespace {
+std::string text_of(const std::string& path) {
+    auto b = file_bytes(path);
+    return std::string(b.begin(), b.end());
+}
+
+void write_text(const std::string& path, const std::string& text, mode_t mode = 0644) {
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+// Sends text the way the report code does: a character whenever the printer is ready.
+std::uint8_t send_all(plat::Printer& p, const std::string& text) {
+    for (char c : text) {
+        std::uint8_t st = 0;
+        while ((st = p.status()) == plat::PRN_BUSY) ::usleep(1000);
+        if (st != plat::PRN_READY) return st;
+        p.send(static_cast<std::uint8_t>(c));
+    }
+    return plat::PRN_READY;
+}
+
+bool no_child_left() {
+    errno = 0;
+    return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+class SystemPrinterTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    plat::SystemPrinter printer;
+    std::string job_file = dir.file("lp-stand-in.job");
+    // A spooler that keeps its input only once it has all of it, then exits with `rc`.
+    void stand_in_spooler(int rc = 0) {
+        std::string script = dir.file("lp-stand-in");
+        write_text(script,
+                   "#!/bin/sh\ncat > \"$0.part\" || exit 1\nmv \"$0.part\" \"$0.job\"\nexit " +
+                       std::to_string(rc) + "\n",
+                   0755);
+        printer.spooler = script;
+    }
+};
+
+TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
+    printer.spooler = "fitledger-no-such-spooler";
+    // A dropped job where there was no file leaves no file.
+    EXPECT_EQ(send_all(printer, "lost"), plat::PRN_READY);
+    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_FALSE(plat::file_exists("LPT1.PRN"));
+
+    EXPECT_EQ(send_all(printer, "first\r\n\f"), plat::PRN_READY);
+    EXPECT_TRUE(printer.end_job(true));
+    EXPECT_EQ(text_of("LPT1.PRN"), "first\r\n\f");
+    struct stat st{};
+    ASSERT_EQ(::stat("LPT1.PRN", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(send_all(printer, "aborted half"), plat::PRN_READY);
+    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_EQ(text_of("LPT1.PRN"), "first\r\n\f") << "a dropped job leaves the file as it was";
+
+    send_all(printer, "second");
+    EXPECT_TRUE(printer.end_job(true));
+    EXPECT_EQ(text_of("LPT1.PRN"), "first\r\n\fsecond");
+    EXPECT_FALSE(printer.job_open());
+}
+
+TEST_F(SystemPrinterTest, AFileThatCannotBeOpenedIsAnIoError) {
+    printer.spooler = "fitledger-no-such-spooler";
+    ASSERT_EQ(plat::make_directory("LPT1.PRN"), 0);
+    EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
+    EXPECT_TRUE(printer.job_open()) << "the failed job still has to be ended";
+    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_TRUE(plat::directory_exists("LPT1.PRN"));
+}
+
+TEST_F(SystemPrinterTest, SpoolerGetsTheWholeJobOnSubmit) {
+    stand_in_spooler();
+    // More than a pipe holds, so the printer is busy at times.
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "line " + std::to_string(i) + " of the report\r\n";
+    EXPECT_EQ(send_all(printer, text), plat::PRN_READY);
+    EXPECT_TRUE(printer.end_job(true));
+    EXPECT_EQ(text_of(job_file), text);
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(SystemPrinterTest, DroppedJobNeverReachesTheSpooler) {
+    stand_in_spooler();
+    EXPECT_EQ(send_all(printer, std::string(3000, 'x')), plat::PRN_READY);
+    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_FALSE(plat::file_exists(job_file));
+    EXPECT_TRUE(no_child_left());
+    EXPECT_FALSE(printer.job_open());
+}
+
+TEST_F(SystemPrinterTest, SpoolerEndingWithAnErrorFailsTheSubmit) {
+    stand_in_spooler(3);
+    send_all(printer, "text\r\n");
+    EXPECT_FALSE(printer.end_job(true));
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(SystemPrinterTest, SpoolerThatCannotStartIsAnIoError) {
+    std::string script = dir.file("broken-lp");
+    write_text(script, "#!/fitledger/no/such/shell\n", 0755);
+    printer.spooler = script;
+    EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
+    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_TRUE(no_child_left());
+}
+
+// The report run on the system printer: two months reach the spooler as one job;
+// a key while printing leaves no job.
+class SpoolerRun : public testing_support::ReportTest {
+  protected:
+    void TearDown() override {
+        plat::set_printer(nullptr);
+        ReportTest::TearDown();
+    }
+    plat::SystemPrinter system;
+};
+
+TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
+    TempDir dir;
+    write_text(dir.file("lp"), "#!/bin/sh\ncat > \"$0.part\" && mv \"$0.part\" \"$0.job\"\n", 0755);
+    system.spooler = dir.file("lp");
+    plat::set_printer(&system);
+    day(3, 5, 150);
+    day(4, 5, 149);
+    print(3, 4);
+    std::string job = text_of(dir.file("lp.job"));
+    EXPECT_EQ(pages_of(plain(job)).size(), 2u);
+    EXPECT_EQ(job.substr(job.size() - 3), "\r\n\f");
+    EXPECT_TRUE(no_child_left());
+
+    ASSERT_TRUE(plat::remove_file(dir.file("lp.job")));
+    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x",
+          key::RET, key::ESC});
+    report::run_monthly_reports(report::WEIGHT_REPORTS);
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
+    EXPECT_TRUE(no_child_left());
+}
+}  // namespace
