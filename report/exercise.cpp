@@ -90,11 +90,11 @@ struct Pages {
     void header() { exercise_page_header(w, to_screen, month, m.days, m.weekday, m.first_day); }
     bool pause() { return !to_screen || report_pause(month); }
 
-    // The step after every body line: a pause on the screen now and then, the
-    // footer after the month's last line, a new page when this one is full.
+    // The step after every body line: a pause on the screen at the page's 20th
+    // line, the footer after the month's last line, a new page when this one is full.
     std::int16_t page_break(bool last_line) {
         ++line_count;
-        if (to_screen && line_count % 20 == 0 && !report_pause(month)) return ESCAPED;
+        if (to_screen && line_count == 20 && !report_pause(month)) return ESCAPED;
         const PageLayout& l = reports.layout;
         if (last_line) {
             if (!pause()) return ESCAPED;
