@@ -12,6 +12,7 @@
 
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
 #include "tests/report_fixture.h"
@@ -162,5 +163,42 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
     EXPECT_TRUE(no_child_left());
+}
+// The status byte as the line printer reads it before every character: the
+// bits tested in their order, bits 1 and 2 ignored, a busy or acknowledging
+// printer waited for until a key ends the wait, and a key before any problem.
+class PrinterStatusOrder : public testing_support::ReportTest {};
+
+TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
+    struct Case {
+        std::uint8_t status;
+        std::int16_t result;
+        bool key_first;  // a key is waiting at the first poll
+    } cases[] = {
+        {0x90, report::PRINT_SENT, false},
+        {0x96, report::PRINT_SENT, false},  // bits 1 and 2 are masked off
+        {0xB9, report::PRINT_TIMEOUT, false},  // time-out before I/O error and paper
+        {0xB8, report::PRINT_IO_ERROR, false},  // I/O error before paper
+        {0xB0, report::PRINT_NO_PAPER, false},
+        {0x20, report::PRINT_NO_PAPER, false},  // paper before the selected bit
+        {0x80, report::PRINT_IO_ERROR, false},  // not selected
+        {0x10, report::PRINT_KEY, false},  // busy: polled until the key
+        {0xD0, report::PRINT_KEY, false},  // acknowledge set: not ready either
+        {0x01, report::PRINT_KEY, true},   // a waiting key comes before any problem
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});
+        printer().reset();
+        printer().status_byte = c.status;
+        headless().reset();
+        bool busy = c.result == report::PRINT_KEY && !c.key_first;
+        if (c.key_first) keys({"z"});
+        else keys({plat::Step::quiet(busy ? 5 : -1), "z"});
+        EXPECT_EQ(report::print_to_lpt1("ab\n"), c.result);
+        EXPECT_EQ(printer().job, c.result == report::PRINT_SENT ? "ab\r\n" : "");
+        if (busy) EXPECT_EQ(printer().polls, 6);
+        if (c.result == report::PRINT_KEY) EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
+    }
+    headless().reset();
 }
 }  // namespace
