@@ -12,6 +12,7 @@
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
 #include "goals/editors.h"
+#include "graph/views.h"
 #include "platform/screen.h"
 #include "report/run.h"
 #include "review/reviews.h"
@@ -120,6 +121,9 @@ void chart_menu() {
                 review_menu();
                 refresh_chart_items();
                 break;
+            case 3:  // only a chart with values has graphs
+                if (refresh_chart_items()) graph::views_menu();
+                break;
             case 4:
             case 5:
                 if (refresh_chart_items())
@@ -127,7 +131,7 @@ void chart_menu() {
                 break;
             case 6: goals::goals_menu(); break;
             case 9: run_user_guide(); break;
-            default: break;  // graphs, manager and options are not here yet
+            default: break;  // the manager and the options are not here yet
         }
     }
 }
@@ -136,10 +140,16 @@ void open_charts() {
     // Blanks after the label wipe the main menu's title text until the chart's
     // own title is written, so no stray words pass for a chart name meanwhile.
     plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  " + std::string(32, ' '));
-    if (chart::open_current_chart(shell.today.year) == 1) chart::open_current_chart(shell.today.year);
-    chart_menu();
-    chart::save_if_changed();
+    int opened = chart::open_current_chart(shell.today.year);
+    if (opened == 1) opened = chart::open_current_chart(shell.today.year);
+    if (opened == chart::CHARTS_IN_USE) return;
+    // A save that failed (message 12) keeps the chart open with its edits: leaving
+    // asks again, and the user can free space and say yes, or say no.
+    do {
+        chart_menu();
+    } while (!chart::save_if_changed());
     chart::release_days();
+    chart::unlock_data_directory();
 }
 
 // The windows of these tables are closed by reset_menus like every other menu's.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "graph/plot_cli.h"
+
 namespace app {
 namespace {
 
@@ -35,7 +37,7 @@ constexpr const char* CSV_COLUMNS =
 
 int help_command(const std::vector<std::string>& args);
 
-constexpr SubCommand COMMANDS[] = {
+const SubCommand COMMANDS[] = {
     {"export", &export_command, "Write one chart as CSV.",
      "fitledger export [CHART] [-o FILE]",
      "DESCRIPTION\n"
@@ -58,7 +60,8 @@ constexpr SubCommand COMMANDS[] = {
      "       Reads FILE.csv, in the form export writes, into a new chart of the Data\n"
      "       Directory named by fitledgr.sys in the current directory, and makes it the\n"
      "       Current Chart, as the chart manager's Create New Chart does. A Data\n"
-     "       Directory holds at most 20 charts.\n"
+     "       Directory holds at most 20 charts. While FitLedger has a chart of that\n"
+     "       directory open, import writes nothing and ends with code 2.\n"
      "\n"
      "       Every row is checked first, against the limits of the program's own\n"
      "       fields (weights 80 to 700 lb or 20 to 555 kg, points 0 to 200, ...). Each\n"
@@ -74,9 +77,9 @@ constexpr SubCommand COMMANDS[] = {
      "                   dates, or this year for a file without rows); every date must\n"
      "                   lie in it\n"
      "\n"},
+    {"plot", &graph::plot_command, graph::PLOT_SUMMARY, graph::PLOT_USAGE, graph::PLOT_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
-    // plot (graph::plot_command, graph/plot_cli.h) joins here when the graphs land.
 };
 
 const SubCommand* find_command(std::string_view name) {

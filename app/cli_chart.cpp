@@ -10,6 +10,7 @@
 
 #include "app/chart_csv.h"
 #include "app/cli.h"
+#include "app/cli_locate.h"
 #include "app/program.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
@@ -19,7 +20,6 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
-#include "platform/secret.h"
 
 namespace app {
 namespace {
@@ -46,31 +46,14 @@ struct QuietBackend : plat::Backend {
     void show_final(const plat::Screen&, int) override {}
 };
 
-// The settings of the current directory and the directory file they name, into
-// chart::settings and chart::directory. False (reported) when either is missing.
-bool read_chart_files(const char* command) {
-    auto s = plat::read_file(chart::SETTINGS_FILE);
-    if (!s) {
-        error(command, std::string("cannot read ") + chart::SETTINGS_FILE +
-                           " in the current directory (" + why() +
-                           "); start FitLedger here once to set up a Data Directory");
-        return false;
-    }
-    chart::settings = chart::format::decode_settings(*s);
-    std::string dir = chart::directory_file_name();
-    auto d = plat::read_file(dir);
-    if (!d || d->size() < chart::format::DIRECTORY_BYTES) {
-        error(command, "cannot read the Data Directory's " + dir +
-                           (d ? std::string(": the file is too short") : " (" + why() + ")"));
-        return false;
-    }
-    chart::directory = chart::format::decode_directory(*d);
-    return true;
-}
-
-bool is_chart_number(const std::string& s) {
-    return !s.empty() && s.size() <= 2 && s.find_first_not_of("0123456789") == std::string::npos;
-}
+// The Data Directory's lock for as long as the import writes.
+struct DirectoryHold {
+    int fd = -1;
+    DirectoryHold() = default;
+    DirectoryHold(const DirectoryHold&) = delete;
+    DirectoryHold& operator=(const DirectoryHold&) = delete;
+    ~DirectoryHold() { plat::unlock_directory(fd); }
+};
 
 struct ExportArgs {
     std::optional<std::string> chart, output;
@@ -88,49 +71,6 @@ bool parse_export(const std::vector<std::string>& args, ExportArgs& out) {
             if (out.chart) return false;
             out.chart = a;
         }
-    }
-    return true;
-}
-
-// The chart file export reads: a path, a chart number of the Data Directory, or
-// the Current Chart. Empty (reported) when there is none.
-std::string chart_to_export(const ExportArgs& a, int& code) {
-    if (a.chart && !is_chart_number(*a.chart)) return *a.chart;
-    if (!read_chart_files("export")) {
-        code = EXIT_FILE;
-        return {};
-    }
-    const int count = chart::directory.last_index + 1;
-    int n = a.chart ? std::stoi(*a.chart) - 1 : chart::settings.current_chart;
-    if (!a.chart && (n < 0 || n >= count)) {
-        error("export", "the settings name no Current Chart; give a chart number or file");
-        code = EXIT_USAGE;
-        return {};
-    }
-    if (n < 0 || n >= count) {
-        error("export", "no chart " + *a.chart + " in " + chart::text_of(chart::settings.data_path) +
-                            " (it holds " + std::to_string(count) + ")");
-        code = EXIT_USAGE;
-        return {};
-    }
-    return chart::chart_file_name(n);
-}
-
-// A protected chart is exported only with its password, as it is opened only
-// with it.
-bool password_given(const chart::ChartHeader& h) {
-    if (!h.password_on) return true;
-    auto ask = cli_hooks.ask_password ? cli_hooks.ask_password : &plat::read_secret;
-    std::optional<std::string> typed =
-        ask("Password for chart \"" + csv::cp437_to_utf8(chart::text_of(h.title)) + "\": ");
-    if (!typed) {
-        error("export", "the chart is password protected, and there is no terminal to ask on");
-        return false;
-    }
-    std::string cp;
-    if (!csv::utf8_to_cp437(*typed, cp) || cp != chart::text_of(h.password)) {
-        error("export", "wrong password");
-        return false;
     }
     return true;
 }
@@ -278,36 +218,21 @@ int export_command(const std::vector<std::string>& args) {
         error("export", "bad arguments; see fitledger export --help");
         return EXIT_USAGE;
     }
-    int code = EXIT_DONE;
-    std::string file = chart_to_export(a, code);
-    if (file.empty()) return code;
-
-    auto bytes = plat::read_file(file);
-    if (!bytes) {
-        error("export", "cannot read " + file + " (" + why() + ")");
-        return EXIT_FILE;
+    LocateResult where = locate_chart(a.chart.value_or(""));
+    if (where.code != EXIT_DONE) {
+        error("export", where.error);
+        return where.code;
     }
-    chart::ChartHeader header;
-    chart::GoalTexts goals;
-    chart::StrategyLines strategies{};
-    std::vector<chart::DayEntry> records;
-    chart::format::ReadReport r =
-        chart::format::decode_chart(*bytes, header, goals, strategies, records);
-    if (bytes->size() < chart::format::RECORDS_AT || header.year < 1900 || header.year > 2099) {
-        error("export", file + " is not a FitLedger chart");
-        return EXIT_FILE;
+    ChartFile chart_file;
+    std::string problem;
+    if (int code = read_chart_quietly(where.path, chart_file, problem); code != EXIT_DONE) {
+        error("export", problem);
+        return code;
     }
-    if (!r.complete || r.skipped > 0) {
-        error("export", file + " is damaged (cut short, or records of no day); open it in "
-                               "FitLedger and save it to keep what can be read");
-        return EXIT_FILE;
-    }
-    if (!password_given(header)) return EXIT_USAGE;
-
     chart::DayTable days;
-    for (const chart::DayEntry& d : records)
+    for (const chart::DayEntry& d : chart_file.records)
         days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
-    std::string text = csv::write_chart(header, days);
+    std::string text = csv::write_chart(chart_file.header, days);
     if (!a.output) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_FILE;
@@ -336,7 +261,24 @@ int import_command(const std::vector<std::string>& args) {
         return EXIT_USAGE;
     }
     int year = a.year ? a.year : data.year ? data.year : plat::today().year;
-    if (!read_chart_files("import")) return EXIT_FILE;
+    std::string problem;
+    if (!read_data_directory(problem)) {
+        error("import", problem);
+        return EXIT_FILE;
+    }
+    // A FitLedger with a chart of this directory open holds its lock: its saves
+    // would undo the new directory entry.
+    DirectoryHold hold;
+    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
+        plat::LockResult::Busy) {
+        error("import", "charts in use by another FitLedger; leave its charts and import again");
+        return EXIT_FILE;
+    }
+    // Read again now that nobody else can write them.
+    if (!read_data_directory(problem)) {
+        error("import", problem);
+        return EXIT_FILE;
+    }
     return write_new_chart(title, data, year);
 }
 }  // namespace app

@@ -2,12 +2,14 @@
 #include "app/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "app/colours.h"
 #include "app/menu.h"
 #include "app/program.h"
 #include "platform/dos.h"
+#include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -77,7 +79,20 @@ void show_message(bool caution, int code) {
     alert_line(message_text(code), caution ? " CAUTION " : "");
 }
 
-void show_alert(std::string_view text) { alert_line(text, ""); }
+void show_alert(std::string_view text, bool caution) { alert_line(text, caution ? " CAUTION " : ""); }
+
+bool confirm_box(int row, int col, int width, std::string_view prompt) {
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, row, col, width, 3, colours.alert, colours.alert_border);
+    if (!w) memory_problem(1);  // the field then keeps its "y"
+    std::array<char, 2> answer{'y', 0};
+    plat::Field f = plat::wn_gtext(1, 4, std::string(prompt), answer, 1);
+    f.prompt_attr = colours.alert;
+    f.fill = '_';
+    plat::wn_run(w, f);
+    plat::wn_close(w);
+    return answer[0] == 'y' || answer[0] == 'Y';
+}
 
 void busy_box(int stage) {
     switch (stage) {

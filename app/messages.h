@@ -28,8 +28,13 @@ enum MessageCode {
 const char* message_text(int code);
 // The coded box; returns after a key.
 void show_message(bool caution, int code);
-// A one-line alert box without a title, centred on row 8; returns after a key.
-void show_alert(std::string_view text);
+// A one-line alert box centred on row 8, titled " CAUTION " when `caution` (no
+// title otherwise); returns after a key.
+void show_alert(std::string_view text, bool caution = false);
+// A question box (shadowed, alert colours, frame at row, col, width x 3 inside)
+// with a one-character field starting "y" at row 1, column 4: true when the field
+// holds "y" or "Y" after RETURN or ESC.
+bool confirm_box(int row, int col, int width, std::string_view prompt);
 // Busy indicator: 1 show, 2 dim, 3 brighten, 0 remove.
 void busy_box(int stage);
 // The fatal " File Problem! " box; ends the program with exit code 1 (never returns).

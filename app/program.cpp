@@ -9,12 +9,15 @@
 #include "app/messages.h"
 #include "app/screens.h"
 #include "app/shell.h"
+#include "chart/files.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
+#include "platform/dos.h"
 #include "platform/fields.h"
+#include "platform/hangup.h"
 #include "review/list_rows.h"
 #include "report/output.h"
 #include "review/reviews.h"
@@ -55,16 +58,7 @@ void open_screen_areas() {
 // " Exit Program? [YES/No] ": true when the user keeps the "y".
 bool confirm_exit() {
     show_status("Quit Program");
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 10, 20, 35, 3, colours.alert,
-                                         colours.alert_border);
-    if (!w) memory_problem(1);  // the field then keeps its "y": the program ends
-    std::array<char, 2> answer{'y', 0};
-    plat::Field f = plat::wn_gtext(1, 4, " Exit Program? [YES/No] ", answer, 1);
-    f.prompt_attr = colours.alert;
-    f.fill = '_';
-    plat::wn_run(w, f);
-    plat::wn_close(w);
-    return answer[0] == 'y' || answer[0] == 'Y';
+    return confirm_box(10, 20, 35, " Exit Program? [YES/No] ");
 }
 
 void main_menu_loop() {
@@ -107,6 +101,8 @@ int run_program() {
     set_colours();
     splash_screen();
     shell.today = plat::today();
+    // Temporary files of a settings save that was killed half-way.
+    plat::remove_stale_temp_files(".", chart::SETTINGS_FILE);
     open_screen_areas();
     main_menu_loop();
     shutdown_screen();
@@ -121,6 +117,7 @@ void reset_program_state() {
     colours = Colours{};
     reset_message_state();
     chart::reset_chart_state();
+    chart::reset_file_state();
     reset_chart_menus();
     daily::reset_calendar();
     exercise::reset_catalogue();
@@ -131,16 +128,19 @@ void reset_program_state() {
     report::reset_report_state();
 }
 
-namespace {
-int guarded_run() {
+int run_guarded() {
     try {
         return run_program();
     } catch (const ProgramExit& e) {
         plat::kit_stop();
         return e.code;
+    } catch (const plat::TerminalGone& gone) {
+        daily::hang_day_in_progress();
+        chart::keep_unsaved_chart();
+        plat::kit_stop();
+        return 128 + gone.signal;
     }
 }
-}  // namespace
 
-int main_entry() { return plat::run_on_terminal(&guarded_run); }
+int main_entry() { return plat::run_on_terminal(&run_guarded); }
 }  // namespace app

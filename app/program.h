@@ -11,6 +11,10 @@ struct ProgramExit {
 
 // Runs FitLedger on the installed backend; returns the exit code.
 int run_program();
+// run_program with its ways out: a fatal box or failed first run (its exit code),
+// and a closed terminal or kill (the changed chart kept beside its file, 128 + the
+// signal's number).
+int run_guarded();
 // Installs the terminal backend, runs the program, restores the terminal.
 int main_entry();
 }  // namespace app

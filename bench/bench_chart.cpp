@@ -52,6 +52,18 @@ void BM_LoadFullChart(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadFullChart)->Unit(benchmark::kMicrosecond);
 
+// Opening a chart as the program does: the header and goals first (for the goal
+// display and the password), then the whole chart, from one read of its file.
+void BM_OpenFullChart(benchmark::State& state) {
+    FullChart c;
+    for (auto _ : state) {
+        chart::read_chart_head();
+        chart::load_chart();
+    }
+    state.counters["records"] = chart::count_records(chart::current.days);
+}
+BENCHMARK(BM_OpenFullChart)->Unit(benchmark::kMicrosecond);
+
 void BM_EncodeFullChart(benchmark::State& state) {
     FullChart c;
     for (auto _ : state)

@@ -15,7 +15,8 @@ bool create_chart(std::string_view title, int year) {
         app::show_message(true, app::MSG_CANT_CREATE);
         return false;
     }
-    save_if_changed();
+    // A chart whose save failed stays current with its edits.
+    if (!save_if_changed()) return false;
     release_days();
 
     int n = ++directory.last_index;
@@ -27,9 +28,7 @@ bool create_chart(std::string_view title, int year) {
     current.file_name = chart_file_name(n);
     settings.current_chart = static_cast<std::int16_t>(n);
 
-    write_settings();
-    save_chart(false);
-    write_directory();
+    save_new_chart();
     app::menus_changed = true;
     return true;
 }

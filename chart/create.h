@@ -7,7 +7,8 @@ namespace chart {
 // chart at opening, a new Data Directory): the chart held before is offered for
 // saving and released, the new one becomes the Current Chart and its settings,
 // chart and directory files are written. False (message 4) when twenty charts
-// exist already. The manager's " Create Personal Chart " dialog asks for the
+// exist already, and false when the chart held before could not be saved (it
+// stays current with its changes). The manager's " Create Personal Chart " dialog asks for the
 // title and year and then comes here.
 bool create_chart(std::string_view title, int year);
 }  // namespace chart

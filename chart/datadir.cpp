@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "app/messages.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
@@ -54,12 +55,21 @@ bool edit_path(plat::WindowHandle w, int row, std::array<char, 50>& path) {
 // What became of an attempt to take the typed path as the Data Directory.
 enum class PathUse { Taken, Again, Fail };
 
+// A directory file that lists a chart. An empty one is what a first run killed
+// before it wrote the settings leaves: nothing there to protect, so it is reused.
+bool lists_charts(const std::string& path) {
+    std::string name = join_path(path, "FITLEDGR.DIR");
+    if (!plat::file_exists(name)) return false;
+    auto bytes = plat::read_file(name);
+    return !bytes || format::decode_directory(*bytes).last_index >= 0;
+}
+
 PathUse take_path(const std::string& path) {
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
         app::show_message(true, app::MSG_NEED_SPACE);
         return PathUse::Fail;
     }
-    if (plat::file_exists(join_path(path, "FITLEDGR.DIR"))) {
+    if (lists_charts(path)) {
         // The charts listed there stay untouched.
         app::show_message(true, app::MSG_DIR_EXISTS);
         return PathUse::Again;
@@ -73,14 +83,15 @@ PathUse take_path(const std::string& path) {
     return PathUse::Taken;
 }
 
-// Settings and an empty directory file; a set-up that cannot write them leaves
-// no settings file behind, so the next start asks again.
+// An empty directory file, then the settings: the settings file completes the
+// first run, so it is written last. A set-up that cannot write them leaves no
+// settings file (nor its own empty directory file) behind: the next start asks again.
 bool write_first_files() {
     app::show_status("       Initializing Path.");
-    if (!write_settings()) return false;
     app::show_status("       Creating Directory.");
-    if (!reset_directory()) {
-        plat::remove_file(SETTINGS_FILE);
+    if (!reset_directory()) return false;
+    if (!write_settings()) {
+        plat::remove_file(directory_file_name());
         return false;
     }
     app::show_status("       Creating Chart.");

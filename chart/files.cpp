@@ -33,23 +33,55 @@ format::Bytes read_whole(const std::string& name) {
     return std::move(*bytes);
 }
 
-// A file that cannot be created or opened for writing (its directory missing,
-// or the file read-only) ends the program.
+// A file that cannot be created or opened for writing (its directory missing or
+// refusing new files, or the file read-only) ends the program. An existing
+// writable file in a directory that refuses new files is written in place.
 void require_writable(const std::string& name) {
-    bool openable = plat::directory_exists(parent_of(name)) &&
-                    (!plat::file_exists(name) || plat::file_writable(name));
+    std::string dir = parent_of(name);
+    bool openable = plat::directory_exists(dir) &&
+                    (plat::file_exists(name) ? plat::file_writable(name) : plat::directory_writable(dir));
     if (!openable) app::file_problem(name);
 }
 
+// The chart file read for its header, kept for the load that follows at once, so
+// opening a chart reads its file only once.
+struct HeadRead {
+    std::string name;
+    format::Bytes bytes;
+};
+HeadRead g_head;
+
 // A write that fails on the way (a full disk) leaves the old file as it was.
-bool write_whole(const std::string& name, const format::Bytes& bytes) {
-    require_writable(name);
+bool write_checked(const std::string& name, const format::Bytes& bytes) {
+    if (name == g_head.name) g_head = HeadRead{};
     if (plat::write_file_atomic(name, bytes)) return true;
     app::show_message(true, app::MSG_WRITE_FAILED);
     return false;
 }
 
+bool write_whole(const std::string& name, const format::Bytes& bytes) {
+    require_writable(name);
+    return write_checked(name, bytes);
+}
+
 void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
+
+// A recovery file is kept until the chart is saved or the user says no to saving.
+void discard_recovery() {
+    if (current.file_name.empty()) return;
+    std::string kept = recovery_file_name();
+    if (plat::file_exists(kept)) plat::remove_file(kept);
+}
+
+// A chart made current whose directory entry and settings wait for its file.
+bool g_listing_due = false;
+
+// The Data Directory whose lock this program holds.
+struct DirectoryLock {
+    std::string path;
+    int fd = -1;
+};
+DirectoryLock g_lock;
 }  // namespace
 
 std::string join_path(std::string_view dir, std::string_view name) {
@@ -77,6 +109,8 @@ void read_settings() {
 bool write_settings() { return write_whole(SETTINGS_FILE, format::encode_settings(settings)); }
 
 void read_directory() {
+    // Temporary files of saves that were killed half-way.
+    plat::remove_stale_temp_files(text_of(settings.data_path), "FITLEDGR.");
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name);
     directory = format::decode_directory(b);
@@ -94,14 +128,15 @@ bool reset_directory() {
 }
 
 void read_chart_head() {
-    format::Bytes b = read_whole(current.file_name);
-    format::decode_chart_head(b, current.header, current.goals);
-    if (b.size() < format::HEADER_BYTES) report_short_read();
+    g_head = HeadRead{current.file_name, read_whole(current.file_name)};
+    format::decode_chart_head(g_head.bytes, current.header, current.goals);
+    if (g_head.bytes.size() < format::HEADER_BYTES) report_short_read();
 }
 
-void load_chart() {
+namespace {
+// The chart image `b` into memory, replacing the records held.
+void hang_chart(const format::Bytes& b) {
     release_days();
-    format::Bytes b = read_whole(current.file_name);
     std::vector<DayEntry> records;
     format::ReadReport r =
         format::decode_chart(b, current.header, current.goals, current.strategies, records);
@@ -118,11 +153,24 @@ void load_chart() {
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
     exercise::apply_personal_option(current.header);
     daily::choose_opening_day();
+    current.chart_changed = false;  // a chart just read has nothing to save
+    g_listing_due = false;
+}
+}  // namespace
+
+void load_chart() {
+    format::Bytes b;
+    if (g_head.name == current.file_name && !g_head.name.empty()) b = std::move(g_head.bytes);
+    else b = read_whole(current.file_name);
+    g_head = HeadRead{};
+    hang_chart(b);
 }
 
 void save_chart(bool ask) {
     if (ask && app::ask_confirm(1) != 1) {
         current.chart_changed = false;  // not asked again until the next change
+        discard_recovery();             // the user's own "no"
+        g_listing_due = false;
         return;
     }
     app::busy_box(1);
@@ -132,14 +180,84 @@ void save_chart(bool ask) {
         format::encode_chart(current.header, current.goals, current.strategies, current.days);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
     app::busy_box(3);
-    bool written = write_whole(current.file_name, image);
+    bool written = write_checked(current.file_name, image);
     app::busy_box(0);
     // After a failed write the chart is only in memory (a new chart has no file
     // at all): keep offering to save it.
     current.chart_changed = !written;
+    if (!written) return;
+    discard_recovery();
+    if (g_listing_due && write_directory()) {
+        g_listing_due = false;
+        write_settings();
+    }
 }
 
-void save_if_changed() {
+void save_new_chart() {
+    g_listing_due = true;
+    save_chart(false);
+}
+
+bool save_if_changed() {
     if (current.chart_changed) save_chart(true);
+    return !current.chart_changed;
+}
+
+std::string recovery_file_name() { return current.file_name + ".unsaved"; }
+
+bool lock_data_directory() {
+    std::string dir = text_of(settings.data_path);
+    if (g_lock.fd >= 0 && g_lock.path == dir) return true;
+    int fd = -1;
+    // The lock of the directory left behind is kept until the new one is held.
+    switch (plat::lock_directory(dir, fd)) {
+        case plat::LockResult::Taken:
+            unlock_data_directory();
+            g_lock = DirectoryLock{dir, fd};
+            return true;
+        case plat::LockResult::Busy:
+            app::show_alert("Charts in use by another FitLedger.", true);
+            return false;
+        // A directory that cannot be opened is reported when its files are read.
+        case plat::LockResult::Unavailable: return true;
+    }
+    return true;
+}
+
+void unlock_data_directory() {
+    plat::unlock_directory(g_lock.fd);
+    g_lock = DirectoryLock{};
+}
+
+void reset_file_state() {
+    unlock_data_directory();
+    g_head = HeadRead{};
+    g_listing_due = false;
+}
+
+void offer_recovery() {
+    std::string kept = recovery_file_name();
+    if (current.file_name.empty() || !plat::file_exists(kept)) return;
+    if (!app::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
+        plat::remove_file(kept);
+        return;
+    }
+    auto bytes = plat::read_file(kept);
+    if (!bytes) {
+        report_short_read();
+        return;
+    }
+    hang_chart(*bytes);
+    // Still only in memory: leaving asks "Save Changes?". The file goes once the
+    // chart is saved or the user says no.
+    current.chart_changed = true;
+}
+
+bool keep_unsaved_chart() {
+    if (!current.chart_changed || current.file_name.empty()) return true;
+    // No boxes: the terminal may be gone.
+    return plat::write_file_atomic(
+        recovery_file_name(),
+        format::encode_chart(current.header, current.goals, current.strategies, current.days));
 }
 }  // namespace chart

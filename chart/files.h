@@ -34,6 +34,33 @@ void read_chart_head();
 void load_chart();
 // Writes the whole Current Chart; with `ask` it first offers "Save Changes?".
 void save_chart(bool ask);
-// save_chart with the question, when the chart has changed.
-void save_if_changed();
+// save_chart with the question, when the chart has changed. False when changes
+// are still unsaved after it (the save failed): the caller must then keep the
+// chart rather than release it.
+bool save_if_changed();
+// The first save of a chart just made current: its file first, then the directory
+// file that lists it, then the settings that name it, so that a kill or failure
+// in between never leaves a file naming one that does not exist. When the chart
+// file cannot be written, the other two follow its first save that succeeds.
+void save_new_chart();
+
+// "<chart file>.unsaved": where a changed chart is kept when the terminal goes
+// away before the user could answer "Save Changes?" (never the chart itself).
+std::string recovery_file_name();
+// Writes the changed Current Chart to its recovery file; true when there was
+// nothing to keep or it was kept.
+bool keep_unsaved_chart();
+// After a chart has been loaded: when changes of it were kept, asks "Recover
+// unsaved changes?"; yes puts them in memory (still to be saved), no removes them.
+void offer_recovery();
+
+// While a chart of the Data Directory in data_path is open, this program holds
+// the directory's lock, so a second FitLedger cannot overwrite its saves. False,
+// after the message box "Charts in use by another FitLedger.", when another holds it
+// (a lock held on another directory is kept then). Call it again whenever
+// data_path changes; a directory that cannot be opened is left to the file reads.
+bool lock_data_directory();
+void unlock_data_directory();
+// No lock held and nothing remembered of earlier reads (tests).
+void reset_file_state();
 }  // namespace chart

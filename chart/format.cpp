@@ -294,6 +294,7 @@ ReadReport decode_chart(ByteView file, ChartHeader& h, GoalTexts& goals, Strateg
         report.complete = false;
     }
     records.clear();
+    records.reserve(std::min(wanted, in_file));
     for (std::size_t i = 0; i < std::min(wanted, in_file); ++i) {
         DayEntry d = decode_day(part(file, RECORDS_AT + i * DAY_BYTES, DAY_BYTES));
         if (d.day < 1 || d.day > MAX_DAY) {

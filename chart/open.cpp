@@ -54,6 +54,10 @@ void set_title(int n, const char* title) {
 
 int first_run() {
     if (!init_data_directory()) end_program(1);
+    if (!lock_data_directory()) return CHARTS_IN_USE;
+    // A directory taken over from a first run killed half-way may hold its
+    // temporary files.
+    plat::remove_stale_temp_files(text_of(settings.data_path), "FITLEDGR.");
     if (!plat::file_exists(SAMPLE_FILE)) {
         app::show_message(true, app::MSG_NO_SAMPLE);
         return 1;
@@ -99,6 +103,7 @@ void open_named_chart() {
     }
     load_with_busy_box();
     close_goal_window(w);
+    offer_recovery();
     app::show_chart_title();
 }
 }  // namespace
@@ -106,6 +111,7 @@ void open_named_chart() {
 int open_current_chart(int year) {
     if (!settings_exist()) return first_run();
     read_settings();
+    if (!lock_data_directory()) return CHARTS_IN_USE;
     read_directory();
     if (settings.current_chart == NO_CHART && blank_chart(year)) return 0;
     open_named_chart();

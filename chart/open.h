@@ -8,5 +8,10 @@ namespace chart {
 // only when a first run found no sample chart (the caller then calls it once
 // more, which creates a blank chart); otherwise 0. A cancelled or failed set-up
 // ends the program with exit code 1, a sample that cannot be copied with 2.
+// The chart opened holds the lock of its Data Directory (see lock_data_directory),
+// and kept unsaved changes of it are offered back.
 int open_current_chart(int year);
+// What open_current_chart returns when another FitLedger holds the Data
+// Directory (after its message box); nothing has been opened or written.
+inline constexpr int CHARTS_IN_USE = 2;
 }  // namespace chart

@@ -182,6 +182,24 @@ void store_day(Caller& c) {
     entry.day_changed = false;
 }
 
+}  // namespace
+
+void hang_day_in_progress() {
+    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
+    std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
+    if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot)
+        return;
+    scratch->day = cal.current_day;
+    scratch->month = cal.current_month;
+    scratch->mday = cal.current_mday;
+    slot = std::move(scratch);
+    entry.record = slot.get();
+    entry.on_scratch = false;
+    entry.day_changed = false;
+    chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
+}
+
+namespace {
 void leave_day(Caller& c) {
     clear_day_area(false, false, true);
     store_day(c);

@@ -59,6 +59,10 @@ void show_exercise_labels();
 // The date line of the current date at row 2.
 void show_date_line();
 
+// The program is ending with the chart kept unsaved: a changed day still being
+// edited in the scratch day joins the chart first (no boxes).
+void hang_day_in_progress();
+
 // The name shown for an activity level 0..5 (11 characters).
 const char* activity_name(int level);
 

@@ -310,10 +310,14 @@ int aerobic_menu(DayEntry& record) {
                                     app::colours.menu_border, aerobic_table, false);
         if (r == app::MENU_ESC) break;
         if (r == RESULT_PERSONAL) {
-            // A new name shows at once on the lines of Personal Option entries.
-            if (define_personal_option())
+            // A new name shows at once on the lines of Personal Option entries;
+            // the duration the next dialog starts from stays the last one typed.
+            if (define_personal_option()) {
+                const std::string duration = field_texts.duration;
                 for (int entry = 1; entry <= ENTRY_COUNT; ++entry)
                     show_entry_lines(w, record, entry);
+                field_texts.duration = duration;
+            }
             continue;
         }
         if (r < 1 || r > 6) continue;

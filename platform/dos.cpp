@@ -1,7 +1,9 @@
 // File system and process services on Linux.
 #include "platform/dos.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -12,6 +14,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -70,7 +73,8 @@ int make_directory(const std::string& path) {
         g_errno = ENOENT;
         return DOS_FILE_NOT_FOUND;
     }
-    if (::mkdir(path.c_str(), 0777) == 0) return DOS_OK;
+    // Charts hold health data: only their owner may look.
+    if (::mkdir(path.c_str(), 0700) == 0) return DOS_OK;
     int e = errno;
     g_errno = e;
     if (e == EEXIST) return directory_exists(path) ? DOS_OK : DOS_ACCESS;
@@ -128,39 +132,229 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
 
 void fail_writes_after(int n) { g_fail_after = n; }
 
+namespace {
+struct FileFaults {
+    int nth = -1, error = 0;
+    int kill_at = -1;
+    int kind = -1, kind_error = 0;
+    int calls = 0;
+};
+FileFaults g_faults;
+
+// The error a test wants this call to fail with, 0 for none.
+int fault(FileCall kind) {
+    int n = g_faults.calls++;
+    if (n == g_faults.kill_at) throw ProcessKilled{};
+    if (g_faults.kind == static_cast<int>(kind)) return g_faults.kind_error;
+    return n == g_faults.nth ? g_faults.error : 0;
+}
+
+int open_for(FileCall kind, const std::string& path, int flags, mode_t mode = 0) {
+    if (int e = fault(kind)) {
+        errno = e;
+        return -1;
+    }
+    return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+}
+
+bool write_out(int fd, const std::vector<std::uint8_t>& bytes, std::size_t size) {
+    if (int e = fault(FileCall::Write)) {
+        // Half of it, as a disk filling up would.
+        write_all(fd, bytes.data(), size / 2);
+        errno = e;
+        return false;
+    }
+    return write_all(fd, bytes.data(), size);
+}
+
+bool sync_file(int fd) {
+    if (int e = fault(FileCall::Sync)) {
+        errno = e;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+// Closes in every case; false when the close reported a failure (data lost).
+bool close_file(int fd) {
+    int e = fault(FileCall::Close);
+    bool ok = ::close(fd) == 0;
+    if (e) errno = e;
+    return ok && !e;
+}
+
+bool rename_over(const std::string& from, const std::string& to) {
+    if (int e = fault(FileCall::Rename)) {
+        errno = e;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool cut_to(int fd, std::size_t size) {
+    if (int e = fault(FileCall::Truncate)) {
+        errno = e;
+        return false;
+    }
+    return ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+}
+
+// The file a chain of symbolic links ends at (the path itself when it is none).
+std::string link_target(const std::string& path) {
+    std::string p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buf) return p;
+        std::string t(buf, static_cast<std::size_t>(n));
+        p = t[0] == '/' ? t : parent_of(p) + "/" + t;
+    }
+    return p;
+}
+
+void sync_directory(const std::string& dir) {
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+// A directory without write permission: the new bytes over the old ones, then
+// the file cut to their length, then flushed. The file must exist already.
+bool write_in_place(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                    std::size_t size) {
+    int fd = open_for(FileCall::OpenInPlace, path, O_WRONLY);
+    if (fd < 0) return false;
+    bool ok = write_out(fd, bytes, size) && cut_to(fd, size) && sync_file(fd);
+    int e = errno;
+    if (!close_file(fd) && ok) {
+        ok = false;
+        e = errno;
+    }
+    errno = e;
+    return ok;
+}
+}  // namespace
+
+void fail_file_call(int nth, int error) {
+    g_faults.nth = g_faults.calls + nth;
+    g_faults.error = error;
+}
+
+void fail_file_calls(FileCall kind, int error) {
+    g_faults.kind = static_cast<int>(kind);
+    g_faults.kind_error = error;
+}
+
+void clear_file_faults() { g_faults = FileFaults{}; }
+
+void kill_at_file_call(int nth) { g_faults.kill_at = g_faults.calls + nth; }
+
+int file_calls_made() { return g_faults.calls; }
+
+bool directory_writable(const std::string& path) {
+    if (g_faults.kind == static_cast<int>(FileCall::CreateTemp)) {
+        g_errno = g_faults.kind_error;
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) == 0) return true;
+    g_errno = errno;
+    return false;
+}
+
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    bool injected = g_fail_after == 0;
+    if (g_fail_after > 0) --g_fail_after;
+    // An injected failure writes half the bytes, as a disk filling up would.
+    std::size_t size = injected ? bytes.size() / 2 : bytes.size();
+
+    const std::string target = link_target(path);
+    const std::string tmp = target + ".tmp" + std::to_string(::getpid());
+    int fd = open_for(FileCall::CreateTemp, tmp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0 && errno == EEXIST) {
+        // Left by an earlier process of the same number: nobody is writing it.
+        ::unlink(tmp.c_str());
+        fd = open_for(FileCall::CreateTemp, tmp, O_WRONLY | O_CREAT | O_EXCL, 0600);
+    }
     if (fd < 0) {
-        g_errno = errno;
+        int e = errno;
+        if ((e == EACCES || e == EPERM || e == EROFS) && file_exists(target)) {
+            bool ok = write_in_place(target, bytes, size) && !injected;
+            if (!ok) g_errno = injected ? ENOSPC : errno;
+            return ok;
+        }
+        g_errno = e;
         return false;
     }
     // The new file takes the place of the old one with the old one's permissions
     // (a chart the user made private stays private).
     struct stat old{};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-    bool injected = g_fail_after == 0;
-    if (g_fail_after > 0) --g_fail_after;
-    // An injected failure writes half the bytes, as a disk filling up would.
-    std::size_t size = injected ? bytes.size() / 2 : bytes.size();
-    bool ok = write_all(fd, bytes.data(), size) && !injected && ::fsync(fd) == 0;
-    if (!ok) g_errno = injected ? ENOSPC : errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) {
-        g_errno = errno;
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = write_out(fd, bytes, size) && !injected && sync_file(fd);
+    int e = injected ? ENOSPC : errno;
+    if (!close_file(fd) && ok) {
         ok = false;
+        e = errno;
+    }
+    if (ok && !rename_over(tmp, target)) {
+        ok = false;
+        e = errno;
     }
     if (!ok) {
         ::unlink(tmp.c_str());
+        g_errno = e;
         return false;
     }
     // Make the rename itself durable.
-    int dfd = ::open(parent_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    sync_directory(parent_of(target));
     return true;
+}
+
+void remove_stale_temp_files(const std::string& dir, const std::string& prefix) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        auto at = name.rfind(".tmp");
+        if (name.compare(0, prefix.size(), prefix) != 0 || at == std::string::npos || at < prefix.size())
+            continue;
+        std::string digits = name.substr(at + 4);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        auto pid = static_cast<pid_t>(std::stol(digits));
+        // Our own number: this process is not writing anything now.
+        bool alive = pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (!alive) stale.push_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) {
+        std::string p = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
+    }
+}
+
+LockResult lock_directory(const std::string& path, int& fd) {
+    fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        g_errno = errno;
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return LockResult::Taken;
+    int e = errno;
+    ::close(fd);
+    fd = -1;
+    g_errno = e;
+    return e == EWOULDBLOCK ? LockResult::Busy : LockResult::Unavailable;
+}
+
+void unlock_directory(int fd) {
+    if (fd >= 0) ::close(fd);
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
@@ -204,8 +398,8 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     ::posix_spawnattr_init(&attr);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGQUIT);
+    // Signals FitLedger ignores for itself are the guide's own again.
+    for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
     ::posix_spawnattr_setsigdefault(&attr, &defaults);
     ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
 

@@ -16,6 +16,8 @@ bool file_exists(const std::string& path);
 // True when the file may be written as well as read (it opens for update).
 bool file_writable(const std::string& path);
 bool directory_exists(const std::string& path);
+// True when new files can be made in the directory.
+bool directory_writable(const std::string& path);
 // 0 when made (or it is already a directory); 2 when the path leading to it does
 // not exist; another error number otherwise.
 int make_directory(const std::string& path);
@@ -24,16 +26,46 @@ std::optional<std::string> current_directory();
 // Free bytes on the file system holding `path` (its nearest existing directory).
 std::optional<std::uint64_t> free_bytes(const std::string& path);
 
-// Whole-file helpers. write_file_atomic writes a temporary file beside `path`,
-// flushes it and renames it over `path`: the old file stays intact on failure.
+// Whole-file helpers. write_file_atomic writes a temporary file "<file>.tmp<pid>"
+// beside the file, flushes it and renames it over the file: the old file stays
+// intact on failure. A symbolic link is written through (its target replaced in
+// the target's directory). A directory that refuses new files gets the bytes
+// written into the existing file in place, cut to length only once they are all
+// in, and flushed. False whenever any step failed.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// Removes the temporary files of write_file_atomic in `dir` whose names start with
+// `prefix` and whose process no longer runs (left by a killed save).
+void remove_stale_temp_files(const std::string& dir, const std::string& prefix);
+
+// An advisory lock on a directory (flock on the directory itself, opened read-only,
+// so files replaced inside it do not matter), held until unlocked or the process ends.
+enum class LockResult { Taken, Busy, Unavailable };
+LockResult lock_directory(const std::string& path, int& fd);
+void unlock_directory(int fd);
 bool copy_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 
 // Tests: make the next `n` atomic writes fail (as a full disk would), -1 never.
 void fail_writes_after(int n);
+
+// Tests: faults of the file-changing calls (creating a temporary file, opening in
+// place, writing, flushing, closing, renaming, cutting to length) beneath the
+// functions above. Every such call counts from the last clear_file_faults.
+enum class FileCall { CreateTemp, OpenInPlace, Write, Sync, Close, Rename, Truncate };
+// The `nth` call from now (0 the next one) fails with `error`.
+void fail_file_call(int nth, int error);
+// Every call of `kind` fails with `error` (CreateTemp: a directory that refuses
+// new files, which directory_writable then reports too).
+void fail_file_calls(FileCall kind, int error);
+void clear_file_faults();
+// The `nth` call from now throws ProcessKilled instead of running: what is on disk
+// then is what a process killed at that point leaves.
+struct ProcessKilled {};
+void kill_at_file_call(int nth);
+// The calls counted since clear_file_faults.
+int file_calls_made();
 
 struct LaunchResult {
     bool started = false;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/hangup.h"
 #include "platform/headless.h"
 
 namespace plat {
@@ -112,16 +113,30 @@ void flush() {
     backend().present(g_screen);
 }
 
+// Every wait for the user ends the modal stack once the terminal has gone.
 KeyCode wait_key() {
+    check_end_signal();
     flush();
-    return backend().read_key();
+    KeyCode k = backend().read_key();
+    check_end_signal();
+    return k;
 }
 
 bool key_waiting() {
+    check_end_signal();
     flush();
     return backend().key_waiting();
 }
 
+void redraw_all() {
+    g_dirty = true;
+    backend().redraw();
+}
+
 void discard_keys() { backend().discard_keys(); }
-void idle() { backend().idle(); }
+
+void idle() {
+    check_end_signal();
+    backend().idle();
+}
 }  // namespace plat

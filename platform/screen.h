@@ -76,6 +76,8 @@ struct Backend {
     virtual void idle() {}
     // The console bell.
     virtual void beep() {}
+    // Something else drew over the terminal (a picture): send every cell next time.
+    virtual void redraw() {}
     // Text for the normal console outside the full screen (memory message fallback).
     virtual void console_write(std::string_view text) = 0;
     // After the full screen has ended: leave rows 0..last_row of `s` on the console.
@@ -94,4 +96,6 @@ void idle();
 void flush();
 // Marks the screen as changed since it was last presented.
 void touch();
+// The whole screen is sent again on the next present, not only its changes.
+void redraw_all();
 }  // namespace plat

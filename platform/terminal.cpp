@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +18,8 @@
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/hangup.h"
+#include "platform/pixel_output.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -284,11 +287,19 @@ class TerminalBackend : public Backend {
     void pause_ms(int ms) override { napms(ms); }
     void idle() override;
     void beep() override;
+    // A picture was drawn over the terminal: paint every cell again now.
+    void redraw() override {
+        if (active_ && !too_small_) redraw_all();
+        else need_full_ = true;
+    }
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
+    // For the pixel display, which writes its own colours.
+    ColourDepth colour_depth() const { return depth_; }
+    bool utf8() const { return utf8_; }
 
   private:
     void set_up_colours();
@@ -601,10 +612,17 @@ bool TerminalBackend::poll(int timeout_ms) {
 }
 
 KeyCode TerminalBackend::read_key() {
+    // The wait wakes now and then, so an ending signal that came just before it
+    // began is seen within a second; a read that fails at once is a failure.
+    constexpr int kWakeMs = 1000;
     while (pending_.empty()) {
+        check_end_signal();
         if (!active_) start();
-        if (poll(-1)) {
+        auto began = std::chrono::steady_clock::now();
+        if (poll(kWakeMs)) {
             input_errors_ = 0;
+        } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
+            // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
             // A blocking read that keeps failing: the terminal is gone.
             throw std::runtime_error("the terminal's keyboard input has ended");
@@ -717,9 +735,23 @@ bool g_have_modes = false;
 char g_restore[512];
 std::size_t g_restore_len = 0;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction g_previous[std::size(kFatalSignals)];
+// What each signal does while FitLedger has the terminal. Fatal ones give the
+// terminal back and end at once. Ending ones (a closed window, a polite kill) are
+// only noted, so the program keeps unsaved work before it ends. A write past a
+// file-size limit or into a closed pipe fails as a write instead of killing.
+enum class SignalUse { Fatal, Ending, Ignored };
+struct SignalRule {
+    int sig;
+    SignalUse use;
+};
+constexpr SignalRule kSignals[] = {
+    {SIGINT, SignalUse::Fatal},    {SIGQUIT, SignalUse::Fatal},   {SIGABRT, SignalUse::Fatal},
+    {SIGSEGV, SignalUse::Fatal},   {SIGBUS, SignalUse::Fatal},    {SIGFPE, SignalUse::Fatal},
+    {SIGILL, SignalUse::Fatal},    {SIGUSR1, SignalUse::Fatal},   {SIGUSR2, SignalUse::Fatal},
+    {SIGALRM, SignalUse::Fatal},   {SIGTERM, SignalUse::Ending},  {SIGHUP, SignalUse::Ending},
+    {SIGXFSZ, SignalUse::Ignored}, {SIGPIPE, SignalUse::Ignored},
+};
+struct sigaction g_previous[std::size(kSignals)];
 
 extern "C" void on_fatal_signal(int sig) {
     // Only async-signal-safe calls: bytes prepared in advance and the saved modes.
@@ -732,18 +764,39 @@ extern "C" void on_fatal_signal(int sig) {
     ::raise(sig);
 }
 
+extern "C" void on_ending_signal(int sig) {
+    if (record_end_signal(sig)) return;  // the key wait takes it from here
+    // A second one: the program did not get round to ending, so end now.
+    struct sigaction dfl{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(sig, &dfl, nullptr);
+    on_fatal_signal(sig);
+}
+
 void install_signal_handlers() {
-    struct sigaction sa{};
-    sa.sa_handler = on_fatal_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        ::sigaction(kFatalSignals[i], &sa, &g_previous[i]);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction sa{};
+        sigemptyset(&sa.sa_mask);
+        switch (kSignals[i].use) {
+            case SignalUse::Fatal:
+                sa.sa_handler = on_fatal_signal;
+                sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+                break;
+            case SignalUse::Ending:
+                // No SA_RESTART: the blocking key read returns at once.
+                sa.sa_handler = on_ending_signal;
+                sa.sa_flags = SA_NODEFER;
+                break;
+            case SignalUse::Ignored: sa.sa_handler = SIG_IGN; break;
+        }
+        ::sigaction(kSignals[i].sig, &sa, &g_previous[i]);
+    }
 }
 
 void remove_signal_handlers() {
-    for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
-        ::sigaction(kFatalSignals[i], &g_previous[i], nullptr);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i)
+        ::sigaction(kSignals[i].sig, &g_previous[i], nullptr);
 }
 
 void restore_at_exit() {
@@ -784,10 +837,16 @@ int run_on_terminal(int (*program)()) {
     g_running = term.get();
     install_signal_handlers();
     set_backend(term.get());
+    // The views' pictures go to the terminal around curses (platform/pixel_display.cpp).
+    std::unique_ptr<gfx::Tty> pixel_tty = gfx::make_terminal_tty(out, fileno(in));
+    gfx::TerminalDisplay pixel_display(*pixel_tty, term->colour_depth(), term->utf8());
+    gfx::set_display(&pixel_display);
 
     int rc = 0;
     try {
         rc = program();
+    } catch (const TerminalGone& gone) {
+        rc = 128 + gone.signal;  // ended below by the signal itself
     } catch (const std::exception& e) {
         term->stop();
         std::fprintf(stderr, "fitledger: %s\n", e.what());
@@ -798,11 +857,15 @@ int run_on_terminal(int (*program)()) {
         rc = 1;
     }
     term->stop();
+    gfx::set_display(nullptr);
     set_backend(nullptr);
     remove_signal_handlers();
     g_running = nullptr;
     term.reset();
     if (tty) std::fclose(tty);
+    // A closed window or a kill: the program has kept what it could; now the
+    // process ends by that signal, as its parent expects.
+    if (int sig = end_signal()) end_by_signal(sig);
     return rc;
 }
 }  // namespace plat

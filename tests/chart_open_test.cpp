@@ -170,7 +170,10 @@ TEST_F(OpenChart, TypedPathKeepsItsCase) {
 TEST_F(OpenChart, ExistingDirectoryFileOrMissingParentAsksAgain) {
     with_sample();
     std::filesystem::create_directory(charts);
-    plat::write_file_atomic(charts + "/FITLEDGR.DIR", format::encode_directory(ChartDirectory{}));
+    ChartDirectory one;
+    set_text(one.titles[0], "Kept");
+    one.last_index = 0;
+    plat::write_file_atomic(charts + "/FITLEDGR.DIR", format::encode_directory(one));
     format::Bytes listed = file_bytes(charts + "/FITLEDGR.DIR");
     std::string other = dir->file("Other");
     keys({key::RET, Step::check([&] { EXPECT_TRUE(screen_has("Directory exists.  Please re-enter.")) << dump(); }),

@@ -11,6 +11,8 @@
 #include "app/shell.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/hangup.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
@@ -59,8 +61,11 @@ void HeadlessTest::SetUp() {
     h.reset();
     app::reset_program_state();
     plat::fail_writes_after(-1);
+    plat::clear_end_signal();
+    plat::clear_file_faults();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
     plat::clear_screen(0x07);
+    gfx::reset();
     plat::kit_start();
     app::set_colours();
 }
@@ -68,6 +73,8 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
+    plat::clear_end_signal();
+    plat::clear_file_faults();
 }
 
 std::string HeadlessTest::dump() { return plat::screen_dump(); }
@@ -84,14 +91,7 @@ void ProgramTest::TearDown() {
     HeadlessTest::TearDown();
 }
 
-int ProgramTest::run_program() {
-    try {
-        return app::run_program();
-    } catch (const app::ProgramExit& e) {
-        plat::kit_stop();
-        return e.code;
-    }
-}
+int ProgramTest::run_program() { return app::run_guarded(); }
 void ProgramTest::run_until_script_ends() {
     try {
         int code = run_program();

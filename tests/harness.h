@@ -36,8 +36,8 @@ std::vector<std::uint8_t> file_bytes(const std::string& path);
 bool copy_program_file(const std::string& name, const std::string& dir);
 
 // Every program-wide state reset, the test printer installed, the kit started
-// on the headless backend, colours derived and the test clock set to
-// 19 December 1992, 09:00.
+// on the headless backend, colours derived, the graphics layer in text mode
+// with the headless display, and the test clock set to 19 December 1992, 09:00.
 class HeadlessTest : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -409,6 +409,20 @@ TEST_F(Cli, AFullDirectoryTakesNoTwentyFirstChart) {
     EXPECT_EQ(cli({"export", "20"}).code, 0);
 }
 
+TEST_F(Cli, ImportWaitsWhileAnotherFitLedgerHasTheChartsOpen) {
+    first_run();
+    ASSERT_TRUE(put_file(dir->file("empty.csv"), "date\n"));
+    int other = -1;
+    ASSERT_EQ(plat::lock_directory(charts(), other), plat::LockResult::Taken);
+    const auto before = files();
+    CliRun r = cli({"import", "empty.csv"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("charts in use by another FitLedger"), std::string::npos) << r.err;
+    EXPECT_EQ(files(), before);
+    plat::unlock_directory(other);
+    EXPECT_EQ(cli({"import", "empty.csv"}).code, 0);
+}
+
 TEST_F(Cli, AProtectedChartIsExportedOnlyWithItsPassword) {
     first_run();
     std::string bytes = text_of_file(chart_file(0));

@@ -125,6 +125,11 @@ TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
         {1, "150", 150, 68.04f, "150 lbs  ( 68.0 kg)"},
         {0, "68", 149, 68.0f, "149 lbs  ( 68.0 kg)"},
         {0, "100.5", 221, 100.5f, "221 lbs  (100.5 kg)"},
+        // The limits themselves are accepted.
+        {1, "80", 80, 36.288f, " 80 lbs  ( 36.3 kg)"},
+        {1, "700", 700, 317.52f, "700 lbs  (317.5 kg)"},
+        {0, "20", 44, 20.0f, " 44 lbs  ( 20.0 kg)"},
+        {0, "555", 1223, 555.0f, "1223lbs  (555.0 kg)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

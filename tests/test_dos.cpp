@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "app/shell.h"
@@ -26,6 +29,9 @@ TEST(Dos, MakeDirectoryReportsAMissingParentAsPathNotFound) {
     TempDir dir;
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0);
     EXPECT_TRUE(plat::directory_exists(dir.file("charts")));
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.file("charts").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "private";
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0) << "an existing directory is used";
     EXPECT_EQ(plat::make_directory(dir.file("no/such/charts")), 2);
     EXPECT_EQ(plat::current_directory().value(), dir.path());
@@ -49,11 +55,136 @@ TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
     const std::string f = dir.file("chart");
     ASSERT_TRUE(plat::write_file_atomic(f, {1}));
-    ::chmod(f.c_str(), 0600);
-    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
     struct stat st{};
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new file is private";
+    ::chmod(f.c_str(), 0640);
+    ASSERT_TRUE(plat::write_file_atomic(f, {2}));
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+namespace {
+using Bytes = std::vector<std::uint8_t>;
+
+std::size_t files_in(const std::string& dir) {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}));
+}
+
+ino_t inode_of(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Fails each file call of one write in turn: the write reports failure and the
+// old file is still whole, or it reports success and the new file is whole.
+// Returns how many of the calls were failed.
+int fail_each_call(const std::string& f, const Bytes& old_bytes, const Bytes& new_bytes,
+                   bool in_place) {
+    int failed = 0;
+    for (int n = 0; n < 20; ++n) {
+        plat::clear_file_faults();
+        if (!plat::write_file_atomic(f, old_bytes)) return -1;
+        plat::clear_file_faults();
+        if (in_place) plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES);
+        plat::fail_file_call(n + (in_place ? 1 : 0), ENOSPC);  // past the refused temporary file
+        bool ok = plat::write_file_atomic(f, new_bytes);
+        bool hit = plat::file_calls_made() > n + (in_place ? 1 : 0);
+        plat::clear_file_faults();
+        Bytes now = plat::read_file(f).value_or(Bytes{});
+        if (!hit) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(now, new_bytes);
+            return failed;
+        }
+        ++failed;
+        EXPECT_FALSE(ok) << "call " << n << " failed, yet the write reported success";
+        if (!in_place) {
+            EXPECT_EQ(now, old_bytes) << "call " << n;
+        }
+    }
+    return failed;
+}
+}  // namespace
+
+TEST(Dos, EveryFailingCallOfAnAtomicWriteIsReportedAndKeepsTheOldFile) {
+    TempDir dir;
+    const std::string f = dir.file("FITLEDGR.000");
+    // Create, write, flush, close, rename.
+    EXPECT_EQ(fail_each_call(f, Bytes(3000, 1), Bytes(5000, 2), false), 5);
+    EXPECT_EQ(files_in(dir.path()), 1u) << "no temporary file is left behind";
+}
+
+TEST(Dos, DirectoryRefusingNewFilesGetsTheWriteInPlace) {
+    TempDir dir;
+    const std::string f = dir.file("FITLEDGR.000");
+    ASSERT_TRUE(plat::write_file_atomic(f, Bytes(3000, 1)));
+    ino_t inode = inode_of(f);
+    plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES);
+    EXPECT_FALSE(plat::directory_writable(dir.path()));
+    // Shorter, then longer than what is there: cut to length either way.
+    for (const Bytes& b : {Bytes(1000, 2), Bytes(4000, 3)}) {
+        EXPECT_TRUE(plat::write_file_atomic(f, b));
+        EXPECT_EQ(plat::read_file(f).value(), b);
+    }
+    EXPECT_EQ(inode_of(f), inode) << "the file itself was written";
+    EXPECT_FALSE(plat::write_file_atomic(dir.file("FITLEDGR.001"), Bytes(10, 1)))
+        << "a new file cannot be made there";
+    plat::clear_file_faults();
+    // Open, write, cut to length, flush, close: each failure is reported.
+    EXPECT_EQ(fail_each_call(f, Bytes(3000, 1), Bytes(2000, 2), true), 5);
+    EXPECT_EQ(files_in(dir.path()), 1u);
+}
+
+TEST(Dos, SymbolicLinksAreWrittenThrough) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_directory(dir.file("real/charts"));
+    ASSERT_TRUE(plat::write_file_atomic(dir.file("real/charts/FITLEDGR.000"), Bytes(10, 1)));
+    // A linked file (relative link, two hops) and a linked directory.
+    std::filesystem::create_symlink("real/charts/FITLEDGR.000", dir.file("hop"));
+    std::filesystem::create_symlink("hop", dir.file("chart"));
+    std::filesystem::create_directory_symlink("real/charts", dir.file("charts"));
+    ASSERT_TRUE(plat::write_file_atomic(dir.file("chart"), Bytes(20, 2)));
+    ASSERT_TRUE(plat::write_file_atomic(dir.file("charts/FITLEDGR.000"), Bytes(30, 3)) &&
+                plat::read_file(dir.file("chart")).value() == Bytes(30, 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chart")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("hop")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("charts")));
+    EXPECT_EQ(files_in(dir.file("real/charts")), 1u);
+}
+
+TEST(Dos, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
+    TempDir dir;
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    std::string gone = ".tmp" + std::to_string(dead), live = ".tmp" + std::to_string(::getppid());
+    for (const char* n : {"FITLEDGR.000", "FITLEDGR.DIR", "FITLEDGR.000.unsaved", "notes.txt"})
+        std::ofstream(dir.file(n + gone));
+    std::ofstream(dir.file("FITLEDGR.001" + live));
+    std::ofstream(dir.file("FITLEDGR.000.tmpx"));
+    plat::remove_stale_temp_files(dir.path(), "FITLEDGR.");
+    for (const char* n : {"FITLEDGR.000", "FITLEDGR.DIR", "FITLEDGR.000.unsaved"})
+        EXPECT_FALSE(plat::file_exists(dir.file(n + gone))) << n;
+    EXPECT_TRUE(plat::file_exists(dir.file("notes.txt" + gone))) << "not one of ours";
+    EXPECT_TRUE(plat::file_exists(dir.file("FITLEDGR.001" + live))) << "its process still runs";
+    EXPECT_TRUE(plat::file_exists(dir.file("FITLEDGR.000.tmpx")));
+}
+
+TEST(Dos, DirectoryLockIsHeldUntilReleased) {
+    TempDir dir;
+    int first = -1, second = -1;
+    ASSERT_EQ(plat::lock_directory(dir.path(), first), plat::LockResult::Taken);
+    EXPECT_EQ(plat::lock_directory(dir.path(), second), plat::LockResult::Busy);
+    // Files replaced inside the directory do not matter to the lock.
+    ASSERT_TRUE(plat::write_file_atomic(dir.file("FITLEDGR.DIR"), Bytes(562, 0)));
+    EXPECT_EQ(plat::lock_directory(dir.path(), second), plat::LockResult::Busy);
+    plat::unlock_directory(first);
+    EXPECT_EQ(plat::lock_directory(dir.path(), second), plat::LockResult::Taken);
+    plat::unlock_directory(second);
+    EXPECT_EQ(plat::lock_directory(dir.file("missing"), second), plat::LockResult::Unavailable);
 }
 
 TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
@@ -66,6 +197,22 @@ TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
     plat::LaunchResult r = plat::run_program("manual.exe", {"BRISKO"});
     EXPECT_TRUE(r.started);
     EXPECT_EQ(r.exit_code, 3);
+}
+
+TEST(Dos, TheGuideDoesNotInheritTheSignalsFitLedgerIgnores) {
+    TempDir dir;
+    struct sigaction ignore{}, old_pipe{}, old_xfsz{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, &old_pipe);
+    ::sigaction(SIGXFSZ, &ignore, &old_xfsz);
+    // Exit 0 when neither SIGPIPE (bit 12) nor SIGXFSZ (bit 24) is ignored.
+    write_script(dir.file("manual.exe"),
+                 "m=$(awk '/^SigIgn/ {print $2}' /proc/$$/status)\nexit $(( (0x$m & 0x1001000) != 0 ))");
+    int code = plat::run_program("manual.exe", {"BRISKO"}).exit_code;
+    ::sigaction(SIGPIPE, &old_pipe, nullptr);
+    ::sigaction(SIGXFSZ, &old_xfsz, nullptr);
+    EXPECT_EQ(code, 0);
 }
 
 TEST(Dos, KeyboardSignalsWhileTheGuideRunsAreTheGuidesOnly) {

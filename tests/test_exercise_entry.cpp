@@ -431,7 +431,8 @@ TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
 
 TEST_F(ExerciseEntryTest, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
     store(2, ExerciseEntry{PERSONAL, 600, 3.0f, 0.0f, 2.0f, 0.0f});
-    keys({"O", key::RET,
+    keys({Step::check([] { exercise::field_texts.duration = "00 05 00"; }),  // the last one typed
+          "O", key::RET,
           Step::check([&] {
               EXPECT_NE(plat::screen_row(9).find(" Personal Option "), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(11, 35, 21), "Exercise/s: P. Option");
@@ -452,6 +453,7 @@ TEST_F(ExerciseEntryTest, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
     EXPECT_EQ(exercise::exercise_name(PERSONAL), "Squat thrusts          ");
     EXPECT_EQ(exercise::exercise_short_name(PERSONAL), "Squats   ");
     EXPECT_TRUE(chart::current.chart_changed) << "the header must be saved with the chart";
+    EXPECT_EQ(exercise::field_texts.duration, "00 05 00") << "the redraw leaves the shared texts";
 }
 
 TEST_F(ExerciseEntryTest, PersonalOptionFormLeftWithEscapeChangesNothing) {

@@ -71,6 +71,26 @@ TEST(Points, PerMinuteKindsIgnoreTheirDistance) {
     for (const Case& c : cases) check(c);
 }
 
+TEST(Points, EveryPerMinuteKindHasItsOwnConstant) {
+    // Ten minutes of each kind: ten times its points per minute.
+    const struct {
+        int code;
+        double per_minute;
+    } kinds[] = {
+        {7, 0.4},     {8, 0.025},  {9, 0.1679},  {10, 0.025}, {11, 0.1},   {12, 0.1},
+        {13, 0.1},    {15, 0.15},  {16, 0.15},   {17, 0.075}, {18, 0.025}, {19, 0.15},
+        {20, 0.25},   {21, 0.15},  {22, 0.075},  {23, 0.233}, {24, 0.2},   {26, 0.15},
+        {27, 0.15},   {29, 0.15},  {31, 0.2605}, {32, 0.067}, {33, 0.067}, {34, 0.025},
+        {37, 0.067},  {38, 0.067}, {39, 0.1},    {40, 0.4},   {41, 0.3},   {42, 0.29},
+        {43, 0.5},    {45, 0.3},
+    };
+    for (const auto& k : kinds) {
+        EXPECT_EQ(points_method(k.code), PointsMethod::PerMinute) << "code " << k.code;
+        EXPECT_NEAR(compute_points(k.code, PointsMethod::PerMinute, 600, 0, 0, 0, 0), 10 * k.per_minute, 1e-4)
+            << "code " << k.code;
+    }
+}
+
 TEST(Points, RateKindsAroundTenMinutes) {
     const Case cases[] = {
         {"rope 120/min 10:00", 25, 600, 0, 120.0f, 0, 5.0},

@@ -28,6 +28,10 @@
 #                             # waits for the title line and the main menu
 #   td_quit                   # FitLedger: ESC at the main menu, RETURN at the exit
 #                             # prompt, waits for exit code 0
+#   td_blank_chart            # FitLedger, started: a first run without sample.cht
+#                             # (message 8), up to the chart menu of the blank chart
+#   td2_start                 # a second FitLedger in a window of its own (w2), in
+#                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -162,3 +166,22 @@ td_quit() {
     td_keys Enter
     td_wait_exit 0
 }
+
+td_blank_chart() {
+    td_past_splash
+    td_keys P Enter
+    td_wait_text 'Initialize Chart Data Directory'
+    td_keys Enter
+    td_wait_text 'No tutorial!'
+    td_keys x
+    td_wait_text '- CHART MENU -'
+}
+
+td2_start() {
+    td_tmux new-window -d -t e2e -n w2 -c "$TD_DIR" \
+        "exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$FITLEDGER'" || td_fail "no second window"
+}
+td2_has_text() { td_tmux capture-pane -p -t e2e:w2 | grep -qF -- "$1"; }
+td2_wait_text() { td_until td2_has_text "$1" || td_fail "no '$1' in the second window"; }
+td2_keys() { td_tmux send-keys -t e2e:w2 "$@"; }
+td2_pid() { td_tmux display-message -p -t e2e:w2 '#{pane_pid}'; }

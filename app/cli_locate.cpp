@@ -1,0 +1,132 @@
+// Finding and reading a chart for the command line.
+#include "app/cli_locate.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "app/chart_csv.h"
+#include "chart/files.h"
+#include "chart/format.h"
+#include "daily/calendar.h"
+#include "exercise/catalogue.h"
+#include "platform/dos.h"
+#include "platform/secret.h"
+
+namespace app {
+namespace {
+std::string why() { return std::strerror(plat::last_error()); }
+
+bool all_digits(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+LocateResult problem(int code, std::string error) {
+    LocateResult r;
+    r.code = code;
+    r.error = std::move(error);
+    return r;
+}
+
+// A protected chart is read only with its password, as it is opened only with it.
+int check_password(const chart::ChartHeader& h, std::string& error) {
+    if (!h.password_on) return EXIT_DONE;
+    auto ask = cli_hooks.ask_password ? cli_hooks.ask_password : &plat::read_secret;
+    std::optional<std::string> typed =
+        ask("Password for chart \"" + csv::cp437_to_utf8(chart::text_of(h.title)) + "\": ");
+    if (!typed) {
+        error = "the chart is password protected, and there is no terminal to ask on";
+        return EXIT_USAGE;
+    }
+    std::string cp;
+    if (!csv::utf8_to_cp437(*typed, cp) || cp != chart::text_of(h.password)) {
+        error = "wrong password";
+        return EXIT_USAGE;
+    }
+    return EXIT_DONE;
+}
+}  // namespace
+
+bool read_data_directory(std::string& error) {
+    auto s = plat::read_file(chart::SETTINGS_FILE);
+    if (!s) {
+        error = std::string("cannot read ") + chart::SETTINGS_FILE + " in the current directory (" +
+                why() + "); start FitLedger here once to set up a Data Directory";
+        return false;
+    }
+    chart::settings = chart::format::decode_settings(*s);
+    std::string dir = chart::directory_file_name();
+    auto d = plat::read_file(dir);
+    if (!d || d->size() < chart::format::DIRECTORY_BYTES) {
+        error = "cannot read the Data Directory's " + dir +
+                (d ? std::string(": the file is too short") : " (" + why() + ")");
+        return false;
+    }
+    chart::directory = chart::format::decode_directory(*d);
+    return true;
+}
+
+LocateResult locate_chart(const std::string& arg) {
+    if (!arg.empty() && !all_digits(arg)) {
+        LocateResult r;
+        r.path = arg;
+        return r;
+    }
+    std::string error;
+    if (!read_data_directory(error)) return problem(EXIT_FILE, error);
+    const int count = std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS);
+    int n = chart::settings.current_chart;  // 0-based
+    if (arg.empty()) {
+        if (n < 0 || n >= count)
+            return problem(EXIT_USAGE, "the settings name no Current Chart; give a chart number or file");
+    } else {
+        n = arg.size() > 2 ? -1 : std::stoi(arg) - 1;
+        if (n < 0 || n >= count)
+            return problem(EXIT_USAGE, "no chart " + arg + " in " + chart::text_of(chart::settings.data_path) +
+                                           " (it holds " + std::to_string(count) + ")");
+    }
+    LocateResult r;
+    r.path = chart::chart_file_name(n);
+    return r;
+}
+
+int read_chart_quietly(const std::string& path, ChartFile& out, std::string& error) {
+    auto bytes = plat::read_file(path);
+    if (!bytes) {
+        error = "cannot read " + path + " (" + why() + ")";
+        return EXIT_FILE;
+    }
+    chart::format::ReadReport r =
+        chart::format::decode_chart(*bytes, out.header, out.goals, out.strategies, out.records);
+    if (bytes->size() < chart::format::RECORDS_AT || out.header.year < 1900 || out.header.year > 2099) {
+        error = path + " is not a FitLedger chart";
+        return EXIT_FILE;
+    }
+    if (!r.complete || r.skipped > 0) {
+        error = path + " is damaged (cut short, or records of no day); open it in FitLedger and "
+                       "save it to keep what can be read";
+        return EXIT_FILE;
+    }
+    return check_password(out.header, error);
+}
+
+int load_chart_quietly(const std::string& path, std::string& error) {
+    ChartFile f;
+    if (int code = read_chart_quietly(path, f, error); code != EXIT_DONE) return code;
+    chart::release_days();
+    chart::ChartState& c = chart::current;
+    c.header = f.header;
+    c.goals = f.goals;
+    c.strategies = f.strategies;
+    for (const chart::DayEntry& rec : f.records)  // a later record of a day wins
+        c.days[static_cast<std::size_t>(rec.day)] = std::make_unique<chart::DayEntry>(rec);
+    c.header.day_count = static_cast<std::int16_t>(chart::count_records(c.days));
+    c.title = chart::text_of(c.header.title);
+    c.file_name = path;
+    exercise::apply_personal_option(c.header);
+    chart::compute_chart_stats();
+    daily::choose_opening_day();
+    return EXIT_DONE;
+}
+}  // namespace app

@@ -1,0 +1,46 @@
+// Charts named on the command line: a chart file path, or a chart number of
+// the Data Directory named in the settings file of the current directory
+// (the Current Chart when none is given), read without the screen. Every
+// problem becomes a message for standard error and an exit code.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "chart/model.h"
+
+namespace app {
+
+// ./fitledgr.sys and the directory file it names, into chart::settings and
+// chart::directory. False, with `error` set, when either cannot be read.
+bool read_data_directory(std::string& error);
+
+struct LocateResult {
+    int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had
+    std::string path;      // the chart file
+    std::string error;     // what went wrong
+};
+
+// `arg` empty: the Current Chart of ./fitledgr.sys; all digits: chart number
+// 1 to 20 as the chart lists show it (file FITLEDGR.000 to .019); anything
+// else: a path. A settings or directory file that cannot be read is a file
+// problem; a number without a chart is bad input.
+LocateResult locate_chart(const std::string& arg);
+
+// A chart file as read: header, texts and records in file order.
+struct ChartFile {
+    chart::ChartHeader header;
+    chart::GoalTexts goals;
+    chart::StrategyLines strategies{};
+    std::vector<chart::DayEntry> records;
+};
+
+// Reads and checks a chart file: unreadable, not a chart or damaged is a file
+// problem. A protected chart needs its password, asked on the terminal
+// (cli_hooks in tests); refused or not asked is bad input.
+int read_chart_quietly(const std::string& path, ChartFile& out, std::string& error);
+
+// The same into the Current Chart, statistics computed and the opening day
+// chosen as the program would.
+int load_chart_quietly(const std::string& path, std::string& error);
+}  // namespace app

@@ -1,0 +1,199 @@
+// fitledger plot: arguments, the chart, the drawing and the picture file.
+#include "graph/plot_cli.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "chart/files.h"
+#include "chart/format.h"
+#include "app/cli_locate.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "graph/picture.h"
+#include "graph/views.h"
+#include "graph/year_views.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "platform/png.h"
+
+namespace graph {
+
+const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
+const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
+const char* const PLOT_DETAILS =
+    "DESCRIPTION\n"
+    "       Draws one of the graphs of the views menu exactly as FitLedger shows it on\n"
+    "       the screen, and saves it as a PNG picture of 640 x 350 pixels (or K times\n"
+    "       as wide and as high).\n"
+    "\n"
+    "       VIEW is one of:\n"
+    "         detailed      the 35 detailed days: strategies, activity, exercise and\n"
+    "                       weight of 36 days side by side\n"
+    "         weekly        the weekly summary: the year's weights, a column a week\n"
+    "                       (a text chart, drawn in the 8 x 14 screen font)\n"
+    "         big-picture   the big picture: the year's weights, a pixel column a day\n"
+    "\n"
+    "       CHART is a chart file (a path, such as CHARTS/FITLEDGR.000), or the\n"
+    "       number of a chart as the chart lists show it (1 to 20) in the Data\n"
+    "       Directory named by fitledgr.sys in the current directory. Without\n"
+    "       CHART, the Current Chart of those settings. A chart file whose name is\n"
+    "       all digits is given as ./NAME. The options of fitledgr.sys, when it is\n"
+    "       there, set the labels' units, the grid and the exercise display.\n"
+    "\n"
+    "       A chart with password protection asks for its password on the terminal.\n"
+    "\n"
+    "OPTIONS\n"
+    "       -o FILE, --output FILE\n"
+    "                 the picture to write (created readable by you only); required\n"
+    "       --first-day N\n"
+    "                 detailed only: the day of the year (1 to 331) of the first\n"
+    "                 column; default 35 days before the day the daily entry screen\n"
+    "                 opens on, as in the views menu\n"
+    "       --scale K every pixel drawn as K x K pixels, K from 1 to 8; default 1\n"
+    "\n"
+    "EXIT STATUS\n"
+    "       0   the picture was written\n"
+    "       1   bad arguments or input: an unknown view or option, a number out of\n"
+    "           range, no such chart, a chart without values, a wrong password\n"
+    "       2   a file problem: the settings, directory or chart file missing,\n"
+    "           unreadable or damaged, or the picture not writable\n"
+    "\n"
+    "EXAMPLES\n"
+    "       fitledger plot big-picture -o year.png\n"
+    "       fitledger plot detailed 2 --first-day 100 --scale 2 -o spring.png\n"
+    "       fitledger plot weekly CHARTS/FITLEDGR.000 -o weeks.png\n";
+
+namespace {
+constexpr int MAX_SCALE = 8;
+constexpr int LAST_FIRST_DAY = 331;
+
+struct PlotView {
+    const char* name;
+    bool takes_first_day;
+    void (*draw)(int first_day);
+};
+
+void draw_weekly(int) {
+    draw_weekly_summary();
+    text_screen_to_framebuffer();
+}
+void draw_big(int) { draw_big_picture(); }
+void draw_detailed(int first_day) { draw_sliding_view(true, first_day); }
+
+constexpr PlotView kViews[] = {
+    {"detailed", true, &draw_detailed},
+    {"weekly", false, &draw_weekly},
+    {"big-picture", false, &draw_big},
+};
+
+struct Options {
+    const PlotView* view = nullptr;
+    std::string chart, output;
+    std::optional<int> first_day;
+    int scale = 1;
+};
+
+struct Failure {
+    int code;
+    std::string message;
+};
+
+std::optional<int> whole_number(const std::string& s) {
+    if (s.empty() || s.size() > 6 || s.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoi(s);
+}
+
+std::optional<Failure> bad(std::string message) { return Failure{app::EXIT_USAGE, std::move(message)}; }
+
+// Fills `o` from the words; the failure when they are wrong.
+std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string a = args[i], value;
+        bool has_value = false;
+        if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
+            value = a.substr(a.find('=') + 1);
+            a = a.substr(0, a.find('='));
+            has_value = true;
+        }
+        auto take = [&]() -> std::optional<std::string> {
+            if (has_value) return value;
+            if (i + 1 < args.size()) return args[++i];
+            return std::nullopt;
+        };
+        if (a == "-o" || a == "--output") {
+            auto v = take();
+            if (!v || v->empty()) return bad(a + " needs a file name");
+            o.output = *v;
+        } else if (a == "--first-day") {
+            auto v = take();
+            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > LAST_FIRST_DAY)
+                return bad("--first-day needs a day of the year from 1 to 331");
+            o.first_day = *n;
+        } else if (a == "--scale") {
+            auto v = take();
+            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > MAX_SCALE) return bad("--scale needs a whole number from 1 to 8");
+            o.scale = *n;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return bad("unknown option " + a);
+        } else {
+            words.push_back(args[i]);
+        }
+    }
+    if (words.empty()) return bad("which view? detailed, weekly or big-picture");
+    for (const PlotView& v : kViews)
+        if (words[0] == v.name) o.view = &v;
+    if (!o.view) return bad("unknown view " + words[0] + " (detailed, weekly or big-picture)");
+    if (words.size() > 2) return bad("unexpected argument " + words[2]);
+    if (words.size() == 2) o.chart = words[1];
+    if (o.first_day && !o.view->takes_first_day)
+        return bad("--first-day applies to the detailed view only");
+    if (o.output.empty()) return bad("the picture to write is missing: -o FILE.png");
+    return std::nullopt;
+}
+
+// The options of ./fitledgr.sys, when it is there, for a chart named by its path.
+void read_settings_if_any() {
+    if (auto sys = plat::read_file(chart::SETTINGS_FILE)) chart::settings = chart::format::decode_settings(*sys);
+}
+
+std::optional<Failure> run(const Options& o) {
+    app::LocateResult where = app::locate_chart(o.chart);
+    if (where.code != app::EXIT_DONE) return Failure{where.code, where.error};
+    if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();
+    std::string error;
+    int code = app::load_chart_quietly(where.path, error);
+    if (code != app::EXIT_DONE) return Failure{code, error};
+    if (chart::count_records(chart::current.days) == 0) return bad("the chart has no values to graph");
+
+    int first_day = o.first_day.value_or(std::max(1, daily::cal.current_day - 35));
+    o.view->draw(first_day);
+    plat::IndexedImage image = framebuffer_image();
+    gfx::restore_mode();
+    std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
+    if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
+    if (!plat::write_file_atomic(o.output, *png))
+        return Failure{app::EXIT_FILE,
+                       "cannot write " + o.output + " (" + std::strerror(plat::last_error()) + ")"};
+    return std::nullopt;
+}
+}  // namespace
+
+int plot_command(const std::vector<std::string>& args) {
+    Options o;
+    if (std::optional<Failure> f = parse(args, o)) {
+        std::fprintf(stderr, "fitledger plot: %s\nTry 'fitledger plot --help'.\n", f->message.c_str());
+        return f->code;
+    }
+    if (std::optional<Failure> f = run(o)) {
+        std::fprintf(stderr, "fitledger plot: %s\n", f->message.c_str());
+        return f->code;
+    }
+    return app::EXIT_DONE;
+}
+}  // namespace graph

@@ -1,0 +1,378 @@
+// The 36-day sliding view: strategies and splats at the top, exercise marks in
+// the middle, the weight at the bottom, against a time line of weekdays and
+// dates. The same drawing code serves the character chart (the graphics text
+// operations then write into the cell screen) and the pixel chart. Only the
+// layers a key touched are drawn again; a layer goes by being drawn over in
+// black (pixels) or in blanks (characters).
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "graph/views.h"
+#include "platform/cp437.h"
+#include "platform/graphics.h"
+
+namespace graph {
+namespace {
+constexpr int kColumns = 36;
+constexpr int kLastFirstDay = 331;
+constexpr int kWeightLowest = 70;  // Up never takes the scale top below this
+
+// Exercise displays: what the marks of the middle layer show.
+enum Display { DISTANCE = 0, DURATION = 1, POINTS = 2, DAYS_ONLY = 3 };
+
+constexpr const char* kAxisLabels[4] = {"DIST", "TIME", "PTS ", "EXE "};
+constexpr const char* kWeekdays = "Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed "
+                                  "Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri";
+constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
+constexpr const char* kMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jly", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+struct View {
+    bool graphics = false;
+    int first_day = 1;
+    int weight_top = 0;
+    int display = DAYS_ONLY;
+    bool dates = true, strategies = true, exercise = true, weight = true, weekdays = true;
+};
+
+int year() { return chart::current.header.year; }
+int last_day() { return std::clamp<int>(chart::current.header.days_in_year, 1, chart::MAX_DAY); }
+
+const chart::DayEntry* entry(int day) {
+    if (day < 1 || day > last_day()) return nullptr;
+    return chart::current.days[static_cast<std::size_t>(day)].get();
+}
+
+// The weight of a day in pounds, 0 when it has none.
+int weight_of(int day) {
+    const chart::DayEntry* e = entry(day);
+    return e ? e->weight_lb : 0;
+}
+
+void text_at(int row, int col, const std::string& s) {
+    gfx::set_text_position(row, col);
+    gfx::out_text(s);
+}
+
+int text_col(int i) { return 8 + 2 * i; }
+int pixel_x(int i) { return 60 + 16 * i; }
+int weight_y(const View& v, double w) { return static_cast<int>((v.weight_top - w) * 7 + 187); }
+
+double interpolate(int d, int a, double wa, int b, double wb) {
+    return wa + (d - a) * (wb - wa) / (b - a);
+}
+
+std::string printf_text(const char* fmt, double value, bool integer) {
+    char buf[32];
+    if (integer) std::snprintf(buf, sizeof buf, fmt, static_cast<int>(value));
+    else std::snprintf(buf, sizeof buf, fmt, value);
+    return buf;
+}
+
+void draw_axis_label(const View& v) {
+    gfx::set_text_colour(7);
+    for (int r = 0; r < 4; ++r) text_at(7 + r, 2, std::string(1, kAxisLabels[v.display][r]));
+}
+
+// Steps 1 and 2 of every pass: the year's high and low and the scale labels.
+void draw_labels(const View& v) {
+    const chart::ChartHeader& h = chart::current.header;
+    gfx::set_text_colour(7);
+    if (chart::settings.graph_measures == 0) {
+        text_at(13, 1, printf_text("Year's High: %d", h.max_lb, true));
+        text_at(23, 1, printf_text("Year's Low:  %d", h.min_lb, true));
+    } else {
+        text_at(13, 1, printf_text("Year's High: %.1f", h.max_kg, false));
+        text_at(23, 1, printf_text("Year's Low:  %.1f", h.min_kg, false));
+    }
+    gfx::set_text_colour(15);
+    for (int row = 14; row <= 22; ++row) {
+        const int value = v.weight_top - 2 * (row - 14);
+        text_at(row, 1, chart::settings.graph_measures == 1 ? printf_text("%4.1f", value / 2.2, false)
+                                                             : printf_text("%3d", value, true));
+    }
+}
+
+void draw_dates(View& v, bool erase) {
+    gfx::set_text_colour(7);
+    if (v.weekdays && !erase) {
+        int month = 1, mday = 1;
+        daily::day_to_date(v.first_day, year(), month, mday);
+        const int wd = daily::weekday_of_date(month, mday, year() - 1900);
+        const char* from = std::strstr(kWeekdays, kDayNames[wd]);
+        text_at(24, 7, std::string(from, 72));
+        v.weekdays = false;
+    }
+    std::string labels;
+    for (int k = 0; k < 18; ++k) {
+        const int day = v.first_day + 1 + 2 * k;
+        int month = 1, mday = 1;
+        daily::day_to_date(day, year(), month, mday);
+        char buf[8];
+        if (erase || day > last_day()) std::snprintf(buf, sizeof buf, "    ");
+        else if (k > 0 && mday <= 2) std::snprintf(buf, sizeof buf, " %s", kMonths[month]);
+        else std::snprintf(buf, sizeof buf, "%4d", mday);
+        labels += buf;
+    }
+    text_at(25, 7, labels);
+    int month = 1, mday = 1;
+    daily::day_to_date(v.first_day + 1, year(), month, mday);
+    text_at(25, 4, erase ? "   " : kMonths[month]);
+}
+
+void draw_grid() {
+    gfx::set_colour(3);
+    gfx::set_line_pattern(0x0080);
+    for (int y = 5; y <= 313; y += 14) {
+        gfx::move_to(36, y);
+        gfx::line_to(630, y);
+    }
+    gfx::set_line_pattern(0xFFFF);
+}
+
+void draw_strategies(const View& v, bool erase) {
+    for (int i = 0; i < kColumns; ++i) {
+        const chart::DayEntry* e = entry(v.first_day + i);
+        if (!e) continue;
+        int row = 1;
+        for (int b = 0; b < 8; ++b)
+            if (e->strategies & (1u << b)) text_at(row++, text_col(i), erase ? "  " : std::to_string(b + 1));
+        for (int s = 1; s < e->activity; ++s) text_at(row++, text_col(i), erase ? " " : "*");
+    }
+}
+
+void draw_exercise(const View& v, bool erase) {
+    if (v.display == DAYS_ONLY) {
+        gfx::set_text_colour(4);
+        for (int i = 0; i < kColumns; ++i) {
+            const chart::DayEntry* e = entry(v.first_day + i);
+            if (e && e->ex1_code != 0) text_at(8, text_col(i), erase ? " " : "x");
+        }
+        return;
+    }
+    static constexpr double kScale[3] = {0.1, 0.5, 10.0};
+    const int scale = chart::settings.graph_scale;
+    const double factor = kScale[scale >= 0 && scale <= 2 ? scale : 0];
+    gfx::set_colour(erase ? 0 : 2);
+    for (int i = 0; i < kColumns; ++i) {
+        const chart::DayEntry* e = entry(v.first_day + i);
+        if (!e) continue;
+        double dist = 0, points = 0;
+        long seconds = 0;
+        bool in_use = false;
+        for (int n = 1; n <= 3; ++n) {
+            chart::ExerciseEntry x;
+            chart::read_exercise_entry(*e, n, x);
+            if (x.code == 0) continue;
+            in_use = true;
+            dist += x.dist;
+            seconds += x.time;
+            points += x.points;
+        }
+        if (v.display == DISTANCE && dist > 0)
+            plot_marker(pixel_x(i), 80 + static_cast<int>(dist / factor));
+        else if (v.display == DURATION && seconds != 0)
+            plot_marker(pixel_x(i), 80 + static_cast<int>(seconds / 180));
+        else if (v.display == POINTS && (points > 0 || in_use))
+            plot_marker(pixel_x(i), 80 + static_cast<int>(4 * points));
+    }
+}
+
+void draw_weight_text(const View& v, bool erase) {
+    gfx::set_text_colour(3);
+    for (int i = 0; i < kColumns; ++i) {
+        const int w = weight_of(v.first_day + i);
+        if (w == 0 || w < v.weight_top - 16 || w > v.weight_top) continue;
+        const int d = v.weight_top - w;
+        if (d % 2 == 0) {
+            text_at(14 + d / 2, text_col(i), erase ? " " : std::string(1, char(cp437::FULL_BLOCK)));
+        } else {
+            text_at(15 + (d - 1) / 2, text_col(i), erase ? " " : std::string(1, char(cp437::UPPER_HALF)));
+            text_at(14 + (d - 1) / 2, text_col(i), erase ? " " : std::string(1, char(cp437::LOWER_HALF)));
+        }
+    }
+}
+
+void draw_weight_pixels(const View& v, bool erase) {
+    gfx::set_colour(erase ? 0 : 4);
+    gfx::set_line_pattern(0xFFFF);
+    gfx::set_clip(36, 186, 639, 313);
+    const int first = v.first_day, end = last_day();
+
+    int found = 0;  // first weighed day from first_day on
+    for (int d = first; d <= end && !found; ++d)
+        if (weight_of(d)) found = d;
+    const bool found_inside = found && found < first + kColumns;
+    if (found_inside) {
+        gfx::move_to(pixel_x(found - first), weight_y(v, weight_of(found)));
+        plot_marker(pixel_x(found - first), weight_y(v, weight_of(found)));
+    }
+    int before = 0;  // last weighed day before the window
+    for (int d = first - 1; d >= 1 && !before; --d)
+        if (weight_of(d)) before = d;
+    if (found_inside && before) {
+        const double w = interpolate(first - 1, before, weight_of(before), found, weight_of(found));
+        gfx::move_to(37, weight_y(v, w));
+        gfx::line_to(pixel_x(found - first), weight_y(v, weight_of(found)));
+    }
+    int last_column_day = 0;
+    for (int i = 0; i < kColumns && first + i <= end; ++i) {
+        const int w = weight_of(first + i);
+        if (!w) continue;
+        gfx::line_to(pixel_x(i), weight_y(v, w));
+        plot_marker(pixel_x(i), weight_y(v, w));
+        last_column_day = first + i;
+    }
+    int after = 0;  // first weighed day from first_day + 37 on
+    for (int d = first + 37; d <= end && !after; ++d)
+        if (weight_of(d)) after = d;
+    if (last_column_day && after) {
+        const double w = interpolate(first + 36, last_column_day, weight_of(last_column_day), after,
+                                     weight_of(after));
+        gfx::line_to(630, weight_y(v, w));
+    }
+    if (!last_column_day && before && after) {
+        gfx::move_to(37, weight_y(v, interpolate(first - 1, before, weight_of(before), after,
+                                                 weight_of(after))));
+        gfx::line_to(630, weight_y(v, interpolate(first + 36, before, weight_of(before), after,
+                                                  weight_of(after))));
+    }
+    gfx::set_line_pattern(0x0FFF);
+    gfx::move_to(37, weight_y(v, chart::current.header.goal_lb));
+    gfx::line_to(630, weight_y(v, chart::current.header.goal_lb));
+    gfx::set_line_pattern(0xFFFF);
+    gfx::set_colour(7);
+    gfx::clear_clip();
+}
+
+void draw_weight(const View& v, bool erase) {
+    if (v.graphics) draw_weight_pixels(v, erase);
+    else draw_weight_text(v, erase);
+}
+
+void erase_all(View& v) {
+    gfx::set_text_colour(7);
+    draw_dates(v, true);
+    gfx::set_text_colour(7);
+    draw_strategies(v, true);
+    draw_exercise(v, true);
+    draw_weight(v, true);
+}
+
+void flag_all(View& v) { v.dates = v.strategies = v.exercise = v.weight = true; }
+
+void set_up(View& v) {
+    if (v.graphics) {
+        gfx::set_mode(gfx::Mode::Ega);
+        const int d = chart::settings.graph_default;
+        v.display = d >= 0 && d <= 2 ? d : POINTS;
+    } else {
+        v.display = DAYS_ONLY;
+    }
+    gfx::set_background(0);
+    gfx::set_text_colour(7);
+    gfx::clear_screen();
+
+    const bool kilograms = chart::settings.graph_measures != 0;
+    WeightRange range;
+    weight_range_scan(kColumns, v.first_day, kilograms, range);
+    const int max_lb = chart::current.header.max_lb;
+    v.weight_top = max_lb - 18 < range.low_lb ? max_lb : range.high_lb;
+
+    draw_axis_label(v);
+    gfx::set_text_colour(15);
+    if (v.graphics) {
+        if (!chart::settings.graph_grid) {
+            gfx::move_to(36, 5);
+            gfx::line_to(36, 320);
+            gfx::line_to(630, 320);
+        }
+    } else {
+        for (int row = 1; row <= 22; ++row) text_at(row, 6, std::string(1, char(cp437::VBAR)));
+        text_at(23, 6, std::string(1, char(cp437::CORNER_LL)));
+        text_at(23, 7, std::string(72, char(cp437::HBAR)));
+    }
+    flag_all(v);
+    v.weekdays = true;
+}
+
+void draw_pass(View& v) {
+    draw_labels(v);
+    if (v.dates) draw_dates(v, false);
+    if (v.graphics && chart::settings.graph_grid) draw_grid();
+    gfx::set_text_colour(7);
+    if (v.strategies) draw_strategies(v, false);
+    if (v.exercise) draw_exercise(v, false);
+    if (v.weight) draw_weight(v, false);
+    v.dates = v.strategies = v.exercise = v.weight = false;
+}
+
+// Moves the window of days; all layers come back, the weekdays unless the move
+// was a whole two weeks.
+void pan(View& v, int to, bool weekdays) {
+    erase_all(v);
+    to = std::clamp(to, 1, kLastFirstDay);
+    if (weekdays || std::abs(to - v.first_day) != 14) v.weekdays = true;
+    v.first_day = to;
+    flag_all(v);
+}
+
+// Applies a key; false when the key ends the view.
+bool apply_key(View& v, KeyCode k) {
+    switch (k) {
+        case key::LEFT: pan(v, v.first_day + 14, false); return true;
+        case key::RIGHT: pan(v, v.first_day - 14, false); return true;
+        case key::HOME: pan(v, 1, true); return true;
+        case key::END: pan(v, kLastFirstDay, true); return true;
+        case key::UP:
+        case key::DOWN:
+            draw_weight(v, true);
+            if (k == key::UP) v.weight_top = std::max(v.weight_top - 2, std::min(v.weight_top, kWeightLowest));
+            else v.weight_top += 2;
+            v.weight = true;
+            return true;
+        case key::PGUP:
+        case key::PGDN:
+            if (!v.graphics) return false;
+            draw_exercise(v, true);
+            v.display = (v.display + (k == key::PGUP ? 1 : 2)) % 3;
+            draw_axis_label(v);
+            v.exercise = true;
+            return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+void plot_marker(int x, int y) {
+    static constexpr int kDiamond[13][2] = {{0, -2}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0},
+                                            {-1, 0}, {0, 0},   {1, 0},  {2, 0},  {-1, 1},
+                                            {0, 1},  {1, 1},   {0, 2}};
+    for (const auto& p : kDiamond) gfx::set_pixel(x + p[0], y + p[1]);
+}
+
+void sliding_view(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    for (;;) {
+        draw_pass(v);
+        if (!apply_key(v, gfx::wait_key())) break;
+    }
+    if (graphics) gfx::restore_mode();
+    gfx::set_text_colour(7);
+}
+
+void draw_sliding_view(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    draw_pass(v);
+}
+}  // namespace graph

@@ -1,0 +1,139 @@
+// The views menu, the graph help screen and the weight range scan.
+#include "graph/views.h"
+
+#include <algorithm>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+#include "graph/year_views.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+
+namespace graph {
+namespace {
+constexpr const char* kNoEga = "   (Can't Display EGA)";
+
+// Results of the views menu.
+enum : std::int16_t { SLIDING_TEXT = 1, WEEKLY = 2, SLIDING_PIXELS = 3, BIG_PICTURE = 4, HELP = 5,
+                      GUIDE = 6 };
+constexpr int kPixelItem = 3, kBigPictureItem = 4;  // indices of items 3 and 4 in the table
+
+app::MenuTable views_table{
+    nullptr, 0, -1, 1, 6,
+    {
+        {1, 5, "- VIEWS MENU -", "", 0},
+        {3, 1, "1. 35 Day Sliding View", "Plots 35 days of the Current Chart.", SLIDING_TEXT},
+        {4, 1, "2. Weekly Summary     ", "The dynamics of a year's gains and losses.", WEEKLY},
+        {5, 1, "3. 35 Detailed Days   ", "EGA/VGA:  All of the stats you entered are plotted here.",
+         SLIDING_PIXELS},
+        {6, 1, "4. The Big Picture    ", "EGA/VGA:  Years worth of weights and exercises.", BIG_PICTURE},
+        {8, 1, "H.  Help & Information", "Making sense out of the 35 day graphs.", HELP},
+        {9, 1, "U.    User Guide      ", "More information on PLOT CURRENT CHART pages 16 & 17.", GUIDE},
+        {13, 4, "Views Of Progress", "", 0},
+        {14, 4, "The Current Chart", "", 0},
+        {15, 6, "Daily Entries", "", 0},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+constexpr const char* kHelpLines[22] = {
+    "Strategies are plotted at the top of the graph,",
+    "represented by their ordinal number, followed by",
+    "splats (*) which show how you felt about how",
+    "active you have been:  * Comatose   ** Slacker",
+    "**** In Training  ***** Super Star.  Exercise days",
+    "are marked by Xes.  As your efforts work, you'll",
+    "see faster times, longer distances, and more",
+    "aerobic points.  Instant visual feedback.",
+    "",
+    "All of the chart data is plotted against a live",
+    "time line.  Left and Right Arrows pan through",
+    "the chart year.  Up and Down Arrows scroll the",
+    "weight plot.  Your Goal Weight is plotted when",
+    "it is in view.",
+    "",
+    "The EGA version rotates through displays of",
+    "exercise duration, distance and aerobic points",
+    "by using Page Up and Page Down keys.  A label",
+    "on the vertical axis of the graph indicates the",
+    "current exercise display.",
+    "",
+    "",
+};
+
+// The chart's weight unit for the graphs: kilograms under Metric and Mixed.
+bool graph_kilograms() { return chart::settings.graph_measures != 0; }
+}  // namespace
+
+bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range) {
+    const int last = std::min(first_day + n, static_cast<int>(chart::current.header.days_in_year));
+    for (int d = std::max(first_day, 1); d <= last && d <= chart::MAX_DAY; ++d) {
+        const chart::DayEntry* e = chart::current.days[static_cast<std::size_t>(d)].get();
+        if (!e) continue;
+        if (kilograms) {
+            if (e->weight_kg > range.high_kg) range.high_kg = e->weight_kg;
+            if (e->weight_kg > 0 && e->weight_kg < range.low_kg) range.low_kg = e->weight_kg;
+        } else {
+            if (e->weight_lb > range.high_lb) range.high_lb = e->weight_lb;
+            if (e->weight_lb > 0 && e->weight_lb < range.low_lb) range.low_lb = e->weight_lb;
+        }
+    }
+    if (kilograms) return static_cast<double>(range.high_kg) - range.low_kg > 6.0;
+    return range.high_lb - range.low_lb >= 10;
+}
+
+void graph_help() {
+    // 50 columns, to the screen's right edge: the fifth line is 50 characters long.
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, app::colours.label,
+                                         app::colours.label);
+    if (!w) {
+        app::memory_problem(1);
+        return;
+    }
+    for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, kHelpLines[r]);
+    plat::wn_puts(w, 21, 8, " Press Any Key to Continue ");
+    plat::hide_cursor();
+    plat::wait_key();
+    plat::wn_close(w);
+}
+
+void views_menu() {
+    const bool ega = gfx::query_adapter() == gfx::Adapter::Ega;
+    const int first_day = std::max(daily::cal.current_day - 35, 1);
+    chart::compute_chart_stats();
+    WeightRange range;
+    if (weight_range_scan(36, first_day, graph_kilograms(), range))
+        app::show_message(true, app::MSG_RAPID_LOSS);
+
+    auto& items = views_table.items;
+    items[kPixelItem].text = ega ? "3. 35 Detailed Days   " : kNoEga;
+    items[kBigPictureItem].text = ega ? "4. The Big Picture    " : kNoEga;
+    app::menus_changed = true;
+
+    for (;;) {
+        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
+                                       app::colours.menu_border, views_table, false);
+        app::menus_changed = false;
+        if (r == app::MENU_ESC) return;
+        plat::ScreenCells saved = plat::save_screen();
+        switch (r) {
+            case SLIDING_TEXT: sliding_view(false, first_day); break;
+            case WEEKLY: weekly_summary(); break;
+            case SLIDING_PIXELS:
+                if (ega) sliding_view(true, first_day);
+                break;
+            case BIG_PICTURE:
+                if (ega) big_picture();
+                break;
+            case HELP: graph_help(); break;
+            case GUIDE: app::run_user_guide(); break;
+            default: break;
+        }
+        plat::restore_screen(saved);
+    }
+}
+}  // namespace graph

@@ -1,0 +1,117 @@
+// The framebuffer on a real terminal: the query when the views first ask, then
+// frames in the form the terminal answered for. Raw bytes go around curses;
+// the text screen is drawn again whole afterwards.
+#include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/pixel_output.h"
+#include "platform/screen.h"
+
+namespace gfx {
+namespace {
+// The one image id the views use.
+constexpr unsigned kImageId = 4107;
+
+class FdTty : public Tty {
+  public:
+    FdTty(std::FILE* out, int in_fd) : out_(out), in_fd_(in_fd) {}
+
+    void write(std::string_view bytes) override {
+        std::fflush(out_);  // anything curses left in the stream goes first
+        std::fwrite(bytes.data(), 1, bytes.size(), out_);
+        std::fflush(out_);
+    }
+
+    std::string read_reply(int timeout_ms,
+                           const std::function<bool(std::string_view)>& complete) override {
+        std::string got;
+        const long long deadline = plat::monotonic_ms() + timeout_ms;
+        while (!complete(got)) {
+            const long long left = deadline - plat::monotonic_ms();
+            if (left <= 0) break;
+            pollfd p{in_fd_, POLLIN, 0};
+            const int ready = ::poll(&p, 1, static_cast<int>(left));
+            if (ready <= 0) {
+                if (ready < 0 && errno == EINTR) continue;
+                break;
+            }
+            char buf[256];
+            const ssize_t n = ::read(in_fd_, buf, sizeof buf);
+            if (n <= 0) break;
+            got.append(buf, static_cast<std::size_t>(n));
+        }
+        return got;
+    }
+
+    // Typed keys that arrived with the replies go back to curses' own input, the
+    // last byte first so they come out in order.
+    void unread(std::string_view bytes) override {
+        for (auto it = bytes.rbegin(); it != bytes.rend(); ++it) ::ungetch(static_cast<unsigned char>(*it));
+    }
+
+    bool cell_pixels(int& w, int& h) override {
+        winsize ws{};
+        if (::ioctl(in_fd_, TIOCGWINSZ, &ws) != 0 || !ws.ws_col || !ws.ws_row) return false;
+        w = ws.ws_xpixel / ws.ws_col;
+        h = ws.ws_ypixel / ws.ws_row;
+        return w > 0 && h > 0;
+    }
+
+  private:
+    std::FILE* out_;
+    int in_fd_;
+};
+}  // namespace
+
+std::unique_ptr<Tty> make_terminal_tty(std::FILE* out, int in_fd) {
+    return std::make_unique<FdTty>(out, in_fd);
+}
+
+DisplayKind TerminalDisplay::probe() {
+    if (probed_) return kind_;
+    probed_ = true;
+    plat::flush();
+    tty_.write(probe_request());
+    std::string replies = tty_.read_reply(kProbeTimeoutMs, probe_complete);
+    std::string other;
+    found_ = parse_probe_replies(replies, &other);
+    if (!found_.cell_w || !found_.cell_h) {
+        // Terminals that keep window reports off may still fill in the pty's size.
+        int w = 0, h = 0;
+        if (tty_.cell_pixels(w, h)) {
+            found_.cell_w = w;
+            found_.cell_h = h;
+        }
+    }
+    if (!other.empty()) tty_.unread(other);
+    kind_ = found_.kitty ? DisplayKind::Kitty : found_.sixel ? DisplayKind::Sixel : DisplayKind::Braille;
+    // A terminal that knows none of the requests may have shown some of them.
+    plat::redraw_all();
+    return kind_;
+}
+
+void TerminalDisplay::show(const Framebuffer& fb) {
+    showing_ = true;
+    switch (kind_) {
+        case DisplayKind::Kitty: tty_.write(kitty_frame(fb, kImageId)); break;
+        case DisplayKind::Sixel: {
+            int w = 0, h = 0;
+            sixel_size(found_, ::LINES, w, h);
+            tty_.write(sixel_frame(fb, w, h));
+            break;
+        }
+        default: tty_.write(braille_frame(fb, depth_, utf8_)); break;
+    }
+}
+
+void TerminalDisplay::end() {
+    if (showing_ && kind_ == DisplayKind::Kitty) tty_.write(kitty_delete(kImageId));
+    showing_ = false;
+}
+}  // namespace gfx

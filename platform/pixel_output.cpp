@@ -1,0 +1,490 @@
+// The three output forms of the framebuffer and the reading of the query's
+// replies. Everything here is a pure function of its input, so tests decode
+// what it sends and the benchmark times it.
+#include "platform/pixel_output.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp437.h"
+
+namespace gfx {
+namespace {
+constexpr char kEsc = '\x1b';
+// Save the cursor, go to the top left; and back.
+constexpr std::string_view kHome = "\x1b" "7\x1b[1;1H";
+constexpr std::string_view kBack = "\x1b" "8";
+
+void append_int(std::string& s, int v) {
+    char buf[16];
+    int n = std::snprintf(buf, sizeof buf, "%d", v);
+    s.append(buf, static_cast<std::size_t>(n));
+}
+
+// Parameters of a CSI sequence ("62;4;22" -> 62, 4, 22).
+std::vector<int> csi_params(std::string_view p) {
+    std::vector<int> out;
+    int v = 0;
+    bool any = false;
+    for (char c : p) {
+        if (c >= '0' && c <= '9') {
+            v = v * 10 + (c - '0');
+            any = true;
+        } else if (c == ';') {
+            out.push_back(any ? v : 0);
+            v = 0;
+            any = false;
+        }
+    }
+    out.push_back(any ? v : 0);
+    return out;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}  // namespace
+
+// ---------------------------------------------------------------- the query
+
+std::string_view probe_request() {
+    return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics
+           "\x1b[?2;1;0S"                               // sixel geometry
+           "\x1b[16t"                                   // cell size in pixels
+           "\x1b[c";                                    // primary device attributes
+}
+
+bool probe_complete(std::string_view r) {
+    for (std::size_t i = r.find("\x1b[?"); i != std::string_view::npos; i = r.find("\x1b[?", i + 1)) {
+        std::size_t j = i + 3;
+        while (j < r.size() && ((r[j] >= '0' && r[j] <= '9') || r[j] == ';')) ++j;
+        if (j < r.size() && r[j] == 'c') return true;
+    }
+    return false;
+}
+
+TerminalGraphics parse_probe_replies(std::string_view r, std::string* other) {
+    TerminalGraphics t;
+    std::size_t i = 0;
+    while (i < r.size()) {
+        if (r[i] != kEsc || i + 1 >= r.size()) {
+            if (other) other->push_back(r[i]);
+            ++i;
+            continue;
+        }
+        if (r[i + 1] == '_') {  // APC ... ST: the kitty reply
+            std::size_t end = r.find("\x1b\\", i + 2);
+            if (end == std::string_view::npos) end = r.size();
+            std::string_view body = r.substr(i + 2, end - i - 2);
+            if (body.size() > 1 && body[0] == 'G' && body.find(";OK") != std::string_view::npos &&
+                body.find("i=31") != std::string_view::npos)
+                t.kitty = true;
+            i = std::min(r.size(), end + 2);
+            continue;
+        }
+        if (r[i + 1] == '[') {  // CSI: parameters up to a final byte
+            std::size_t j = i + 2;
+            while (j < r.size() && !(r[j] >= 0x40 && r[j] <= 0x7E)) ++j;
+            if (j >= r.size()) {
+                if (other) other->append(r.substr(i));
+                break;
+            }
+            const std::string_view params = r.substr(i + 2, j - i - 2);
+            const char final = r[j];
+            const bool private_ = !params.empty() && params[0] == '?';
+            std::vector<int> p = csi_params(private_ ? params.substr(1) : params);
+            if (private_ && final == 'c') {
+                for (std::size_t k = 1; k < p.size(); ++k)
+                    if (p[k] == 4) t.sixel = true;
+            } else if (private_ && final == 'S' && p.size() >= 4 && p[0] == 2 && p[1] == 0) {
+                t.sixel_max_w = p[2];
+                t.sixel_max_h = p[3];
+            } else if (!private_ && final == 't' && p.size() >= 3 && p[0] == 6) {
+                t.cell_h = p[1];
+                t.cell_w = p[2];
+            } else if (other) {
+                // Not a reply: a key's sequence typed meanwhile.
+                other->append(r.substr(i, j - i + 1));
+            }
+            i = j + 1;
+            continue;
+        }
+        if (other) other->push_back(r[i]);
+        ++i;
+    }
+    return t;
+}
+
+// ---------------------------------------------------------------- kitty
+
+namespace {
+// Deflate with the fixed Huffman codes, bits packed from the low end.
+class BitWriter {
+  public:
+    explicit BitWriter(std::string& out) : out_(out) {}
+    void bits(unsigned value, int count) {
+        acc_ |= static_cast<std::uint64_t>(value) << n_;
+        n_ += count;
+        while (n_ >= 8) {
+            out_ += static_cast<char>(acc_ & 0xFF);
+            acc_ >>= 8;
+            n_ -= 8;
+        }
+    }
+    // A Huffman code goes out from its highest bit.
+    void code(unsigned code, int length) {
+        unsigned r = 0;
+        for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
+        bits(r, length);
+    }
+    void flush() {
+        if (n_) bits(0, 8 - n_);
+    }
+
+  private:
+    std::string& out_;
+    std::uint64_t acc_ = 0;
+    int n_ = 0;
+};
+
+// The fixed literal/length codes, bit-reversed once for the writer.
+struct FixedCodes {
+    std::uint16_t code[288];
+    std::uint8_t length[288];
+    FixedCodes() {
+        for (unsigned sym = 0; sym < 288; ++sym) {
+            unsigned c, n;
+            if (sym < 144) c = 0x30 + sym, n = 8;
+            else if (sym < 256) c = 0x190 + sym - 144, n = 9;
+            else if (sym < 280) c = sym - 256, n = 7;
+            else c = 0xC0 + sym - 280, n = 8;
+            unsigned r = 0;
+            for (unsigned i = 0; i < n; ++i) r |= ((c >> i) & 1u) << (n - 1 - i);
+            code[sym] = static_cast<std::uint16_t>(r);
+            length[sym] = static_cast<std::uint8_t>(n);
+        }
+    }
+};
+const FixedCodes kFixed;
+
+void put_literal(BitWriter& w, unsigned lit) { w.bits(kFixed.code[lit], kFixed.length[lit]); }
+void put_symbol(BitWriter& w, unsigned sym) { w.bits(kFixed.code[sym], kFixed.length[sym]); }
+
+// A match of 3..258 bytes at a distance of 1..32768.
+void put_match(BitWriter& w, int length, int distance) {
+    static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr int kDistBase[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
+                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
+                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    int l = 28;
+    while (kLenBase[l] > length) --l;
+    put_symbol(w, static_cast<unsigned>(257 + l));
+    if (kLenExtra[l]) w.bits(static_cast<unsigned>(length - kLenBase[l]), kLenExtra[l]);
+    int d = 29;
+    while (kDistBase[d] > distance) --d;
+    w.code(static_cast<unsigned>(d), 5);
+    if (d >= 4) w.bits(static_cast<unsigned>(distance - kDistBase[d]), d / 2 - 1);
+}
+}  // namespace
+
+std::string zlib_rgb(const Framebuffer& fb) {
+    // The RGB bytes are never made: each pixel is three literals, or part of a
+    // match with the pixel before (a run) or the pixel above (a repeated row).
+    std::uint8_t rgb[16][3];
+    for (int c = 0; c < 16; ++c) {
+        const std::uint32_t v = ega_rgb(static_cast<std::uint8_t>(c == 0 ? fb.background : c));
+        rgb[c][0] = static_cast<std::uint8_t>(v >> 16);
+        rgb[c][1] = static_cast<std::uint8_t>(v >> 8);
+        rgb[c][2] = static_cast<std::uint8_t>(v);
+    }
+    std::string out;
+    out.reserve(64 * 1024);
+    out += '\x78';
+    out += '\x01';
+    BitWriter w(out);
+    w.bits(1, 1);  // the last block
+    w.bits(1, 2);  // fixed codes
+    const std::uint8_t* px = fb.pixels.data();
+    const int n = WIDTH * HEIGHT;
+    constexpr int kMaxPixels = 86;  // 258 bytes
+    std::uint32_t a = 1, b = 0;     // Adler-32
+    for (int i = 0; i < n;) {
+        int run = 0, above = 0;
+        if (i > 0)
+            while (i + run < n && run < kMaxPixels && (px[i + run] & 15) == (px[i - 1] & 15)) ++run;
+        if (i >= WIDTH)
+            while (i + above < n && above < kMaxPixels && (px[i + above] & 15) == (px[i + above - WIDTH] & 15))
+                ++above;
+        int count = std::max(run, above);
+        if (count == 0) {
+            for (int k = 0; k < 3; ++k) put_literal(w, rgb[px[i] & 15][k]);
+            count = 1;
+        } else {
+            put_match(w, 3 * count, run >= above ? 3 : 3 * WIDTH);
+        }
+        i += count;
+    }
+    put_symbol(w, 256);
+    w.flush();
+    // Adler-32 of the bytes, the modulo taken every 1850 pixels (5550 bytes, under
+    // the 5552 that keep the sums within 32 bits).
+    for (int i = 0; i < n;) {
+        const int end = std::min(n, i + 1850);
+        for (; i < end; ++i) {
+            const std::uint8_t* c = rgb[px[i] & 15];
+            a += c[0];
+            b += a;
+            a += c[1];
+            b += a;
+            a += c[2];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
+    }
+    const std::uint32_t adler = b << 16 | a;
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
+    return out;
+}
+
+std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
+    const std::string data = zlib_rgb(fb);
+    constexpr std::size_t kChunk = 3072;  // bytes per escape: 4096 base64 characters
+    std::string out;
+    out.reserve(data.size() / 3 * 4 + data.size() / kChunk * 16 + 160);
+    out += kHome;
+    for (std::size_t i = 0; i < data.size(); i += kChunk) {
+        const std::size_t len = std::min(kChunk, data.size() - i);
+        const bool last = i + len == data.size();
+        if (i == 0) {
+            out += "\x1b_Ga=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=";
+            append_int(out, static_cast<int>(image_id));
+            out += last ? ",m=0;" : ",m=1;";
+        } else {
+            out += last ? "\x1b_Gm=0;" : "\x1b_Gm=1;";
+        }
+        const auto* p = reinterpret_cast<const std::uint8_t*>(data.data() + i);
+        for (std::size_t k = 0; k < len; k += 3) {
+            const std::size_t left = len - k;
+            const std::uint32_t v = static_cast<std::uint32_t>(p[k]) << 16 |
+                                    (left > 1 ? static_cast<std::uint32_t>(p[k + 1]) << 8 : 0) |
+                                    (left > 2 ? p[k + 2] : 0);
+            out += kBase64[v >> 18];
+            out += kBase64[(v >> 12) & 63];
+            out += left > 1 ? kBase64[(v >> 6) & 63] : '=';
+            out += left > 2 ? kBase64[v & 63] : '=';
+        }
+        out += "\x1b\\";
+    }
+    out += kBack;
+    return out;
+}
+
+std::string kitty_delete(unsigned image_id) {
+    std::string out = "\x1b_Ga=d,d=I,q=2,i=";
+    append_int(out, static_cast<int>(image_id));
+    out += "\x1b\\";
+    return out;
+}
+
+// ---------------------------------------------------------------- sixel
+
+void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height) {
+    width = WIDTH;
+    height = HEIGHT;
+    if (t.cell_w > 0 && t.cell_h > 0 && t.cell_w <= 64 && t.cell_h <= 128) {
+        width = t.cell_w * TEXT_COLS;
+        height = t.cell_h * TEXT_ROWS;
+    }
+    if (t.sixel_max_w > 0 && t.sixel_max_h > 0) {
+        width = std::min(width, t.sixel_max_w);
+        height = std::min(height, t.sixel_max_h);
+    }
+    if (t.cell_h > 0 && terminal_rows > 1 && height > (terminal_rows - 1) * t.cell_h)
+        height = (terminal_rows - 1) * t.cell_h;
+}
+
+std::string sixel_frame(const Framebuffer& fb, int width, int height) {
+    width = std::clamp(width, 1, 4 * WIDTH);
+    height = std::clamp(height, 1, 4 * HEIGHT);
+    std::vector<int> src_x(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) src_x[static_cast<std::size_t>(x)] = x * WIDTH / width;
+
+    std::string out;
+    out.reserve(static_cast<std::size_t>(width) * height / 3);
+    out += kHome;
+    // P2 = 1: the picture paints every pixel itself (colour 0 included).
+    out += "\x1bP0;1q\"1;1;";
+    append_int(out, width);
+    out += ';';
+    append_int(out, height);
+    for (int c = 0; c < 16; ++c) {
+        const std::uint32_t v = ega_rgb(static_cast<std::uint8_t>(c == 0 ? fb.background : c));
+        out += '#';
+        append_int(out, c);
+        out += ";2;";
+        append_int(out, static_cast<int>(((v >> 16) & 255) * 100 / 255));
+        out += ';';
+        append_int(out, static_cast<int>(((v >> 8) & 255) * 100 / 255));
+        out += ';';
+        append_int(out, static_cast<int>((v & 255) * 100 / 255));
+    }
+
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(16 * width));
+    auto emit_run = [&out](char ch, int n) {
+        if (n >= 4) {
+            out += '!';
+            append_int(out, n);
+            out += ch;
+        } else {
+            out.append(static_cast<std::size_t>(n), ch);
+        }
+    };
+    for (int band = 0; band * 6 < height; ++band) {
+        std::fill(bits.begin(), bits.end(), 0);
+        bool present[16] = {};
+        for (int r = 0; r < 6 && band * 6 + r < height; ++r) {
+            const int sy = (band * 6 + r) * HEIGHT / height;
+            const std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(sy * WIDTH)];
+            const std::uint8_t bit = static_cast<std::uint8_t>(1 << r);
+            for (int x = 0; x < width; ++x) {
+                const int c = row[src_x[static_cast<std::size_t>(x)]] & 15;
+                bits[static_cast<std::size_t>(c * width + x)] |= bit;
+                present[c] = true;
+            }
+        }
+        bool first = true;
+        for (int c = 0; c < 16; ++c) {
+            if (!present[c]) continue;
+            if (!first) out += '$';
+            first = false;
+            out += '#';
+            append_int(out, c);
+            const std::uint8_t* b = &bits[static_cast<std::size_t>(c * width)];
+            int end = width;
+            while (end > 0 && b[end - 1] == 0) --end;  // trailing empty columns need nothing
+            int x = 0;
+            while (x < end) {
+                int run = 1;
+                while (x + run < end && b[x + run] == b[x]) ++run;
+                emit_run(static_cast<char>(63 + b[x]), run);
+                x += run;
+            }
+        }
+        out += '-';
+    }
+    out += "\x1b\\";
+    out += kBack;
+    return out;
+}
+
+// ---------------------------------------------------------------- braille
+
+std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
+    // Pixel rows of the four dot rows of a 14-row cell, and the dot bits:
+    // dots 1-2-3-7 down the left column, 4-5-6-8 down the right.
+    static constexpr int kRowStart[5] = {0, 4, 7, 11, 14};
+    static constexpr std::uint8_t kDot[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+    std::vector<BrailleCell> cells(static_cast<std::size_t>(TEXT_ROWS * TEXT_COLS));
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        for (int col = 0; col < TEXT_COLS; ++col) {
+            BrailleCell& out = cells[static_cast<std::size_t>(row * TEXT_COLS + col)];
+            const TextCell& t = fb.text[static_cast<std::size_t>(row * TEXT_COLS + col)];
+            int count[16] = {};
+            std::uint8_t dots = 0;
+            for (int dy = 0; dy < 4; ++dy)
+                for (int y = kRowStart[dy]; y < kRowStart[dy + 1]; ++y)
+                    for (int x = 0; x < CELL_W; ++x) {
+                        const std::uint8_t c = fb.pixels[static_cast<std::size_t>(
+                            (row * CELL_H + y) * WIDTH + col * CELL_W + x)];
+                        if (!c) continue;
+                        ++count[c & 15];
+                        dots |= kDot[dy][x / 4];
+                    }
+            const bool text = t.written && t.ch != ' ' && t.ch != 0 && t.ch != 255 && t.colour != 0;
+            if (text) {
+                out = {cp437::to_unicode(t.ch), t.colour};
+                continue;
+            }
+            if (!dots) continue;
+            int best = 1;
+            for (int c = 2; c < 16; ++c)
+                if (count[c] > count[best]) best = c;
+            out = {static_cast<char32_t>(0x2800 + dots), static_cast<std::uint8_t>(best)};
+        }
+    }
+    return cells;
+}
+
+namespace {
+void append_utf8(std::string& s, char32_t u) {
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+}
+
+void append_colour(std::string& s, int n, bool background) {
+    if (n < 0) s += background ? "49" : "39";
+    else if (n < 8) append_int(s, (background ? 40 : 30) + n);
+    else if (n < 16) append_int(s, (background ? 100 : 90) + n - 8);
+    else {
+        s += background ? "48;5;" : "38;5;";
+        append_int(s, n);
+    }
+}
+
+// The SGR sequence of an EGA colour on black, in the terminal's colour depth.
+std::string sgr_of(std::uint8_t colour, plat::ColourDepth depth) {
+    const plat::CellStyle st = plat::cell_style(colour, depth);
+    std::string s = "\x1b[0";
+    if (st.bold) s += ";1";
+    if (st.reverse) s += ";7";
+    s += ';';
+    append_colour(s, st.fg, false);
+    s += ';';
+    append_colour(s, st.bg, true);
+    s += 'm';
+    return s;
+}
+}  // namespace
+
+std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8) {
+    const std::vector<BrailleCell> cells = braille_cells(fb);
+    std::string out;
+    out.reserve(TEXT_ROWS * TEXT_COLS * 4);
+    out += kHome;
+    int current = -1;
+    for (int row = 0; row < TEXT_ROWS; ++row) {
+        out += "\x1b[";
+        append_int(out, row + 1);
+        out += ";1H";
+        for (int col = 0; col < TEXT_COLS; ++col) {
+            const BrailleCell& c = cells[static_cast<std::size_t>(row * TEXT_COLS + col)];
+            // Blanks keep the colour in use: only the background shows.
+            if (c.ch != U' ' && c.colour != current) {
+                out += sgr_of(c.colour, depth);
+                current = c.colour;
+            } else if (current < 0) {
+                out += sgr_of(7, depth);
+                current = 7;
+            }
+            if (utf8) append_utf8(out, c.ch);
+            else if (c.ch >= 0x2800 && c.ch <= 0x28FF) out += c.ch == 0x2800 ? ' ' : '#';
+            else out += cp437::to_ascii(cp437::from_unicode(c.ch));
+        }
+    }
+    out += "\x1b[0m";
+    out += kBack;
+    return out;
+}
+}  // namespace gfx

@@ -1,0 +1,108 @@
+// The ways a terminal can show the EGA framebuffer: the kitty graphics
+// protocol, sixel, or braille cells; the one query that finds which of them a
+// terminal has, and the display that sends frames through it.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/terminal.h"
+
+namespace gfx {
+
+// --------------------------------------------------------------- the query
+// Kitty graphics query, sixel geometry (XTSMGRAPHICS), cell size in pixels
+// (CSI 16 t) and primary device attributes, sent in one write. Every terminal
+// answers the last, so its reply ends the wait.
+std::string_view probe_request();
+// True once the replies hold the primary device attributes.
+bool probe_complete(std::string_view replies);
+
+struct TerminalGraphics {
+    bool kitty = false, sixel = false;
+    int cell_w = 0, cell_h = 0;          // pixels of one cell, 0 when not reported
+    int sixel_max_w = 0, sixel_max_h = 0;  // largest sixel picture, 0 when not reported
+};
+// Reads the replies; bytes that belong to none (keys typed meanwhile) go to `other`.
+TerminalGraphics parse_probe_replies(std::string_view replies, std::string* other);
+
+// --------------------------------------------------------------- the encoders
+// One frame for the kitty graphics protocol: the RGB pixels zlib-compressed
+// (zlib_rgb) in base64, in chunks, placed at the top left over 80 x 25 cells;
+// the cursor is kept where it was.
+std::string kitty_frame(const Framebuffer& fb, unsigned image_id);
+// The shown RGB bytes of every pixel as a zlib stream (fixed-code deflate whose
+// matches repeat the pixel before or the row above, which is how the charts repeat).
+std::string zlib_rgb(const Framebuffer& fb);
+// Removes the picture and its data.
+std::string kitty_delete(unsigned image_id);
+
+// One sixel picture of width x height pixels (the framebuffer scaled to it,
+// nearest pixel), at the top left, the cursor kept where it was.
+std::string sixel_frame(const Framebuffer& fb, int width, int height);
+// The picture size for a terminal: 80 x 25 cells when its cell size is known
+// (from its reply or its window size; kept within the largest sixel it
+// reported), else 640 x 350. A picture that would reach the terminal's last line
+// (`terminal_rows`, 0 when unknown) keeps off it: a sixel there scrolls the screen.
+void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height);
+
+// Braille cells: one character per 8 x 14 cell, its dots the 2 x 4 parts that
+// hold any colour but 0, in the cell's most common colour; cells written as text
+// show their character. A cell of colour 0 only is a blank.
+struct BrailleCell {
+    char32_t ch = U' ';
+    std::uint8_t colour = 0;
+    bool operator==(const BrailleCell&) const = default;
+};
+std::vector<BrailleCell> braille_cells(const Framebuffer& fb);
+// The cells as terminal output, row by row, with colours in the given depth.
+std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8);
+
+// --------------------------------------------------------------- the display
+// What the display needs of the terminal: raw bytes out, the replies to a query
+// read within a time-out, and bytes given back to the keyboard input.
+struct Tty {
+    virtual ~Tty() = default;
+    virtual void write(std::string_view bytes) = 0;
+    // Reads until `complete` says so or `timeout_ms` has passed.
+    virtual std::string read_reply(int timeout_ms,
+                                   const std::function<bool(std::string_view)>& complete) = 0;
+    virtual void unread(std::string_view bytes) = 0;
+    // The pixel size of one cell from the terminal's window size, when it keeps one.
+    virtual bool cell_pixels(int& w, int& h) {
+        (void)w;
+        (void)h;
+        return false;
+    }
+};
+
+// How long the query waits for the terminal's answer.
+constexpr int kProbeTimeoutMs = 400;
+
+// The display of a real terminal. The query is sent the first time the views
+// ask (later asks reuse its answer); frames then go out in the form found.
+class TerminalDisplay : public Display {
+  public:
+    TerminalDisplay(Tty& tty, plat::ColourDepth depth, bool utf8) : tty_(tty), depth_(depth), utf8_(utf8) {}
+    DisplayKind probe() override;
+    void show(const Framebuffer& fb) override;
+    void end() override;
+    const TerminalGraphics& graphics() const { return found_; }
+
+  private:
+    Tty& tty_;
+    plat::ColourDepth depth_;
+    bool utf8_;
+    bool probed_ = false, showing_ = false;
+    DisplayKind kind_ = DisplayKind::Braille;
+    TerminalGraphics found_{};
+};
+
+// The Tty of the terminal the program runs on: output through `out`, replies
+// read from the file descriptor `in_fd`, bytes given back to curses' input.
+std::unique_ptr<Tty> make_terminal_tty(std::FILE* out, int in_fd);
+}  // namespace gfx

@@ -1,0 +1,35 @@
+# The pixel chart in a real terminal: tmux shows neither kitty graphics nor sixel,
+# so the views menu's query (answered by tmux within its time-out) gives braille
+# cells; the chart pans, and ESC gives the views menu back with no cell of the
+# picture left behind.
+. "$(dirname "$0")/tmux_drive.sh"
+td_start
+cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
+
+td_run '"$FITLEDGER"'
+td_past_splash
+td_keys P Enter
+td_wait_text 'Initialize Chart Data Directory'
+td_keys Enter
+td_wait_text 'Press Any Key to Continue'
+td_keys x
+td_wait_text '- CHART MENU -'
+td_keys 3 Enter
+td_wait_text '- VIEWS MENU -'
+td_wait_text '3. 35 Detailed Days'
+td_keys 3 Enter
+td_wait_text "Year's High:"
+td_keys Home
+td_wait_row 24 '   Jan   2   4   6'
+# Braille patterns are U+2800..U+28FF: E2 A0..A3 in UTF-8.
+has_braille() { td_capture | LC_ALL=C grep -q $'\xe2[\xa0-\xa3]'; }
+has_braille || td_fail "no braille cells in the picture"
+td_keys Escape
+td_wait_text '- VIEWS MENU -'
+td_wait_gone "Year's High:"
+has_braille && td_fail "braille cells left behind"
+td_keys Escape
+td_wait_text '- CHART MENU -'
+td_keys Escape
+td_wait_text 'P. Personal Charts'
+td_quit

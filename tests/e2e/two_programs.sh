@@ -1,0 +1,60 @@
+# Two FitLedgers on one Data Directory, the first in a window of its own. While the
+# first has the chart open, the second says so and stays in its main menu, writing
+# nothing. Closing the first one's window (tmux kills the pane: SIGHUP, and the
+# terminal itself is gone) ends it and keeps the day it was editing beside the
+# chart; the second then opens the chart, is offered the kept changes, and "no"
+# removes them.
+. "$(dirname "$0")/tmux_drive.sh"
+td_start
+charts="$TD_DIR/CHARTS"
+td_run '"$FITLEDGER"'
+td_blank_chart
+td_keys Escape
+td_wait_text 'P. Personal Charts'
+td_quit
+
+td2_start
+td2_wait_text 'F i t L e d g e r'
+td2_keys x
+td2_wait_text 'P. Personal Charts'
+td2_keys P Enter
+td2_wait_text 'Press Any Key to Continue'
+td2_keys x
+td2_wait_text '- CHART MENU -'
+
+files() { (cd "$TD_DIR" && cat fitledgr.sys CHARTS/* | md5sum); }
+before=$(files)
+td_run '"$FITLEDGER"'
+td_past_splash
+td_keys P Enter
+td_wait_text 'Charts in use by another FitLedger.'
+td_keys x
+td_wait_text 'P. Personal Charts'
+[ "$(files)" = "$before" ] || td_fail "the second FitLedger changed files"
+
+td2_keys Enter
+td2_wait_text '- DAILY ENTRY MENU -'
+td2_keys 1 Enter
+td2_wait_text 'Pounds:'
+td2_keys -l 150
+td2_keys Enter
+td2_wait_text '150 lbs'
+pid=$(td2_pid)
+td_tmux kill-window -t e2e:w2
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+td_until gone || td_fail "FitLedger still runs after its window closed"
+[ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
+    td_fail "no recovery file with the day: $(ls -la "$charts")"
+[ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
+
+td_keys P Enter
+td_wait_text 'Press Any Key to Continue'
+td_keys x
+td_wait_text 'Recover unsaved changes? [YES/No]'
+td_keys n Enter
+td_wait_text '- CHART MENU -'
+td_keys Escape
+td_wait_text 'P. Personal Charts'
+td_quit
+[ ! -e "$charts/FITLEDGR.000.unsaved" ] || td_fail "the recovery file stayed after no"
+[ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart was written"

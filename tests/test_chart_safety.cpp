@@ -1,0 +1,251 @@
+// Nothing the user entered is lost: not by a closed terminal, a failed or killed
+// save, a read-only directory, a symlinked file, nor a second FitLedger.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "app/program.h"
+#include "app/shell.h"
+#include "platform/window.h"
+#include "chart/create.h"
+#include "chart/files.h"
+#include "chart/model.h"
+#include "platform/dos.h"
+#include "platform/hangup.h"
+#include "platform/screen.h"
+#include "tests/harness.h"
+
+using plat::Step;
+using testing_support::file_bytes;
+using testing_support::ProgramTest;
+using testing_support::screen_has;
+
+namespace {
+class ChartSafety : public ProgramTest {
+  protected:
+    std::string chart0() const { return dir->file("CHARTS/FITLEDGR.000"); }
+    // Splash, "P", the first run accepted, message 8: a blank chart, then leave
+    // it again (nothing to save) to the main menu.
+    void make_blank_chart() { keys({"x", "P", key::RET, key::RET, " ", key::ESC}); }
+    // From the main menu into the chart, past its goal display.
+    void open_chart() { keys({"P", key::RET, " "}); }
+    // Then a weight of 150 on the opening day, still on the daily entry screen.
+    void enter_weight() { keys({key::RET, "1", key::RET, "150", key::RET}); }
+    static Step hang_up() {
+        return Step::check([] { plat::record_end_signal(SIGHUP); });
+    }
+};
+}  // namespace
+
+TEST_F(ChartSafety, ClosedTerminalKeepsTheChangedChartBesideItsFile) {
+    // Still on the day being edited: its record has not joined the chart yet.
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({hang_up(), key::ESC});
+    EXPECT_EQ(run_program(), 128 + SIGHUP);
+    auto kept = file_bytes(chart0() + ".unsaved");
+    EXPECT_EQ(kept.size(), 928u + 128u) << "the day with its weight";
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u) << "the chart itself is untouched";
+}
+
+TEST_F(ChartSafety, ClosedTerminalWithNothingChangedLeavesNoRecoveryFile) {
+    make_blank_chart();
+    open_chart();
+    keys({hang_up(), key::ESC});
+    EXPECT_EQ(run_program(), 128 + SIGHUP);
+    EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
+}
+
+TEST_F(ChartSafety, FailedSaveOnLeavingKeepsTheChartOpenUntilASaveSucceeds) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET,
+          Step::check([] {
+              EXPECT_TRUE(screen_has("File write operation failed!")) << plat::screen_dump();
+              plat::fail_writes_after(-1);  // space freed
+          }),
+          " ", Step::check([] {
+              EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
+              EXPECT_TRUE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 1) << "the edits are still there";
+          }),
+          // Leaving again asks again; this time the save succeeds.
+          key::ESC, Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }),
+          key::RET, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+}
+
+TEST_F(ChartSafety, NoAfterAFailedSaveLeavesNoChangedFlagForTheNextChart) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, " ", key::ESC, "n",
+          key::RET});
+    // Opened again: nothing changed, so leaving goes straight to the main menu.
+    open_chart();
+    keys({Step::check([] { EXPECT_FALSE(chart::current.chart_changed); }), key::ESC,
+          Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u);
+}
+
+TEST_F(ChartSafety, WritableChartInADirectoryRefusingNewFilesIsSavedInPlace) {
+    make_blank_chart();
+    open_chart();
+    enter_weight();
+    keys({key::ESC, Step::check([] { plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES); }), key::ESC,
+          key::RET, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+}
+
+TEST_F(ChartSafety, FirstRunWhereNoFileCanBeCreatedEndsInTheFileProblemBox) {
+    plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES);
+    bool shown = false;
+    keys({"x", "P", key::RET, key::RET, Step::check([&] { shown = screen_has("File Problem!"); }), " "});
+    EXPECT_EQ(run_program(), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(plat::file_exists(dir->file(chart::SETTINGS_FILE)));
+}
+
+TEST_F(ChartSafety, SecondFitLedgerOnTheSameDirectoryTouchesNothing) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    auto settings_before = file_bytes(dir->file(chart::SETTINGS_FILE));
+    auto chart_before = file_bytes(chart0());
+
+    int other = -1;  // another FitLedger's hold on the directory
+    ASSERT_EQ(plat::lock_directory(dir->file("CHARTS"), other), plat::LockResult::Taken);
+    app::reset_program_state();
+    plat::kit_start();
+    keys({"x", "P", key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump(); }),
+          " ", Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    plat::unlock_directory(other);
+    EXPECT_EQ(file_bytes(dir->file(chart::SETTINGS_FILE)), settings_before);
+    EXPECT_EQ(file_bytes(chart0()), chart_before);
+}
+
+namespace {
+// A chart with a weight kept by a closed terminal, then the program started again.
+class Recovery : public ChartSafety {
+  protected:
+    void SetUp() override {
+        ChartSafety::SetUp();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({hang_up(), key::ESC});
+        ASSERT_EQ(run_program(), 128 + SIGHUP);
+        plat::clear_end_signal();
+        app::reset_program_state();
+        plat::kit_start();
+        keys({"x"});
+        open_chart();
+    }
+};
+}  // namespace
+
+TEST_F(Recovery, YesBringsTheChangesBackStillToBeSaved) {
+    keys({Step::check([] {
+              EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump();
+          }),
+          key::RET, Step::check([] {
+              EXPECT_TRUE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 1);
+          }),
+          key::ESC, key::RET, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u + 128u);
+    EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved")) << "gone once saved";
+}
+
+TEST_F(Recovery, NoRemovesThem) {
+    keys({"n", key::RET, Step::check([] {
+              EXPECT_FALSE(chart::current.chart_changed);
+              EXPECT_EQ(chart::count_records(chart::current.days), 0);
+          }),
+          key::ESC, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(file_bytes(chart0()).size(), 928u);
+    EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
+}
+
+TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingChart) {
+    namespace fs = std::filesystem;
+    auto leftovers = [this] {
+        int n = 0;
+        for (const std::string& d : {dir->path(), dir->file("CHARTS")}) {
+            if (!fs::is_directory(d)) continue;
+            for (const auto& e : fs::directory_iterator(d))
+                n += e.path().filename().string().find(".tmp") != std::string::npos;
+        }
+        return n;
+    };
+    int kills = 0;
+    for (int n = 0;; ++n) {
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        ASSERT_TRUE(testing_support::copy_program_file(chart::SAMPLE_FILE, dir->path()));
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        plat::kill_at_file_call(n);
+        keys({"x", "P", key::RET, key::RET, " ", key::ESC, key::ESC, key::RET});
+        bool killed = false;
+        try {
+            run_program();
+        } catch (const plat::ProcessKilled&) {
+            killed = true;
+        }
+        plat::clear_file_faults();
+        if (!killed) break;
+        ++kills;
+
+        // The next start: never the File Problem box.
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        bool settled = false;
+        keys({"x", "P", key::RET, Step::check([&] {
+                  settled = !screen_has("File Problem!") &&
+                            (screen_has("Initialize Chart Data Directory") ||
+                             screen_has("Goal Statements") || screen_has("- CHART MENU -"));
+              })});
+        run_until_script_ends();
+        EXPECT_TRUE(settled) << "killed at file call " << n << "\n" << dump();
+        if (plat::file_exists(dir->file(chart::SETTINGS_FILE))) {
+            EXPECT_EQ(leftovers(), 0) << "killed at file call " << n;
+        }
+    }
+    EXPECT_GE(kills, 10) << "settings, directory, chart, directory, settings, sample copy";
+}
+
+TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    chart::read_directory();
+    chart::current.file_name = chart::chart_file_name(0);
+    chart::load_chart();
+    chart::current.days[10] = std::make_unique<chart::DayEntry>();
+    chart::current.days[10]->day = 10;
+    chart::current.chart_changed = true;
+    plat::fail_writes_after(0);
+    keys({key::RET, " "});  // "Save Changes?" yes; message 12
+    EXPECT_FALSE(chart::create_chart("Another", 1992));
+    EXPECT_NE(chart::current.days[10], nullptr) << "the edits are kept";
+    EXPECT_TRUE(chart::current.chart_changed);
+    EXPECT_EQ(chart::directory.last_index, 0) << "no chart was added";
+    EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
+}

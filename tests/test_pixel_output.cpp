@@ -1,0 +1,429 @@
+// The framebuffer's output forms decoded back, the query's replies, and the
+// terminal display's choices, on a scripted terminal and on a silent pipe.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "graph/views.h"
+#include "platform/clock.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/pixel_output.h"
+#include "platform/screen.h"
+
+namespace {
+// A frame with something of every kind: lines in several colours, a marker,
+// dashes, text, and a background that is not black.
+void draw_sample_frame(std::uint8_t background = 0) {
+    gfx::reset();
+    gfx::set_mode(gfx::Mode::Ega);
+    gfx::set_background(background);
+    for (int c = 1; c < 16; ++c) {
+        gfx::set_colour(static_cast<std::uint8_t>(c));
+        gfx::move_to(10 * c, 0);
+        gfx::line_to(639 - 10 * c, 349);
+    }
+    gfx::set_colour(2);
+    graph::plot_marker(100, 80);
+    gfx::set_line_pattern(0x0FFF);
+    gfx::set_colour(4);
+    gfx::move_to(37, 257);
+    gfx::line_to(630, 257);
+    gfx::set_text_colour(7);
+    gfx::set_text_position(13, 1);
+    gfx::out_text("Year's High: 171");
+}
+
+std::string base64_decode(const std::string& in) {
+    std::string out;
+    int val = 0, bits = 0;
+    for (char c : in) {
+        int d = c >= 'A' && c <= 'Z'   ? c - 'A'
+                : c >= 'a' && c <= 'z' ? c - 'a' + 26
+                : c >= '0' && c <= '9' ? c - '0' + 52
+                : c == '+'             ? 62
+                : c == '/'             ? 63
+                                       : -1;
+        if (d < 0) break;  // padding ends the data
+        val = val << 6 | d;
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out += static_cast<char>((val >> bits) & 0xFF);
+        }
+    }
+    return out;
+}
+
+// Inflates a zlib stream of fixed-code deflate blocks (what the kitty frames
+// send), checking its header and Adler-32.
+std::string inflate_fixed(const std::string& z) {
+    EXPECT_GE(z.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78u);
+    EXPECT_EQ((static_cast<unsigned char>(z[0]) * 256 + static_cast<unsigned char>(z[1])) % 31, 0);
+    std::size_t pos = 2;
+    int bitpos = 0;
+    auto bit = [&]() -> unsigned {
+        if (pos >= z.size()) throw std::runtime_error("stream cut short");
+        unsigned b = (static_cast<unsigned char>(z[pos]) >> bitpos) & 1u;
+        if (++bitpos == 8) {
+            bitpos = 0;
+            ++pos;
+        }
+        return b;
+    };
+    auto bits = [&](int n) {
+        unsigned v = 0;
+        for (int i = 0; i < n; ++i) v |= bit() << i;
+        return v;
+    };
+    static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr int kDistBase[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
+                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
+                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    std::string out;
+    for (bool last = false; !last;) {
+        last = bit();
+        EXPECT_EQ(bits(2), 1u) << "fixed codes";
+        for (;;) {
+            unsigned code = 0;
+            for (int i = 0; i < 7; ++i) code = code << 1 | bit();
+            unsigned sym;
+            if (code <= 23) {
+                sym = 256 + code;
+            } else {
+                code = code << 1 | bit();
+                if (code >= 0x30 && code <= 0xBF) sym = code - 0x30;
+                else if (code >= 0xC0 && code <= 0xC7) sym = 280 + code - 0xC0;
+                else sym = 144 + ((code << 1 | bit()) - 0x190);
+            }
+            if (sym < 256) {
+                out += static_cast<char>(sym);
+                continue;
+            }
+            if (sym == 256) break;
+            const int l = static_cast<int>(sym) - 257;
+            const int length = kLenBase[l] + static_cast<int>(bits(kLenExtra[l]));
+            unsigned d = 0;
+            for (int i = 0; i < 5; ++i) d = d << 1 | bit();
+            const int distance = kDistBase[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
+            EXPECT_LE(static_cast<std::size_t>(distance), out.size());
+            for (int k = 0; k < length; ++k) out += out[out.size() - static_cast<std::size_t>(distance)];
+        }
+    }
+    if (bitpos) ++pos;
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : out) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    EXPECT_EQ(z.size(), pos + 4);
+    std::uint32_t stored = 0;
+    for (std::size_t k = pos; k < pos + 4 && k < z.size(); ++k) stored = stored << 8 | static_cast<unsigned char>(z[k]);
+    EXPECT_EQ(stored, b << 16 | a) << "Adler-32";
+    return out;
+}
+
+struct Kitty {
+    std::vector<std::string> controls;  // the keys of each chunk
+    std::string payload;
+};
+Kitty decode_kitty(const std::string& s) {
+    Kitty k;
+    for (std::size_t i = s.find("\x1b_G"); i != std::string::npos; i = s.find("\x1b_G", i + 1)) {
+        std::size_t semi = s.find(';', i), end = s.find("\x1b\\", i);
+        EXPECT_NE(end, std::string::npos);
+        if (semi > end) semi = end;
+        k.controls.push_back(s.substr(i + 3, semi - i - 3));
+        if (semi < end) k.payload += s.substr(semi + 1, end - semi - 1);
+    }
+    return k;
+}
+
+// A sixel decoder: the colours of every pixel of the picture, by palette index.
+struct Sixel {
+    int width = 0, height = 0;
+    std::map<int, std::uint32_t> palette;
+    std::vector<int> pixels;  // -1 where nothing was painted
+};
+Sixel decode_sixel(const std::string& s) {
+    Sixel out;
+    std::size_t i = s.find("\x1bP");
+    EXPECT_NE(i, std::string::npos);
+    i = s.find('q', i) + 1;
+    auto number = [&s, &i]() {
+        int v = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') v = v * 10 + (s[i++] - '0');
+        return v;
+    };
+    EXPECT_EQ(s[i], '"');
+    ++i;
+    number();
+    ++i;
+    number();
+    ++i;
+    out.width = number();
+    ++i;
+    out.height = number();
+    out.pixels.assign(static_cast<std::size_t>(out.width * out.height), -1);
+    int colour = 0, x = 0, band = 0;
+    while (i < s.size() && s[i] != '\x1b') {
+        char c = s[i];
+        if (c == '#') {
+            ++i;
+            colour = number();
+            if (s[i] == ';') {
+                ++i;
+                number();  // colour space 2: RGB percentages
+                ++i;
+                int r = number();
+                ++i;
+                int g = number();
+                ++i;
+                int b = number();
+                out.palette[colour] = static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+            }
+            continue;
+        }
+        int repeat = 1;
+        if (c == '!') {
+            ++i;
+            repeat = number();
+            c = s[i];
+        }
+        ++i;
+        if (c == '$') {
+            x = 0;
+        } else if (c == '-') {
+            x = 0;
+            ++band;
+        } else if (c >= 63 && c <= 126) {
+            for (int n = 0; n < repeat; ++n, ++x)
+                for (int bit = 0; bit < 6; ++bit)
+                    if ((c - 63) & (1 << bit)) {
+                        int y = band * 6 + bit;
+                        if (x < out.width && y < out.height)
+                            out.pixels[static_cast<std::size_t>(y * out.width + x)] = colour;
+                    }
+        }
+    }
+    return out;
+}
+
+std::uint32_t percent_rgb(std::uint32_t rgb) {
+    auto p = [](std::uint32_t v) { return v * 100 / 255; };
+    return p(rgb >> 16 & 255) << 16 | p(rgb >> 8 & 255) << 8 | p(rgb & 255);
+}
+
+class PixelOutput : public ::testing::Test {
+  protected:
+    void SetUp() override { plat::set_backend(&plat::default_headless()); }
+    void TearDown() override { gfx::reset(); }
+};
+}  // namespace
+
+TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
+    draw_sample_frame(1);
+    const gfx::Framebuffer& fb = gfx::framebuffer();
+    const std::string s = gfx::kitty_frame(fb, 7);
+    EXPECT_EQ(s.substr(0, 2), "\x1b" "7") << "the cursor is saved";
+    EXPECT_EQ(s.substr(s.size() - 2), "\x1b" "8") << "and given back";
+    Kitty k = decode_kitty(s);
+    ASSERT_GT(k.controls.size(), 1u);
+    EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
+    for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1");
+    EXPECT_EQ(k.controls.back(), "m=0");
+    const std::string rgb = inflate_fixed(base64_decode(k.payload));
+    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
+    for (int y = 0; y < gfx::HEIGHT; ++y)
+        for (int x = 0; x < gfx::WIDTH; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * gfx::WIDTH + x) * 3;
+            const std::uint32_t got = static_cast<std::uint8_t>(rgb[i]) << 16 |
+                                      static_cast<std::uint8_t>(rgb[i + 1]) << 8 |
+                                      static_cast<std::uint8_t>(rgb[i + 2]);
+            ASSERT_EQ(got, gfx::ega_rgb(fb.shown(x, y))) << x << "," << y;
+        }
+    EXPECT_EQ(gfx::kitty_delete(7), "\x1b_Ga=d,d=I,q=2,i=7\x1b\\");
+}
+
+TEST_F(PixelOutput, SixelFrameDecodesToTheFramebufferOneToOneAndScaled) {
+    draw_sample_frame();
+    const gfx::Framebuffer& fb = gfx::framebuffer();
+    for (auto [w, h] : {std::pair{640, 350}, std::pair{800, 500}, std::pair{560, 300}}) {
+        const std::string s = gfx::sixel_frame(fb, w, h);
+        EXPECT_NE(s.find("\x1bP0;1q"), std::string::npos);
+        Sixel six = decode_sixel(s);
+        ASSERT_EQ(six.width, w);
+        ASSERT_EQ(six.height, h);
+        for (int c = 0; c < 16; ++c) EXPECT_EQ(six.palette[c], percent_rgb(gfx::ega_rgb(static_cast<std::uint8_t>(c))));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(six.pixels[static_cast<std::size_t>(y * w + x)],
+                          fb.pixel(x * gfx::WIDTH / w, y * gfx::HEIGHT / h))
+                    << w << "x" << h << " at " << x << "," << y;
+    }
+}
+
+TEST_F(PixelOutput, SixelSizeFollowsTheReportedCellSize) {
+    struct Case {
+        gfx::TerminalGraphics t;
+        int rows;
+        int w, h;
+    } cases[] = {
+        {{}, 0, 640, 350},
+        {{}, 25, 640, 350},
+        {{false, true, 10, 20, 0, 0}, 40, 800, 500},
+        {{false, true, 10, 20, 0, 0}, 25, 800, 480},    // off the last line of a 25-line terminal
+        {{false, true, 9, 18, 1000, 400}, 0, 720, 400},  // kept within the largest sixel
+        {{false, true, 0, 20, 0, 0}, 0, 640, 350},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        gfx::sixel_size(c.t, c.rows, w, h);
+        EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h)) << c.t.cell_w << "x" << c.t.cell_h;
+    }
+}
+
+TEST_F(PixelOutput, BrailleCellsShowDotsInTheCommonColourAndTextAsCharacters) {
+    gfx::reset();
+    gfx::set_mode(gfx::Mode::Ega);
+    // Cell (row 1, column 2): x 8..15, y 0..13. A red pixel top left, a longer
+    // green run bottom right: green wins, both dots show.
+    gfx::set_colour(4);
+    gfx::set_pixel(8, 0);
+    gfx::set_colour(2);
+    gfx::move_to(12, 13);
+    gfx::line_to(15, 13);
+    gfx::set_text_colour(14);
+    gfx::set_text_position(3, 5);
+    gfx::out_text("A");
+    gfx::set_text_colour(0);  // text in black is a blank
+    gfx::set_text_position(3, 6);
+    gfx::out_text("B");
+    std::vector<gfx::BrailleCell> cells = gfx::braille_cells(gfx::framebuffer());
+    auto at = [&cells](int row, int col) { return cells[static_cast<std::size_t>((row - 1) * 80 + col - 1)]; };
+    EXPECT_EQ(at(1, 2), (gfx::BrailleCell{U'\u2881', 2})) << "dots 1 and 8";
+    EXPECT_EQ(at(3, 5), (gfx::BrailleCell{U'A', 14}));
+    EXPECT_EQ(at(3, 6), (gfx::BrailleCell{U' ', 0}));
+    EXPECT_EQ(at(1, 1), (gfx::BrailleCell{U' ', 0}));
+    // The diamond of a marker spreads over the dot rows of one cell.
+    gfx::clear_screen();
+    gfx::set_colour(4);
+    graph::plot_marker(4, 6);
+    EXPECT_EQ(gfx::braille_cells(gfx::framebuffer())[0], (gfx::BrailleCell{U'\u2836', 4}))
+        << "dots 2, 3, 5, 6: pixel rows 4..8 are the second and third dot rows, x 2..6 both columns";
+
+    const std::string utf8 = gfx::braille_frame(gfx::framebuffer(), plat::ColourDepth::Full256, true);
+    EXPECT_NE(utf8.find("\xE2\xA0\xB6"), std::string::npos) << "U+2836 in UTF-8";
+    EXPECT_NE(utf8.find("\x1b[0;38;5;124;"), std::string::npos) << "red as xterm-256 colour 124";
+    EXPECT_NE(utf8.find("\x1b[25;1H"), std::string::npos);
+    const std::string ascii = gfx::braille_frame(gfx::framebuffer(), plat::ColourDepth::Eight, false);
+    EXPECT_EQ(ascii.find("\xE2"), std::string::npos);
+    EXPECT_NE(ascii.find('#'), std::string::npos);
+}
+
+TEST_F(PixelOutput, ProbeRepliesTellKittySixelAndTheCellSize) {
+    struct Case {
+        std::string replies;
+        bool complete, kitty, sixel;
+        int cell_w, cell_h;
+        std::string other;
+    } cases[] = {
+        {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c", true, true, false, 10, 20, ""},
+        {"\x1b[?2;0;1000;1000S\x1b[6;18;9t\x1b[?63;1;2;4;6;9c", true, false, true, 9, 18, ""},
+        {"\x1b[?1;2c", true, false, false, 0, 0, ""},
+        {"\x1b_Gi=31;ENOTSUPPORTED:x\x1b\\\x1b[?62;4", false, false, false, 0, 0, "\x1b[?62;4"},
+        {"3\r\x1b[A\x1b[?64;4c", true, false, true, 0, 0, "3\r\x1b[A"},  // keys typed meanwhile
+        {"", false, false, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gfx::probe_complete(c.replies), c.complete);
+        std::string other;
+        gfx::TerminalGraphics t = gfx::parse_probe_replies(c.replies, &other);
+        EXPECT_EQ(t.kitty, c.kitty);
+        EXPECT_EQ(t.sixel, c.sixel);
+        EXPECT_EQ(t.cell_w, c.cell_w);
+        EXPECT_EQ(t.cell_h, c.cell_h);
+        EXPECT_EQ(other, c.other);
+    }
+    const std::string_view req = gfx::probe_request();
+    EXPECT_NE(req.find("\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"), std::string::npos);
+    EXPECT_EQ(req.substr(req.size() - 3), "\x1b[c");
+}
+
+namespace {
+// A terminal that answers with a fixed reply and records what it was sent.
+struct ScriptedTty : gfx::Tty {
+    std::string reply, sent, unread_bytes;
+    int reads = 0, timeout = 0;
+    void write(std::string_view b) override { sent += b; }
+    std::string read_reply(int t, const std::function<bool(std::string_view)>&) override {
+        ++reads;
+        timeout = t;
+        return reply;
+    }
+    void unread(std::string_view b) override { unread_bytes += b; }
+};
+}  // namespace
+
+TEST_F(PixelOutput, TerminalDisplayAsksOnceAndSendsFramesInTheFormFound) {
+    draw_sample_frame();
+    struct Case {
+        std::string reply;
+        gfx::DisplayKind kind;
+        std::string frame_mark;
+    } cases[] = {
+        {"\x1b_Gi=31;OK\x1b\\\x1b[?62;4c", gfx::DisplayKind::Kitty, "\x1b_Ga=T"},
+        {"\x1b[6;20;10t\x1b[?62;4c", gfx::DisplayKind::Sixel, "\"1;1;800;500"},
+        {"\x1b[?62c", gfx::DisplayKind::Braille, "\x1b[1;1H"},
+        {"", gfx::DisplayKind::Braille, "\x1b[1;1H"},  // no answer within the time-out
+    };
+    for (const Case& c : cases) {
+        ScriptedTty tty;
+        tty.reply = "x" + c.reply;
+        gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
+        EXPECT_EQ(d.probe(), c.kind);
+        EXPECT_EQ(tty.sent, gfx::probe_request());
+        EXPECT_EQ(tty.timeout, gfx::kProbeTimeoutMs);
+        EXPECT_EQ(tty.unread_bytes, "x") << "a key typed meanwhile goes back to the input";
+        EXPECT_EQ(d.probe(), c.kind);
+        EXPECT_EQ(tty.reads, 1) << "asked once";
+        tty.sent.clear();
+        d.show(gfx::framebuffer());
+        EXPECT_NE(tty.sent.find(c.frame_mark), std::string::npos);
+        tty.sent.clear();
+        d.end();
+        EXPECT_EQ(tty.sent, c.kind == gfx::DisplayKind::Kitty ? gfx::kitty_delete(4107) : "");
+    }
+}
+
+TEST_F(PixelOutput, QueryOnASilentTerminalEndsAtItsTimeOut) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::FILE* out = std::tmpfile();
+    auto tty = gfx::make_terminal_tty(out, fds[0]);
+    const long long start = plat::monotonic_ms();
+    EXPECT_EQ(tty->read_reply(150, gfx::probe_complete), "");
+    EXPECT_GE(plat::monotonic_ms() - start, 150);
+
+    // An answer ends the wait at once.
+    const std::string answer = "\x1b[?62;4c";
+    ASSERT_EQ(::write(fds[1], answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+    EXPECT_EQ(tty->read_reply(60000, gfx::probe_complete), answer);
+
+    tty->write("abc");
+    std::rewind(out);
+    char buf[8] = {};
+    EXPECT_EQ(std::fread(buf, 1, sizeof buf, out), 3u);
+    EXPECT_STREQ(buf, "abc");
+    std::fclose(out);
+    ::close(fds[0]);
+    ::close(fds[1]);
+}
