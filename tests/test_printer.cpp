@@ -196,8 +196,12 @@ TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
         else keys({plat::Step::quiet(busy ? 5 : -1), "z"});
         EXPECT_EQ(report::print_to_lpt1("ab\n"), c.result);
         EXPECT_EQ(printer().job, c.result == report::PRINT_SENT ? "ab\r\n" : "");
-        if (busy) EXPECT_EQ(printer().polls, 6);
-        if (c.result == report::PRINT_KEY) EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
+        if (busy) {
+            EXPECT_EQ(printer().polls, 6);
+        }
+        if (c.result == report::PRINT_KEY) {
+            EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
+        }
     }
     headless().reset();
 }
