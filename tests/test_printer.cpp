@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -120,6 +121,18 @@ TEST_F(SystemPrinterTest, SpoolerEndingWithAnErrorFailsTheSubmit) {
     stand_in_spooler(3);
     send_all(printer, "text\r\n");
     EXPECT_FALSE(printer.end_job(true));
+    EXPECT_TRUE(no_child_left());
+}
+
+TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
+    std::string script = dir.file("slow-lp");
+    write_text(script, "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n", 0755);
+    printer.spooler = script;
+    printer.submit_wait_ms = 200;
+    send_all(printer, "text\r\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.end_job(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_TRUE(no_child_left());
 }
 
