@@ -177,6 +177,26 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
     EXPECT_TRUE(no_child_left());
 }
+// Without a spooler: a run appends its pages to LPT1.PRN; a key mid-page leaves
+// the file exactly as it was.
+TEST_F(SpoolerRun, WithoutSpoolerARunAppendsToTheFileAndAnAbortLeavesIt) {
+    TempDir dir;
+    system.spooler = "fitledger-no-such-spooler";
+    plat::set_printer(&system);
+    write_text("LPT1.PRN", "earlier job\r\n\f");
+    day(3, 5, 150);
+    print(3, 3);
+    std::string after = text_of("LPT1.PRN");
+    ASSERT_EQ(after.substr(0, 14), "earlier job\r\n\f");
+    EXPECT_EQ(footer_line_of(plain(after.substr(14))), 64);
+    EXPECT_EQ(after.substr(after.size() - 3), "\r\n\f");
+
+    keys({months(3, 3), "P", key::RET, "B", key::RET, plat::Step::quiet(500), "x", key::RET, key::ESC});
+    report::run_monthly_reports(report::WEIGHT_REPORTS);
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_EQ(text_of("LPT1.PRN"), after);
+}
+
 // The status byte as the line printer reads it before every character: the
 // bits tested in their order, bits 1 and 2 ignored, a busy or acknowledging
 // printer waited for until a key ends the wait, and a key before any problem.
