@@ -5,8 +5,10 @@
 
 #include "app/colours.h"
 #include "app/menu.h"
+#include "app/options.h"
 #include "app/shell.h"
 #include "chart/files.h"
+#include "chart/manager.h"
 #include "chart/model.h"
 #include "chart/open.h"
 #include "daily/calendar.h"
@@ -130,8 +132,13 @@ void chart_menu() {
                     report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
                 break;
             case 6: goals::goals_menu(); break;
+            case 7:
+                chart::manager_menu();
+                refresh_chart_items();
+                break;
+            case 8: chart_options(); break;
             case 9: run_user_guide(); break;
-            default: break;  // the manager and the options are not here yet
+            default: break;
         }
     }
 }

@@ -3,6 +3,9 @@
 #include <string_view>
 
 namespace chart {
+// The chart made when there is none to open, and in a new Data Directory.
+inline constexpr const char* BLANK_CHART_TITLE = "**Blank Chart Created**";
+
 // Creates a chart with `title` for `year` without a dialog (first run, blank
 // chart at opening, a new Data Directory): the chart held before is offered for
 // saving and released, the new one becomes the Current Chart and its settings,

@@ -2,14 +2,19 @@
 // guards making directories and charts.
 #include "chart/datadir.h"
 
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "app/colours.h"
 #include "app/menu.h"
 #include "app/messages.h"
+#include "app/shell.h"
+#include "chart/create.h"
 #include "chart/files.h"
 #include "chart/format.h"
+#include "chart/manager.h"
+#include "chart/password.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
@@ -23,6 +28,16 @@ struct Line {
     int row;
     const char* text;
 };
+constexpr Line kMakeText[] = {
+    {1, "Pathname for new Personal Chart Directory can"},
+    {2, "include drive specification, root directory and"},
+    {3, "subdirectory names.  Because program can create"},
+    {4, "only one directory at a time all but the last"},
+    {5, "subdirectory must previously exist."},
+    {7, "Enter full legal DOS pathname: "},
+};
+constexpr const char* CANCEL_HELP = " RET: Ok   ESC: Cancel ";
+
 constexpr Line kInitText[] = {
     {1, "Your Personal Charts will be stored in the Data"},
     {2, "Directory named here.  FitLedger features multiple"},
@@ -39,18 +54,29 @@ void trim_right(std::span<char> buf) {
     while (n > 0 && buf[n - 1] == ' ') buf[--n] = 0;
 }
 
+// A leading "~" names the user's home directory, as a shell would have it.
+std::string expand_home(const std::string& path) {
+    if (path != "~" && path.rfind("~/", 0) != 0) return path;
+    auto home = plat::home_directory();
+    return home ? *home + path.substr(1) : path;
+}
+
 // Lets the user edit the path in place (47 characters, alert colour, '_' fill);
-// false for ESC, or when the field could not run.
-bool edit_path(plat::WindowHandle w, int row, std::array<char, 50>& path) {
+// nullopt for ESC, or when the field could not run. The path comes back with
+// "~" expanded; it may then be longer than a stored path can be.
+std::optional<std::string> edit_path(plat::WindowHandle w, int row, std::array<char, 50>& path) {
     plat::Field f = plat::wn_gtext(row, 5, "", std::span<char>(path.data(), DATA_PATH_WIDTH + 1),
                                    static_cast<int>(DATA_PATH_WIDTH));
     f.field_attr = app::colours.alert;
     f.fill = '_';
-    if (!plat::wn_run(w, f)) return false;  // no window to edit in
+    if (!plat::wn_run(w, f)) return std::nullopt;  // no window to edit in
     trim_right(path);
     path.back() = 0;
-    return !plat::kit_escaped();
+    if (plat::kit_escaped()) return std::nullopt;
+    return expand_home(text_of(path));
 }
+
+bool fits(const std::string& path) { return path.size() <= DATA_PATH_WIDTH; }
 
 // What became of an attempt to take the typed path as the Data Directory.
 enum class PathUse { Taken, Again, Fail };
@@ -64,23 +90,86 @@ bool lists_charts(const std::string& path) {
     return !bytes || format::decode_directory(*bytes).last_index >= 0;
 }
 
-PathUse take_path(const std::string& path) {
+// Where a path is typed: the first run, or Make Data Directory (which says
+// "Previously created!" and refuses a directory it cannot make files in; at the
+// first run that directory ends in the file problem box, before any settings).
+enum class PathDialog { FirstRun, Make };
+
+PathUse take_path(const std::string& path, PathDialog dialog) {
+    if (!fits(path)) {
+        app::show_message(true, app::MSG_CANT_MAKE_DIR);
+        return PathUse::Again;
+    }
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
         app::show_message(true, app::MSG_NEED_SPACE);
         return PathUse::Fail;
     }
     if (lists_charts(path)) {
         // The charts listed there stay untouched.
+        if (dialog == PathDialog::Make) app::show_status("       Previously created!");
         app::show_message(true, app::MSG_DIR_EXISTS);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
-    // parent is the usual one); an existing directory is used as it is.
-    if (plat::make_directory(path) != plat::DOS_OK) {
+    // parent is the usual one, or a file of that name); an existing directory
+    // is used as it is.
+    bool made = plat::make_directory(path) == plat::DOS_OK;
+    if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
         app::show_message(true, app::MSG_CANT_MAKE_DIR);
         return PathUse::Again;
     }
     return PathUse::Taken;
+}
+
+// The alert-coloured window of the three path dialogs, with its title and the
+// key help; the memory message when it cannot be opened.
+plat::WindowHandle open_path_window(int row, int height, const char* title) {
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, app::colours.alert,
+                                         app::colours.alert_border);
+    if (!w) app::memory_problem(1);
+    plat::wn_title(w, title);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    return w;
+}
+
+// A Data Directory to change to: its directory file and first chart can be
+// read and written, and files can be made there. Anything less would end the
+// program at the first file it could not open, so it is refused at once.
+bool usable_data_directory(const std::string& path) {
+    const std::string dir_file = join_path(path, "FITLEDGR.DIR");
+    if (!fits(path) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
+        !plat::file_writable(dir_file))
+        return false;
+    auto bytes = plat::read_file(dir_file);
+    if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
+    const std::string first = join_path(path, "FITLEDGR.000");
+    return plat::file_exists(first) && plat::file_writable(first);
+}
+
+// The new directory becomes the Data Directory with one blank chart of today's
+// year. The chart held is offered for saving first, into its old file. The
+// settings are written last (by the creation), so a failure or a kill on the
+// way leaves them naming the old directory.
+void start_new_directory(const std::string& path) {
+    if (!save_if_changed()) return;  // it could not be saved: nothing moves
+    const SystemSettings old_settings = settings;
+    const ChartDirectory old_directory = directory;
+    set_text(settings.data_path, path);
+    app::show_status("       Initializing Path.");
+    bool made = lock_data_directory();
+    if (made) {
+        app::show_status("       Creating Directory.");
+        made = reset_directory();
+    }
+    if (made) {
+        app::show_status("       Creating Chart.");
+        made = create_chart(BLANK_CHART_TITLE, app::shell.today.year);
+    }
+    if (!made) {  // the chart held before stays current, in its own directory
+        settings = old_settings;
+        directory = old_directory;
+        lock_data_directory();
+    }
 }
 
 // An empty directory file, then the settings: the settings file completes the
@@ -117,23 +206,84 @@ bool init_data_directory() {
     }
     set_text(settings.data_path, join_path(*cwd, "CHARTS"));
 
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 4, 15, 57, 12, app::colours.alert,
-                                         app::colours.alert_border);
-    if (!w) app::memory_problem(1);
-    plat::wn_title(w, " Initialize Chart Data Directory ");
-    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::WindowHandle w = open_path_window(4, 12, " Initialize Chart Data Directory ");
     for (const Line& l : kInitText) plat::wn_puts(w, l.row, 5, l.text);
 
     PathUse use = PathUse::Again;
     while (use == PathUse::Again) {
-        if (!edit_path(w, 10, settings.data_path)) {
+        auto path = edit_path(w, 10, settings.data_path);
+        if (!path) {
             use = PathUse::Fail;
             break;
         }
-        use = take_path(text_of(settings.data_path));
+        use = take_path(*path, PathDialog::FirstRun);
+        if (use == PathUse::Taken) set_text(settings.data_path, *path);
     }
     bool ok = use == PathUse::Taken && write_first_files();
     plat::wn_close(w);
     return ok;
+}
+}  // namespace chart
+
+namespace chart {
+void make_data_directory() {
+    plat::WindowHandle w = open_path_window(4, 11, " Define New Data Directory ");
+    for (const Line& l : kMakeText) plat::wn_puts(w, l.row, 5, l.text);
+    std::array<char, 50> typed = settings.data_path;
+    for (;;) {
+        auto path = edit_path(w, 9, typed);
+        if (!path) break;
+        PathUse use = take_path(*path, PathDialog::Make);
+        if (use == PathUse::Again) continue;
+        if (use == PathUse::Taken) start_new_directory(*path);
+        break;
+    }
+    plat::wn_close(w);
+}
+
+void change_data_path() {
+    plat::WindowHandle w = open_path_window(7, 5, " Change Chart Data Path ");
+    plat::wn_puts(w, 1, 5, "Enter full legal DOS pathname: ");
+    std::array<char, 50> typed = settings.data_path;
+    std::optional<std::string> path;
+    for (;;) {
+        path = edit_path(w, 3, typed);
+        if (!path || usable_data_directory(*path)) break;
+        app::show_message(true, app::MSG_BAD_PATH);
+    }
+    // The chart held is saved into its own directory, under that directory's lock;
+    // the new directory's lock is taken before anything of it is read.
+    const auto old_path = settings.data_path;
+    if (path && save_if_changed()) {
+        set_text(settings.data_path, *path);
+        if (!lock_data_directory()) {
+            settings.data_path = old_path;
+            path.reset();
+        }
+    } else {
+        path.reset();
+    }
+    if (!path) {  // ESC, a chart that could not be saved, or charts in use elsewhere
+        plat::wn_close(w);
+        return;
+    }
+    app::show_status("       Reading Directory. ");
+    read_directory();
+    app::show_status("       Reading Chart.     ");
+    current.file_name = chart_file_name(0);
+    current.title = text_of(directory.titles[0]);
+    clear_goal_texts();
+    load_chart();
+    settings.current_chart = 0;
+    compute_chart_stats();
+    // Refused: the user picks charts of the new directory until one is accepted.
+    if (current.header.password_on && !ask_password()) {
+        while (!select_chart()) {
+        }
+    }
+    offer_recovery();
+    write_settings();
+    plat::wn_close(w);
+    app::show_chart_title_direct();
 }
 }  // namespace chart

@@ -1,4 +1,5 @@
-// The Data Directory: the free-space test and the first-run set-up dialog.
+// The Data Directory: the free-space test, the first-run set-up dialog and the
+// manager's dialogs that make a new one or change to another.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,4 +24,10 @@ bool enough_space(std::uint64_t bytes, const std::string& path);
 // file there. False when the user pressed ESC or the set-up failed; no settings
 // file is then left behind.
 bool init_data_directory();
+// Manager item 6: makes a new directory, which becomes the Data Directory with
+// one blank chart of today's year; ESC or a refusal changes nothing.
+void make_data_directory();
+// Manager item 7: another existing Data Directory, opened on its chart 0 (a
+// protected one asks its password; refused, the user picks another chart).
+void change_data_path();
 }  // namespace chart

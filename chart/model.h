@@ -148,6 +148,13 @@ std::string text_of(const std::array<char, N>& a) {
     while (n < N && a[n]) ++n;
     return std::string(a.data(), n);
 }
+// Text of a field's buffer without the blanks its empty places came back as.
+template <std::size_t N>
+std::string field_text(const std::array<char, N>& a) {
+    std::string t = text_of(a);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
 // Copies `s` into a fixed buffer, cut to N-1 characters, NUL-filled after it.
 template <std::size_t N>
 void set_text(std::array<char, N>& a, std::string_view s) {

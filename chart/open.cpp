@@ -10,7 +10,9 @@
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
+#include "chart/manager.h"
 #include "chart/model.h"
+#include "chart/password.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/window.h"
@@ -18,7 +20,6 @@
 namespace chart {
 namespace {
 constexpr const char* SAMPLE_TITLE = "*** From SAMPLE.CHT ***";
-constexpr const char* BLANK_TITLE = "**Blank Chart Created**";
 constexpr const char* NO_NAME_TITLE = "*** CHART WITH NO NAME ***";
 
 [[noreturn]] void end_program(int code) {
@@ -81,7 +82,7 @@ int first_run() {
 // The settings name no chart: a blank one for `year`. When the directory is
 // full (only a damaged file says so) its first chart is opened instead.
 bool blank_chart(int year) {
-    if (!create_chart(BLANK_TITLE, year)) {
+    if (!create_chart(BLANK_CHART_TITLE, year)) {
         settings.current_chart = 0;
         return false;
     }
@@ -94,8 +95,12 @@ void open_named_chart() {
     bool listed = n >= 0 && n < MAX_CHARTS && directory.titles[static_cast<std::size_t>(n)][0];
     current.title = listed ? text_of(directory.titles[static_cast<std::size_t>(n)]) : NO_NAME_TITLE;
     read_chart_head();
-    // A protected chart asks for its password here (with the chart manager's
-    // password question); until then it opens like any other.
+    // Refused: the user picks charts until one is accepted.
+    if (current.header.password_on && !ask_password()) {
+        while (!select_chart()) {
+        }
+        read_chart_head();
+    }
     plat::WindowHandle w = nullptr;
     if (current.header.show_goals) {
         w = open_goal_window();

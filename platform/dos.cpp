@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +26,8 @@ namespace plat {
 namespace {
 int g_errno = 0;
 int g_fail_after = -1;
+// Tests' free space: engaged when set, its value nullopt for "cannot be told".
+std::optional<std::optional<std::uint64_t>> g_free_bytes;
 
 std::string parent_of(const std::string& path) {
     std::string p = path;
@@ -91,7 +95,19 @@ std::optional<std::string> current_directory() {
     return std::string(buf);
 }
 
+std::optional<std::string> home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home);
+    const passwd* pw = ::getpwuid(::getuid());
+    if (pw && pw->pw_dir && *pw->pw_dir) return std::string(pw->pw_dir);
+    return std::nullopt;
+}
+
+void set_free_bytes(std::optional<std::uint64_t> bytes) { g_free_bytes = bytes; }
+void use_real_free_bytes() { g_free_bytes.reset(); }
+
 std::optional<std::uint64_t> free_bytes(const std::string& path) {
+    if (g_free_bytes) return *g_free_bytes;
     std::string p = path.empty() ? "." : path;
     // Walk up to the nearest existing directory: the one a new directory would live on.
     for (int guard = 0; guard < 256 && !directory_exists(p); ++guard) {

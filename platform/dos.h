@@ -18,13 +18,19 @@ bool file_writable(const std::string& path);
 bool directory_exists(const std::string& path);
 // True when new files can be made in the directory.
 bool directory_writable(const std::string& path);
-// 0 when made (or it is already a directory); 2 when the path leading to it does
-// not exist; another error number otherwise.
+// 0 when made, private to the user (or it is already a directory); 2 when the
+// path leading to it does not exist; another error number otherwise.
 int make_directory(const std::string& path);
 // The current directory as an absolute path.
 std::optional<std::string> current_directory();
+// The user's home directory; nullopt when it cannot be told.
+std::optional<std::string> home_directory();
 // Free bytes on the file system holding `path` (its nearest existing directory).
 std::optional<std::uint64_t> free_bytes(const std::string& path);
+// Tests: every free_bytes answer becomes `bytes` (nullopt: cannot be told) until
+// use_real_free_bytes().
+void set_free_bytes(std::optional<std::uint64_t> bytes);
+void use_real_free_bytes();
 
 // Whole-file helpers. write_file_atomic writes a temporary file "<file>.tmp<pid>"
 // beside the file, flushes it and renames it over the file: the old file stays
@@ -32,6 +38,7 @@ std::optional<std::uint64_t> free_bytes(const std::string& path);
 // the target's directory). A directory that refuses new files gets the bytes
 // written into the existing file in place, cut to length only once they are all
 // in, and flushed. False whenever any step failed.
+// A new file is private to the user; a replaced one keeps its permissions.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // Removes the temporary files of write_file_atomic in `dir` whose names start with

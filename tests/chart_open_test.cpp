@@ -3,6 +3,8 @@
 // settings and directory files, and the goal display.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -291,4 +293,23 @@ TEST_F(OpenChart, GoalDisplayPlacesEveryText) {
     }
     EXPECT_EQ(plat::screen_text(0, 31, 17), " Goal Statements ");
     plat::wn_close(w);
+}
+
+TEST_F(OpenChart, FirstRunNeedsMoreThan45678BytesFreeAndKeepsItsFilesPrivate) {
+    for (std::uint64_t free : {DATA_DIRECTORY_SPACE, DATA_DIRECTORY_SPACE + 1}) {
+        const bool enough = free > DATA_DIRECTORY_SPACE;
+        restart();
+        plat::set_free_bytes(free);
+        bool refused = false;
+        keys({key::RET, Step::check([&] { refused = screen_has("FitLedger needs 46,000 bytes of free disk space"); }),
+              " "});
+        EXPECT_EQ(open(), enough ? 1 : 101) << free;  // 1: no sample here
+        EXPECT_EQ(refused, !enough) << dump();
+        EXPECT_EQ(settings_exist(), enough);
+    }
+    struct stat st{};
+    ASSERT_EQ(::stat(charts.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat("fitledgr.sys", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }

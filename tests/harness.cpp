@@ -61,6 +61,7 @@ void HeadlessTest::SetUp() {
     h.reset();
     app::reset_program_state();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
     plat::clear_end_signal();
     plat::clear_file_faults();
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
@@ -73,6 +74,7 @@ void HeadlessTest::SetUp() {
 void HeadlessTest::TearDown() {
     plat::kit_reset();
     plat::fail_writes_after(-1);
+    plat::use_real_free_bytes();
     plat::clear_end_signal();
     plat::clear_file_faults();
 }

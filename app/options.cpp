@@ -1,0 +1,108 @@
+// The chart options menu. Each item shows one option of the settings record
+// with its value; RETURN moves it to the next value in a fixed order.
+#include "app/options.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "chart/files.h"
+#include "chart/model.h"
+#include "daily/calendar.h"
+
+namespace app {
+namespace {
+// One option: its settings field, its values in switching order and the item
+// text of each value.
+struct Option {
+    std::int16_t result;
+    int (*get)();
+    void (*set)(int);
+    std::vector<int> values;
+    std::vector<const char*> texts;
+};
+
+chart::SystemSettings& s() { return chart::settings; }
+
+const std::array<Option, 8> kOptions = {{
+    {5, [] { return int{s().date_intl}; }, [](int v) { s().date_intl = static_cast<std::uint8_t>(v); },
+     {0, 1}, {"1. USA Format:     mm/dd/yy", "1. International:  dd/mm/yy"}},
+    {8, [] { return int{s().chart_default_day}; },
+     [](int v) { s().chart_default_day = static_cast<std::int16_t>(v); },
+     {0, 1, -1}, {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"}},
+    {1, [] { return int{s().distance_english}; },
+     [](int v) { s().distance_english = static_cast<std::uint8_t>(v); },
+     {1, 0}, {"3. Distance:        English", "3. Distance:         Metric"}},
+    {2, [] { return int{s().weight_english}; }, [](int v) { s().weight_english = static_cast<std::uint8_t>(v); },
+     {1, 0}, {"4. Weight:          English", "4. Weight:           Metric"}},
+    {3, [] { return int{s().graph_measures}; }, [](int v) { s().graph_measures = static_cast<std::uint8_t>(v); },
+     {0, 1, 2}, {"5. Graph Measures:  English", "5. Graph Measures:   Metric", "5. Graph Measures:    Mixed"}},
+    {4, [] { return int{s().graph_grid}; }, [](int v) { s().graph_grid = static_cast<std::uint8_t>(v); },
+     {1, 0}, {"6. Graphics Grid:       On ", "6. Graphics Grid:       Off"}},
+    {9, [] { return int{s().graph_default}; }, [](int v) { s().graph_default = static_cast<std::int16_t>(v); },
+     {0, 1, 2}, {"7. Graph Default:  Distance", "7. Graph Default:      Time", "7. Graph Default:    Points"}},
+    {10, [] { return int{s().graph_scale}; }, [](int v) { s().graph_scale = static_cast<std::int16_t>(v); },
+     {0, 1, 2}, {"8. Graph Scale:     On Foot", "8. Graph Scale:     Cycling", "8. Graph Scale:    Swimming"}},
+}};
+
+constexpr std::int16_t RESULT_RETURN = 7, RESULT_SAVE = 6;
+constexpr const char* kMeasures = "Select measurement system for Personal Chart. ";
+
+MenuTable options_table{
+    nullptr, 0, -1, 1, 10,
+    {
+        {0, 5, "The Current Settings", "", 0},
+        {2, 2, "", "Switch Date Style between USA and International.", 5},
+        {3, 2, "", "Open Personal Chart to yesterday, today, or tomorrow.", 8},
+        {4, 2, "", kMeasures, 1},
+        {5, 2, "", kMeasures, 2},
+        {7, 2, "", "Set measures used by Chart Views.", 3},
+        {8, 2, "", "Turn EGA 35 Day graph grid on and off.", 4},
+        {9, 2, "", "Open EGA 35 Day graph showing PTS, DIST or TIME.", 9},
+        {10, 2, "", "Scale EGA 35 Day graph distances.", 10},
+        {12, 2, "R.    Return to Menu       ", "Disregards any unsaved changes.", RESULT_RETURN},
+        {13, 2, "S.     Save Changes        ", "Use these settings the next time a Personal Chart is opened.",
+         RESULT_SAVE},
+        {MENU_END, MENU_END, " RETURN: Switch Setting ", "", MENU_END},
+    }};
+
+// Position of the option's current value; a value outside the list (a damaged
+// settings file) counts as the first.
+std::size_t position(const Option& o) {
+    for (std::size_t i = 0; i < o.values.size(); ++i)
+        if (o.values[i] == o.get()) return i;
+    return 0;
+}
+
+void show_texts() {
+    for (std::size_t i = 0; i < kOptions.size(); ++i)
+        options_table.items[i + 1].text = kOptions[i].texts[position(kOptions[i])];
+}
+
+void switch_option(const Option& o) {
+    o.set(o.values[(position(o) + 1) % o.values.size()]);
+    // The daily screen opens on the new default day from now on.
+    if (&o == &kOptions[1]) daily::choose_opening_day();
+}
+}  // namespace
+
+void chart_options() {
+    show_texts();
+    for (;;) {
+        // The window closes on every choice: it opens again with the new texts,
+        // its bar on item 1.
+        std::int16_t r = run_menu(plat::WinKind::Shadow, 3, 33, 30, 15, colours.bar, colours.bright_bar,
+                                  options_table, true);
+        if (r == MENU_ESC || r == RESULT_RETURN) return;
+        if (r == RESULT_SAVE) {
+            chart::write_settings();
+            continue;
+        }
+        for (const Option& o : kOptions)
+            if (o.result == r) switch_option(o);
+        show_texts();
+    }
+}
+}  // namespace app

@@ -1,0 +1,318 @@
+// The chart manager menu and its dialogs.
+#include "chart/manager.h"
+
+#include <array>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "app/colours.h"
+#include "app/menu.h"
+#include "app/messages.h"
+#include "app/shell.h"
+#include "chart/create.h"
+#include "chart/datadir.h"
+#include "chart/files.h"
+#include "chart/model.h"
+#include "chart/password.h"
+#include "platform/dos.h"
+#include "platform/fields.h"
+#include "platform/window.h"
+#include "review/list_rows.h"
+#include "review/list_view.h"
+
+namespace chart {
+namespace {
+constexpr const char* CANCEL_HELP = " RET: Ok   ESC: Cancel ";
+constexpr const char* EMPTY_DIRECTORY_TITLE = "*EMPTY CHART DIRECTORY*";
+constexpr const char* ENABLE_TEXT = "9. Enable Password    ";
+constexpr const char* DISABLE_TEXT = "9. Disable Password   ";
+constexpr int PICK_ROW_WIDTH = 33;
+constexpr int TITLE_WIDTH = 27;
+constexpr int ITEM_9 = 9;  // index of item 9 in the table
+
+app::MenuTable manager_table{
+    nullptr, 0, -1, 1, 10,
+    {
+        {1, 4, "- MANAGER MENU -", "", 0},
+        {3, 1, "1. Save Current       ", "Save entries made to Current Chart.", 1},
+        {4, 1, "2. Create New Chart   ", "Start a new Personal Entry Chart.", 2},
+        {5, 1, "3. Change Current     ", "Make another chart the Current Chart.", 3},
+        {6, 1, "4. Rename a Chart     ", "Change name of a Chart.", 4},
+        {7, 1, "5. Delete a Chart     ", "Select a Chart for removal.", 5},
+        {9, 1, "6. Make Data Directory", " Define DOS path to Current Chart Data Directory", 6},
+        {10, 1, "7. Change Data Path   ", " Change Current Chart Data Directory", 7},
+        {12, 1, "8. Define Password    ", " Create or Edit Current Chart's Password", 8},
+        {13, 1, ENABLE_TEXT, " Switch Current Chart Password Protection ON or OFF", 9},
+        {15, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
+        {18, 3, "ESC to Exit Menu", "", 0},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+app::MenuTable delete_question{
+    nullptr, 0, -1, 2, 3,
+    {
+        {0, 7, "Ok to Delete Personal Chart?", "", 0},
+        {2, 3, "123456789 123456789 1234567?", "", 0},
+        {4, 3, "Y. Yes, Remove", " Remove Personal Chart from Directory. ", 1},
+        {4, 25, "N. No, Cancel", " Abort cancel operation and go back to Manager Menu. ", 2},
+        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+    }};
+
+std::string title_of(int n) { return text_of(directory.titles[static_cast<std::size_t>(n)]); }
+
+bool listed(int n) { return n >= 0 && n <= directory.last_index; }
+
+void set_item_9_text() {
+    manager_table.items[ITEM_9].text = current.header.password_on ? DISABLE_TEXT : ENABLE_TEXT;
+}
+
+void switch_protection() {
+    current.header.password_on = current.header.password_on ? 0 : 1;
+    current.chart_changed = true;
+}
+
+// Row n of the pick list: its number and the title, blanks to 33 characters.
+bool build_pick_rows() {
+    for (int n = 0; n < MAX_CHARTS; ++n) {
+        char* row = review::alloc_row(n);
+        if (!row) {
+            app::memory_problem(2);
+            review::free_rows(0, MAX_CHARTS);
+            return false;
+        }
+        std::string title = listed(n) ? title_of(n) : "";
+        std::snprintf(row, review::ROW_BYTES, "%2d.  %-*.*s", n + 1, PICK_ROW_WIDTH - 5,
+                      PICK_ROW_WIDTH - 5, title.c_str());
+    }
+    return true;
+}
+
+// A chart's kept unsaved changes belong to its number: they move with it, and
+// a number that is given up takes none along.
+std::string kept_changes(int n) { return chart_file_name(n) + ".unsaved"; }
+
+void move_kept_changes(int from, int to) {
+    if (plat::file_exists(kept_changes(from))) plat::rename_file(kept_changes(from), kept_changes(to));
+    else if (plat::file_exists(kept_changes(to))) plat::remove_file(kept_changes(to));
+}
+
+// Closes the gap chart n leaves, one chart at a time from n upward: chart i+1
+// is copied over chart i; when that was the Current Chart, the settings follow
+// it to i; then the directory names chart i by its new title (the last step
+// also drops the top entry). Each write replaces its file whole, so after any
+// of them, and after a kill or a full disk between two, every remaining chart
+// has a readable file listed under its own title and the settings name a file
+// holding the Current Chart; at worst one chart shows twice for a moment. The
+// doomed chart is overwritten first; the top file, no longer listed, goes
+// last. False when a write failed: the records in memory then agree with the
+// files on where the deletion stopped.
+bool close_gap(int n) {
+    const int last = directory.last_index;
+    for (int i = n; i < last; ++i) {
+        if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
+            app::show_message(true, app::MSG_WRITE_FAILED);
+            return false;
+        }
+        move_kept_changes(i + 1, i);
+        if (settings.current_chart == i + 1) {
+            settings.current_chart = static_cast<std::int16_t>(i);
+            if (!write_settings()) {
+                settings.current_chart = static_cast<std::int16_t>(i + 1);
+                return false;
+            }
+            current.file_name = chart_file_name(i);
+        }
+        const ChartDirectory before = directory;
+        directory.titles[static_cast<std::size_t>(i)] = directory.titles[static_cast<std::size_t>(i + 1)];
+        if (i + 1 == last) directory.last_index = static_cast<std::int16_t>(last - 1);
+        if (!write_directory()) {
+            directory = before;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes chart n from the files and the directory.
+void remove_chart(int n) {
+    const int last = directory.last_index;
+    if (n < last) {
+        if (!close_gap(n)) return;
+    } else {
+        directory.last_index = static_cast<std::int16_t>(last - 1);
+        if (!write_directory()) {
+            directory.last_index = static_cast<std::int16_t>(last);
+            return;
+        }
+    }
+    if (directory.last_index < 0) {
+        current.title = EMPTY_DIRECTORY_TITLE;
+        app::show_chart_title_direct();
+        settings.current_chart = NO_CHART;
+        write_settings();
+        // The chart held stays until the chart menu is left; it is deleted, so
+        // there is nothing of it left to offer for saving.
+        current.chart_changed = false;
+    }
+    plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
+    if (plat::file_exists(kept_changes(last))) plat::remove_file(kept_changes(last));
+}
+}  // namespace
+
+int pick_chart(const std::string& title, const std::string& status) {
+    plat::WindowHandle frame = app::open_dialog(4, 22, 48, 9);
+    plat::wn_title(frame, title);
+    app::show_status(status);
+    plat::wn_puts(frame, 7, 1, text_of(settings.data_path));
+    plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BOTTOM_CENTRE);
+    if (!build_pick_rows()) {
+        plat::wn_close(frame);
+        return review::LIST_CANCELLED;
+    }
+    plat::WindowHandle list =
+        plat::wn_open(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, app::colours.menu, app::colours.menu);
+    if (list) plat::wn_sync(list, false);
+    else app::memory_problem(1);
+    int r = review::list_view(0, MAX_CHARTS, review::START_AT_TOP, 5, review::row_texts(MAX_CHARTS), list,
+                              app::colours.menu, nullptr, 0, 0, 0);
+    plat::wn_close(list);
+    plat::wn_close(frame);
+    review::free_rows(0, MAX_CHARTS);
+    return r;
+}
+
+int select_chart() {
+    int n = pick_chart(" Select Current Chart ", "PRESS RETURN TO MAKE CHART UNDER BAR THE CURRENT CHART");
+    if (!listed(n)) return 0;
+    const std::string old_title = current.title, old_file = current.file_name;
+    app::menus_changed = true;
+    save_if_changed();
+    if (current.chart_changed) return 0;  // its save failed: it stays current, edits and all
+    release_days();
+    clear_goal_texts();
+    current.title = title_of(n);
+    current.file_name = chart_file_name(n);
+    load_chart();
+    if (current.header.password_on && !ask_password()) {
+        current.title = old_title;
+        current.file_name = old_file;
+        load_chart();
+        return 0;
+    }
+    app::show_chart_title_direct();
+    settings.current_chart = static_cast<std::int16_t>(n);
+    write_settings();
+    compute_chart_stats();
+    return 1;
+}
+
+void rename_chart() {
+    int n = pick_chart(" Select for Renaming ", "PRESS RETURN TO RENAME CHART UNDER BAR");
+    if (!listed(n)) return;
+    plat::WindowHandle w = app::open_dialog(4, 20, 45, 5);
+    plat::wn_title(w, " Rename Chart ");
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    const std::string old_title = title_of(n);
+    plat::wn_puts(w, 1, 6, "Old:  " + old_title);
+    std::array<char, TITLE_WIDTH + 1> typed{};
+    set_text(typed, old_title);
+    plat::Form form{{plat::wn_gtext(3, 6, "New:  ", typed, TITLE_WIDTH)}};
+    form.fields[0].prompt_attr = app::colours.bar;
+    form.fields[0].fill = '_';
+    int accepted = plat::wm_frmget(w, form);
+    plat::wn_close(w);
+    if (accepted != 1) return;
+    const std::string new_title = field_text(typed);
+    const ChartDirectory before = directory;
+    set_text(directory.titles[static_cast<std::size_t>(n)], new_title);
+    if (!write_directory()) {
+        directory = before;  // the file keeps the old title, and so does the list
+        return;
+    }
+    if (n == settings.current_chart) {
+        current.title = new_title;
+        app::show_chart_title_direct();
+    }
+}
+
+void delete_chart() {
+    int n = pick_chart(" Select for Deleting ", "PRESS RETURN TO DELETE CHART UNDER BAR");
+    if (n == settings.current_chart && directory.last_index != 0) {
+        app::show_message(true, app::MSG_DELETE_ALONE);
+        return;
+    }
+    if (!listed(n)) return;
+    delete_question.items[1].text = title_of(n);
+    std::int16_t r = app::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, app::colours.alert,
+                                   app::colours.alert_border, delete_question, true);
+    if (r != 1) return;
+    remove_chart(n);
+}
+
+void create_chart_dialog() {
+    if (directory.last_index >= MAX_CHARTS - 1) {
+        app::show_message(true, app::MSG_CANT_CREATE);
+        return;
+    }
+    // Refused with the free-space message rather than in silence.
+    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) {
+        app::show_message(true, app::MSG_NEED_SPACE);
+        return;
+    }
+    plat::WindowHandle w = app::open_dialog(4, 20, 45, 4);
+    plat::wn_title(w, " Create Personal Chart ");
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    std::array<char, TITLE_WIDTH + 1> title{};
+    int year = app::shell.today.year;
+    std::string year_text = std::to_string(year);
+    // Charts of this century are made today: the calendar holds to 2099.
+    plat::Form form{{
+        plat::wn_gtext(1, 5, "Title:  ", title, TITLE_WIDTH, " Example:  Tobin's Own (1991 personal) "),
+        plat::wn_gint(3, 5, "For The Year:  ", &year, 4, 1900, 2099, &year_text,
+                      " Lose 2 lbs a week and that's 104 lbs for the year! ",
+                      " Year can range from 1900 thru 2099. "),
+    }};
+    for (plat::Field& f : form.fields) {
+        f.prompt_attr = app::colours.bar;
+        f.fill = '_';
+    }
+    int accepted = plat::wm_frmget(w, form);
+    plat::wn_close(w);
+    if (accepted != 1) return;
+    create_chart(field_text(title), year);
+}
+
+void manager_menu() {
+    app::menus_changed = false;
+    set_item_9_text();
+    for (;;) {
+        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
+                                       app::colours.menu_border, manager_table, false);
+        app::menus_changed = false;
+        switch (r) {
+            case app::MENU_ESC: return;
+            case 1:
+                if (current.chart_changed) save_if_changed();
+                else app::show_message(false, app::MSG_NOT_CHANGED);
+                break;
+            case 2: create_chart_dialog(); break;
+            case 3:
+                if (select_chart()) offer_recovery();
+                break;
+            case 4: rename_chart(); break;
+            case 5: delete_chart(); break;
+            case 6: make_data_directory(); break;
+            case 7: change_data_path(); break;
+            case 8: edit_password(); break;
+            case 9: switch_protection(); break;
+            case 10: app::run_user_guide(); break;
+            default: break;
+        }
+        // Item 9 follows the chart now current, whichever action made it so.
+        set_item_9_text();
+        app::menus_changed = true;
+        app::show_chart_title_direct();
+    }
+}
+}  // namespace chart

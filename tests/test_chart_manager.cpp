@@ -1,0 +1,646 @@
+// The chart manager through the real program: creating, selecting, renaming and
+// deleting charts, the password and its question, and what is left on disk when
+// a write fails part way.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "app/shell.h"
+#include "chart/create.h"
+#include "chart/datadir.h"
+#include "chart/files.h"
+#include "chart/format.h"
+#include "chart/model.h"
+#include "chart/password.h"
+#include "platform/dos.h"
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "tests/harness.h"
+
+using plat::Step;
+using testing_support::file_bytes;
+using testing_support::ProgramTest;
+using testing_support::screen_has;
+
+namespace {
+struct ChartSpec {
+    std::string title, password;
+    int protect = 0;
+};
+
+class Manager : public ProgramTest {
+  protected:
+    std::string charts() const { return dir->file("CHARTS"); }
+    std::string chart_file(int n) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
+        return charts() + name;
+    }
+    // A Data Directory (CHARTS unless told) holding these charts in order (each
+    // header titled like its entry), chart `current_no` current in the settings,
+    // and nothing in memory.
+    void make_charts(const std::vector<ChartSpec>& specs, int current_no, std::string path = "") {
+        if (path.empty()) path = charts();
+        // Whatever a run before left in memory (a chart never saved) goes first.
+        app::reset_program_state();
+        plat::kit_start();
+        std::filesystem::remove_all(path);
+        plat::make_directory(path);
+        chart::set_text(chart::settings.data_path, path);
+        chart::reset_directory();
+        for (int i = 0; i < chart::MAX_CHARTS; ++i) std::filesystem::remove(chart_file(i) + ".unsaved");
+        for (const ChartSpec& s : specs) {
+            chart::create_chart(s.title, 1992);
+            chart::set_text(chart::current.header.password, s.password);
+            chart::current.header.password_on = static_cast<std::uint8_t>(s.protect);
+            chart::save_chart(false);
+        }
+        chart::settings.current_chart = static_cast<std::int16_t>(current_no);
+        chart::write_settings();
+        plat::kit_reset();
+        app::reset_program_state();
+    }
+    chart::ChartDirectory disk_directory() const {
+        return chart::format::decode_directory(file_bytes(charts() + "/FITLEDGR.DIR"));
+    }
+    int disk_current() const {
+        return chart::format::decode_settings(file_bytes(dir->file("fitledgr.sys"))).current_chart;
+    }
+    chart::ChartHeader disk_header(int n) const {
+        return chart::format::decode_header(file_bytes(chart_file(n)));
+    }
+    std::vector<std::string> disk_titles() const {
+        chart::ChartDirectory d = disk_directory();
+        std::vector<std::string> t;
+        for (int i = 0; i <= d.last_index; ++i) t.push_back(chart::text_of(d.titles[i]));
+        return t;
+    }
+    std::vector<std::string> header_titles() const {
+        std::vector<std::string> t;
+        for (int i = 0; i <= disk_directory().last_index; ++i) t.push_back(chart::text_of(disk_header(i).title));
+        return t;
+    }
+    static std::string title_line() { return plat::screen_text(0, 46, 32); }
+    static std::string padded(const std::string& t) { return t + std::string(32 - t.size(), ' '); }
+    // Splash, P, the goal display of an unprotected chart.
+    void open_chart() { keys({"x", "P", key::RET, " "}); }
+    void open_manager() {
+        open_chart();
+        keys({"7", key::RET});
+    }
+    // Pick list row n (the list starts on its first row).
+    void pick(int n) {
+        for (int i = 0; i < n; ++i) headless().add(Step(key::DOWN));
+        headless().add(Step(key::RET));
+    }
+};
+}  // namespace
+
+TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
+    make_charts({{"First"}}, 0);
+    open_manager();
+    keys({"2", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Create Personal Chart "), std::string::npos) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(8, 26, 19), "For The Year:  1992");
+          }),
+          "Mine 2026", key::RET, "2026", key::RET, key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Mine 2026")) << plat::screen_dump();
+              EXPECT_EQ(disk_current(), 1);
+          }),
+          "2", key::RET, "Old", key::RET, "1900", key::RET, key::RET,
+          // 2100 is refused by the field itself.
+          "2", key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Year can range from 1900 thru 2099. ")) << plat::screen_dump();
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"First", "Mine 2026", "Old"}));
+    EXPECT_EQ(disk_header(1).year, 2026);
+    EXPECT_EQ(disk_header(1).days_in_year, 365);
+    EXPECT_EQ(disk_header(2).year, 1900);
+    EXPECT_EQ(disk_header(2).days_in_year, 366) << "every fourth year is a leap year in a chart";
+    EXPECT_EQ(file_bytes(chart_file(2)).size(), 928u);
+    EXPECT_EQ(disk_current(), 2);
+    EXPECT_FALSE(plat::file_exists(chart_file(3)));
+}
+
+TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
+    for (int count : {19, 20}) {
+        std::vector<ChartSpec> specs;
+        for (int i = 0; i < count; ++i) specs.push_back({"Chart " + std::to_string(i)});
+        make_charts(specs, 0);
+        open_manager();
+        keys({"2", key::RET, Step::check([count] {
+                  EXPECT_EQ(screen_has("Can't create new chart."), count == 20) << plat::screen_dump();
+                  EXPECT_EQ(screen_has(" Create Personal Chart "), count == 19);
+              }),
+              key::ESC});
+        run_until_script_ends();
+    }
+}
+
+TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
+    for (std::uint64_t free : {std::uint64_t{4500}, std::uint64_t{4501}}) {
+        make_charts({{"First"}}, 0);
+        plat::set_free_bytes(free);
+        open_manager();
+        keys({"2", key::RET, Step::check([free] {
+                  EXPECT_EQ(screen_has("FitLedger needs 46,000 bytes of free disk space"), free == 4500)
+                      << plat::screen_dump();
+                  EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
+              })});
+        run_until_script_ends();
+    }
+}
+
+TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
+    struct Case {
+        const char* typed;
+        bool escape, accepted;
+    } cases[] = {{"Secret", false, true}, {"secret", false, false}, {"", true, false}};
+    for (const Case& c : cases) {
+        make_charts({{"Open"}, {"Locked", "Secret", 1}}, 0);
+        open_manager();
+        keys({"3", key::RET});
+        pick(1);
+        keys({Step::check([] {
+                  EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(9, 38, 6), "Locked");
+              }),
+              c.typed, Step::check([] {
+                  EXPECT_EQ(plat::screen_text(11, 35, 31), "Enter Chart Password: _________")
+                      << "typed characters are never shown\n" << plat::screen_dump();
+              }),
+              c.escape ? key::ESC : key::RET, Step::check([c, this] {
+                  const std::string shown = c.accepted ? "Locked" : "Open";
+                  EXPECT_EQ(title_line(), padded(shown)) << c.typed << "\n" << plat::screen_dump();
+                  EXPECT_EQ(chart::text_of(chart::current.header.title), shown) << "the data read is that chart's";
+                  EXPECT_EQ(disk_current(), c.accepted ? 1 : 0);
+              })});
+        run_until_script_ends();
+    }
+}
+
+TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
+    make_charts({{"Locked", "Pw", 1}, {"Free"}}, 0);
+    keys({"x", "P", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+          }),
+          "wrong", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
+          }),
+          key::ESC, Step::check([] {  // no way round it: the list comes again
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
+          })});
+    pick(1);
+    keys({" ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Free")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+              EXPECT_EQ(disk_current(), 1);
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, ProtectionWithoutAPasswordOpensWithReturn) {
+    make_charts({{"Bare", "", 1}}, 0);
+    keys({"x", "P", key::RET, key::RET, " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Bare")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, APasswordReachesTheFileOnlyWhenTheChartIsSaved) {
+    for (bool save : {false, true}) {
+        make_charts({{"Mine", "old"}}, 0);
+        open_manager();
+        keys({"8", key::RET, Step::check([] {
+                  EXPECT_NE(plat::screen_row(7).find(" Edit Current Password "), std::string::npos)
+                      << plat::screen_dump();
+              }),
+              "newpw", key::RET,
+              // Item 9 switches protection and its own text at once.
+              "9", key::RET, Step::check([] {
+                  EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ") << plat::screen_dump();
+              }),
+              key::ESC, key::ESC, save ? "Y" : "N", key::RET, key::ESC, key::RET});
+        EXPECT_EQ(run_program(), 0);
+        chart::ChartHeader h = disk_header(0);
+        EXPECT_EQ(chart::text_of(h.password), save ? "newpw" : "old");
+        EXPECT_EQ(h.password_on, save ? 1 : 0);
+    }
+}
+
+TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
+    make_charts({{"Mine"}}, 0);
+    open_manager();
+    keys({"1", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_row(8).find("CAUTION"), std::string::npos);
+          }),
+          " ", "9", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
+          }),
+          "9", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ") << plat::screen_dump();
+          }),
+          "9", key::RET, "1", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump();
+          }),
+          "Y", key::RET, Step::check([this] { EXPECT_EQ(disk_header(0).password_on, 1); })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
+    for (int n : {0, 1}) {
+        make_charts({{"Alpha"}, {"Beta"}}, 0);
+        open_manager();
+        keys({"4", key::RET});
+        pick(n);
+        keys({Step::check([n] {
+                  EXPECT_EQ(plat::screen_text(6, 27, 11), n == 0 ? "Old:  Alpha" : "Old:  Beta ") << plat::screen_dump();
+              }),
+              "Gamma", key::RET, key::RET, Step::check([n, this] {
+                  EXPECT_EQ(title_line(), padded(n == 0 ? "Gamma" : "Alpha")) << plat::screen_dump();
+              })});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), n == 0 ? (std::vector<std::string>{"Gamma", "Beta"})
+                                        : (std::vector<std::string>{"Alpha", "Gamma"}));
+        EXPECT_EQ(header_titles(), (std::vector<std::string>{"Alpha", "Beta"})) << "headers keep their titles";
+    }
+}
+
+TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
+    struct Case {
+        int current, doomed;
+        std::vector<std::string> left;
+        int current_after;
+    } cases[] = {
+        {2, 0, {"B", "C"}, 1},  // first
+        {0, 1, {"A", "C"}, 0},  // middle
+        {0, 2, {"A", "B"}, 0},  // last
+    };
+    for (const Case& c : cases) {
+        make_charts({{"A"}, {"B"}, {"C"}}, c.current);
+        open_manager();
+        keys({"5", key::RET});
+        pick(c.doomed);
+        keys({Step::check([] {
+                  EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?") << plat::screen_dump();
+              }),
+              "Y", key::RET});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), c.left) << "deleting " << c.doomed;
+        EXPECT_EQ(header_titles(), c.left);
+        EXPECT_FALSE(plat::file_exists(chart_file(2)));
+        EXPECT_EQ(disk_current(), c.current_after);
+        EXPECT_EQ(chart::current.file_name, chart_file(c.current_after)) << "a later save writes its new number";
+    }
+}
+
+TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
+    make_charts({{"A"}, {"B"}}, 1);
+    open_manager();
+    keys({"5", key::RET});
+    pick(1);
+    keys({Step::check([] {
+        EXPECT_TRUE(screen_has("Current Chart can be deleted only if it's alone.")) << plat::screen_dump();
+    })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
+
+    make_charts({{"Only"}}, 0);
+    open_manager();
+    keys({"5", key::RET});
+    pick(0);
+    keys({"Y", key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_directory().last_index, -1);
+    EXPECT_EQ(disk_current(), chart::NO_CHART);
+    EXPECT_FALSE(plat::file_exists(chart_file(0)));
+}
+
+TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
+    make_charts({{"A"}, {"B"}}, 0);
+    open_manager();
+    keys({"5", key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(6, 31, 33), " 1.  A                           ") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(8, 31, 33), " 3.                              ");
+          }),
+          key::ESC, "5", key::RET});
+    pick(3);
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Permission bits of a file or directory.
+static unsigned mode_of(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+}
+
+static std::string disk_data_path(const std::string& settings_file) {
+    return chart::text_of(chart::format::decode_settings(file_bytes(settings_file)).data_path);
+}
+
+TEST_F(Manager, MakeDataDirectoryStartsItWithABlankChartAfterSavingTheOldOne) {
+    make_charts({{"Old"}}, 0);
+    const std::string second = dir->file("Second");
+    open_manager();
+    keys({"9", key::RET, "6", key::RET, Step::check([this] {
+              EXPECT_NE(plat::screen_row(4).find(" Define New Data Directory "), std::string::npos)
+                  << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(6, 21, 45), "Pathname for new Personal Chart Directory can");
+              EXPECT_EQ(plat::screen_text(12, 21, 31), "Enter full legal DOS pathname: ");
+              EXPECT_EQ(plat::screen_text(14, 21, static_cast<int>(charts().size())), charts());
+          }),
+          second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Save Changes?")) << "the old chart is offered for saving\n"
+                                                       << plat::screen_dump();
+          }),
+          "Y", key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("**Blank Chart Created**")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_header(0).password_on, 1) << "saved into its old file";
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+    EXPECT_EQ(disk_current(), 0);
+    chart::ChartDirectory d = chart::format::decode_directory(file_bytes(second + "/FITLEDGR.DIR"));
+    EXPECT_EQ(d.last_index, 0);
+    EXPECT_EQ(chart::text_of(d.titles[0]), "**Blank Chart Created**");
+    EXPECT_EQ(chart::format::decode_header(file_bytes(second + "/FITLEDGR.000")).year, 1992);
+    // Charts hold health data: what is made here is the user's alone.
+    EXPECT_EQ(mode_of(second), 0700u);
+    EXPECT_EQ(mode_of(second + "/FITLEDGR.DIR"), 0600u);
+    EXPECT_EQ(mode_of(second + "/FITLEDGR.000"), 0600u);
+}
+
+TEST_F(Manager, MakeDataDirectoryRefusesPathsItCannotUse) {
+    make_charts({{"Old"}}, 0);
+    ASSERT_TRUE(plat::write_file_atomic(dir->file("plain"), {1, 2, 3}));
+    const std::vector<std::uint8_t> settings_before = file_bytes(dir->file("fitledgr.sys"));
+    struct Case {
+        std::string path, message, status;
+    } cases[] = {
+        {charts(), "Directory exists.  Please re-enter.", "       Previously created!"},
+        {dir->file("no/such/dir"), "Can not create Directory.  Please re-enter.", ""},
+        {dir->file("plain"), "Can not create Directory.  Please re-enter.", ""},
+    };
+    open_manager();
+    keys({"6", key::RET});
+    for (const Case& c : cases) {
+        keys({c.path, key::RET, Step::check([c] {
+                  EXPECT_TRUE(screen_has(c.message)) << c.path << "\n" << plat::screen_dump();
+                  if (!c.status.empty()) {
+                      EXPECT_EQ(plat::screen_text(24, 0, 26), c.status);
+                  }
+              }),
+              " "});
+    }
+    keys({key::ESC, Step::check([this] { EXPECT_EQ(title_line(), padded("Old")); })});
+    run_until_script_ends();
+    EXPECT_EQ(file_bytes(dir->file("fitledgr.sys")), settings_before) << "nothing changed";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"Old"}));
+}
+
+TEST_F(Manager, ADirectoryWithoutWritePermissionIsRefusedByBothDialogs) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    const std::string locked = dir->file("Locked");
+    make_charts({{"There"}}, 0, locked);
+    make_charts({{"Old"}}, 0);
+    ::chmod(locked.c_str(), 0500);
+    const std::vector<std::uint8_t> settings_before = file_bytes(dir->file("fitledgr.sys"));
+    open_manager();
+    keys({"6", key::RET, dir->file("Locked/New"), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
+          }),
+          " ", key::ESC, "7", key::RET, locked, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    ::chmod(locked.c_str(), 0700);
+    EXPECT_EQ(file_bytes(dir->file("fitledgr.sys")), settings_before);
+}
+
+TEST_F(Manager, MakeDataDirectoryNeedsMoreThan45678BytesFree) {
+    struct Case {
+        std::optional<std::uint64_t> free;
+        bool made;
+        bool unknown_shown;
+    } cases[] = {{45678, false, false}, {45679, true, false}, {std::nullopt, false, true}};
+    for (const Case& c : cases) {
+        make_charts({{"Old"}}, 0);
+        const std::string second = dir->file("Second");
+        std::filesystem::remove_all(second);
+        plat::set_free_bytes(c.free);
+        open_manager();
+        keys({"6", key::RET, second, key::RET});
+        if (c.unknown_shown)
+            keys({Step::check([] { EXPECT_TRUE(screen_has("Can't determine size of free disk space.")); }), " "});
+        if (!c.made)
+            keys({Step::check([] {
+                      EXPECT_TRUE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
+                  }),
+                  " "});
+        keys({Step::check([] { EXPECT_TRUE(screen_has("- MANAGER MENU -")) << "the dialog has closed"; })});
+        run_until_script_ends();
+        plat::use_real_free_bytes();
+        EXPECT_EQ(plat::file_exists(second + "/FITLEDGR.DIR"), c.made);
+        EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), c.made ? second : charts());
+    }
+}
+
+TEST_F(Manager, ATildeNamesTheHomeDirectory) {
+    make_charts({{"Old"}}, 0);
+    const char* old_home = std::getenv("HOME");
+    const std::string saved = old_home ? old_home : "";
+    ::setenv("HOME", dir->path().c_str(), 1);
+    open_manager();
+    // Expanded, a path may grow past what the settings can hold.
+    keys({"6", key::RET, "~/" + std::string(45, 'n'), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
+          }),
+          " ", "~/Mine", key::RET, "7", key::RET, "~", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << "no charts there";
+          }),
+          " ", key::ESC});
+    run_until_script_ends();
+    if (old_home) ::setenv("HOME", saved.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(plat::file_exists(dir->file("Mine/FITLEDGR.000")));
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), dir->file("Mine"));
+}
+
+TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
+    const std::string second = dir->file("Second");
+    make_charts({{"Guarded", "pw", 1}, {"Plain"}}, 1, second);
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(7).find(" Change Chart Data Path "), std::string::npos) << plat::screen_dump();
+          }),
+          dir->path(), key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+          }),
+          " ", second, key::RET, Step::check([] {
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(9, 38, 7), "Guarded");
+          }),
+          "PW", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << "refused: pick another\n" << plat::screen_dump();
+          })});
+    pick(1);
+    keys({Step::check([this, second] {
+        EXPECT_EQ(title_line(), padded("Plain")) << plat::screen_dump();
+        EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ");
+        EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+        EXPECT_EQ(disk_current(), 1);
+    })});
+    run_until_script_ends();
+
+    // With the right password chart 0 opens, and the settings name it.
+    make_charts({{"Guarded", "pw", 1}}, 0, second);
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, "pw", key::RET, Step::check([this, second] {
+              EXPECT_EQ(title_line(), padded("Guarded")) << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
+              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+              EXPECT_EQ(disk_current(), 0);
+          })});
+    run_until_script_ends();
+}
+
+class ManagerFaults : public Manager {
+  protected:
+    // Every listed chart has a readable file; each remaining chart is listed
+    // under its own title; the settings name the Current Chart's file.
+    void check(const std::vector<std::string>& remaining, const std::string& current, const std::string& context) {
+        chart::ChartDirectory d = disk_directory();
+        std::vector<std::string> titles = disk_titles(), headers;
+        for (int i = 0; i <= d.last_index; ++i) {
+            ASSERT_GE(file_bytes(chart_file(i)).size(), 928u) << context << ": chart " << i;
+            headers.push_back(chart::text_of(disk_header(i).title));
+        }
+        for (const std::string& t : remaining) {
+            bool found = false;
+            for (std::size_t i = 0; i < titles.size(); ++i) found |= titles[i] == t && headers[i] == t;
+            EXPECT_TRUE(found) << context << ": " << t << " is not listed with its file";
+        }
+        int c = disk_current();
+        ASSERT_TRUE(c >= 0 && c <= d.last_index) << context;
+        EXPECT_EQ(headers[static_cast<std::size_t>(c)], current) << context;
+    }
+    // Runs `action` on a fresh directory once for every file call it makes: the
+    // call either kills the program or fails as a full disk would (message 12,
+    // closed by the trailing space), and `after` checks what is left on disk.
+    // Returns the number of calls the action makes when nothing goes wrong.
+    template <class Setup, class After>
+    int at_every_file_call(Setup setup, const std::vector<Step>& action, After after) {
+        for (int n = 0;; ++n) {
+            bool reached = false;
+            for (bool kill : {true, false}) {
+                setup();
+                plat::clear_file_faults();
+                if (kill) plat::kill_at_file_call(n);
+                else plat::fail_file_call(n, ENOSPC);
+                open_manager();
+                for (const Step& st : action) headless().add(st);
+                headless().add(Step(" "));
+                bool killed = false;
+                try {
+                    run_until_script_ends();
+                } catch (const plat::ProcessKilled&) {
+                    killed = true;
+                }
+                reached |= killed || plat::file_calls_made() > n;
+                plat::clear_file_faults();
+                after((kill ? "killed at file call " : "full disk at file call ") + std::to_string(n));
+            }
+            if (!reached) return n;
+            if (n > 200) {
+                ADD_FAILURE() << "the action never completed";
+                return n;
+            }
+        }
+    }
+};
+
+TEST_F(ManagerFaults, DeletionKilledOrFailingAtAnyFileCallLosesNoOtherChart) {
+    std::vector<Step> action{"5", key::RET, key::DOWN, key::RET, "Y", key::RET};
+    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3); }, action,
+                                   [this](const std::string& context) { check({"A", "C", "D"}, "D", context); });
+    EXPECT_GE(calls, 10) << "two chart copies, the settings and two directory writes";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"})) << "the last run completed";
+    EXPECT_EQ(header_titles(), (std::vector<std::string>{"A", "C", "D"}));
+    EXPECT_EQ(disk_current(), 2);
+}
+
+TEST_F(ManagerFaults, CreationKilledOrFailingAtAnyFileCallKeepsEveryChartOpenable) {
+    std::vector<Step> action{"2", key::RET, "New", key::RET, key::RET, key::RET};
+    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}}, 1); }, action,
+                                   [this](const std::string& context) {
+                                       // The new chart is listed only once its file is
+                                       // written; the settings name it last.
+                                       check({"A", "B"}, disk_current() == 2 ? "New" : "B", context);
+                                   });
+    EXPECT_GE(calls, 6) << "chart, directory and settings files";
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B", "New"}));
+    EXPECT_EQ(disk_current(), 2);
+}
+
+TEST_F(Manager, KeptChangesFollowTheirChartWhenDeletionRenumbersIt) {
+    make_charts({{"A"}, {"B"}, {"C"}}, 0);
+    ASSERT_TRUE(plat::write_file_atomic(chart_file(1) + ".unsaved", {1}));
+    ASSERT_TRUE(plat::write_file_atomic(chart_file(2) + ".unsaved", {2}));
+    open_manager();
+    keys({"5", key::RET, key::DOWN, key::RET, "Y", key::RET});
+    run_until_script_ends();
+    EXPECT_EQ(file_bytes(chart_file(1) + ".unsaved"), std::vector<std::uint8_t>{2}) << "C's, now number 1";
+    EXPECT_FALSE(plat::file_exists(chart_file(2) + ".unsaved"));
+}
+
+TEST_F(Manager, ChangeDataPathToChartsInUseElsewhereKeepsTheCurrentChart) {
+    const std::string second = dir->file("Second");
+    make_charts({{"There"}}, 0, second);
+    make_charts({{"Home"}}, 0);
+    int other = -1;  // another FitLedger's hold on the directory
+    ASSERT_EQ(plat::lock_directory(second, other), plat::LockResult::Taken);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump();
+          }),
+          " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("- MANAGER MENU -"));
+          })});
+    run_until_script_ends();
+    plat::unlock_directory(other);
+    EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
+}
+
+
+class PasswordWithoutWindow : public testing_support::HeadlessTest {};
+
+TEST_F(PasswordWithoutWindow, OnlyAnEmptyPasswordIsAccepted) {
+    for (const char* password : {"", "x"}) {
+        chart::set_text(chart::current.header.password, password);
+        plat::kit_refuse_windows(true);
+        keys({" ", " ", " "});  // the memory messages wait for keys
+        EXPECT_EQ(chart::ask_password(), password[0] ? 0 : 1) << password;
+        plat::kit_refuse_windows(false);
+    }
+}
