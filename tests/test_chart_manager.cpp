@@ -354,8 +354,12 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
         open_manager();
         keys({"5", key::RET});
         pick(c.doomed);
-        keys({Step::check([] {
+        keys({Step::check([c] {
                   EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?") << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(10, 29, 2), std::string(1, static_cast<char>('A' + c.doomed)) + " ");
+                  EXPECT_EQ(plat::screen_text(12, 29, 14), "Y. Yes, Remove");
+                  EXPECT_EQ(plat::screen_text(12, 51, 13), "N. No, Cancel");
+                  EXPECT_EQ(plat::screen_text(24, 0, 39), " Remove Personal Chart from Directory. ");
               }),
               "Y", key::RET});
         run_until_script_ends();
