@@ -343,6 +343,15 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     return true;
 }
 
+bool write_standard_output(const std::vector<std::uint8_t>& bytes) {
+    std::fflush(stdout);
+    bool ok = write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (!ok) g_errno = errno;
+    return ok;
+}
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
 void remove_stale_temp_files(const std::string& dir, const std::string& prefix) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return;

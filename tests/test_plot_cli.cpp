@@ -124,6 +124,20 @@ TEST_F(PlotCommand, BigPictureMatchesTheFramebufferAtEveryScale) {
     expect_framebuffer(picture("big3.png"), 3);
 }
 
+TEST_F(PlotCommand, DashWritesThePictureToStandardOutput) {
+    write_chart(dir->file("year.cht"));
+    testing::internal::CaptureStdout();
+    int code = plot({"big-picture", "year.cht", "-o", "-"});
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << err;
+    std::string message;
+    auto img = plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
+                                message);
+    ASSERT_TRUE(img) << message;
+    expect_framebuffer(*img, 1);
+    EXPECT_FALSE(plat::file_exists("-"));
+}
+
 TEST_F(PlotCommand, DetailedDaysFromTheGivenOrTheViewsMenusFirstDay) {
     write_chart(dir->file("year.cht"));
     // Today is 19 December: the views start 35 days before, on day 319 (Nov 14).
