@@ -290,6 +290,18 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
     testing::internal::CaptureStdout();
     app::run_command_line({"--help"});
     std::string manual = testing::internal::GetCapturedStdout();
+    // Every manual page fits an 80-column terminal without wrapping.
+    std::string pages = manual;
+    for (const app::SubCommand& c : app::sub_commands()) {
+        testing::internal::CaptureStdout();
+        app::run_command_line({c.name, "--help"});
+        pages += testing::internal::GetCapturedStdout();
+    }
+    for (std::size_t at = 0, end; at < pages.size(); at = end + 1) {
+        end = pages.find('\n', at);
+        if (end == std::string::npos) end = pages.size();
+        EXPECT_LE(end - at, 80u) << pages.substr(at, end - at);
+    }
     EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png"),
               std::string::npos);
     EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos) << manual;
