@@ -287,7 +287,7 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     // An injected failure writes half the bytes, as a disk filling up would.
     std::size_t size = injected ? bytes.size() / 2 : bytes.size();
 
-    // A pipe or a device (a reader of /dev/stdout, a printer port, /dev/null) is
+    // A pipe or a device (/dev/stdout read by a pipe, /dev/null) is
     // written straight: a file renamed over it would take its place.
     struct stat node{};
     if (::stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode) && !S_ISDIR(node.st_mode)) {
