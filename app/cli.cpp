@@ -1,7 +1,9 @@
 // The table of sub-commands, their manual pages and the dispatch.
 #include "app/cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "graph/plot_cli.h"
@@ -52,7 +54,7 @@ const SubCommand COMMANDS[] = {
      "\n"
      "OPTIONS\n"
      "       -o FILE   write to FILE (created readable by you only) instead of\n"
-     "                 standard output\n"
+     "                 standard output; -o - is standard output too\n"
      "\n"},
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",
      "fitledger import FILE.csv [--title T] [--year Y]",
@@ -148,19 +150,32 @@ int help_command(const std::vector<std::string>& args) {
         return EXIT_DONE;
     }
     const SubCommand* c = find_command(args[0]);
-    if (!c || args.size() > 1) {
+    if (!c) {
         std::fprintf(stderr, "fitledger help: no command '%s'; see fitledger --help\n",
                      args[0].c_str());
+        return EXIT_USAGE;
+    }
+    if (args.size() > 1) {
+        std::fprintf(stderr, "fitledger help: one command at a time; see fitledger --help\n");
         return EXIT_USAGE;
     }
     print_command_manual(*c);
     return EXIT_DONE;
 }
-}  // namespace
 
-std::span<const SubCommand> sub_commands() { return COMMANDS; }
+// Output that never reached standard output (a full disk, say) is a
+// file problem, even when the command itself went well.
+int finish_output(int code) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    const int why = errno;
+    std::clearerr(stdout);
+    std::fprintf(stderr, "fitledger: cannot write to standard output%s%s%s\n", why ? " (" : "",
+                 why ? std::strerror(why) : "", why ? ")" : "");
+    return code == EXIT_DONE ? EXIT_FILE : code;
+}
 
-int run_command_line(const std::vector<std::string>& args) {
+int dispatch(const std::vector<std::string>& args) {
     if (args.empty()) return help_command({});
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") return help_command({});
@@ -180,8 +195,11 @@ int run_command_line(const std::vector<std::string>& args) {
             print_command_manual(*c);
             return EXIT_DONE;
         }
-    int code = c->run(rest);
-    std::fflush(stdout);
-    return code;
+    return c->run(rest);
 }
+}  // namespace
+
+std::span<const SubCommand> sub_commands() { return COMMANDS; }
+
+int run_command_line(const std::vector<std::string>& args) { return finish_output(dispatch(args)); }
 }  // namespace app

@@ -233,9 +233,9 @@ int export_command(const std::vector<std::string>& args) {
     for (const chart::DayEntry& d : chart_file.records)
         days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
     std::string text = csv::write_chart(chart_file.header, days);
-    if (!a.output) {
+    if (!a.output || *a.output == "-") {
         std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_FILE;
+        return EXIT_DONE;  // a failed write to standard output is reported for every command
     }
     return write_output("export", *a.output, text) ? EXIT_DONE : EXIT_FILE;
 }

@@ -46,7 +46,8 @@ const char* const PLOT_DETAILS =
     "\n"
     "OPTIONS\n"
     "       -o FILE, --output FILE\n"
-    "                 the picture to write (created readable by you only); required\n"
+    "                 the picture to write (created readable by you only); required.\n"
+    "                 -o - writes it to standard output\n"
     "       --first-day N\n"
     "                 detailed only: the day of the year (1 to 331) of the first\n"
     "                 column; default 35 days before the day the daily entry screen\n"
@@ -177,6 +178,10 @@ std::optional<Failure> run(const Options& o) {
     gfx::restore_mode();
     std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
     if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
+    if (o.output == "-") {  // for a pipe; a failed write is reported by the caller
+        std::fwrite(png->data(), 1, png->size(), stdout);
+        return std::nullopt;
+    }
     if (!plat::write_file_atomic(o.output, *png))
         return Failure{app::EXIT_FILE,
                        "cannot write " + o.output + " (" + std::strerror(plat::last_error()) + ")"};

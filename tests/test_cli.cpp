@@ -3,6 +3,9 @@
 // codes of every way a command can fail.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <random>
 
@@ -197,6 +200,7 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"import", "-h"}, 0, "Every row is checked first", ""},
         {{"launch"}, 1, "", "unknown command 'launch'"},
         {{"help", "launch"}, 1, "", "no command 'launch'"},
+        {{"help", "export", "import"}, 1, "", "one command at a time"},
         {{"export", "1", "2"}, 1, "", "bad arguments"},
         {{"export", "-x"}, 1, "", "bad arguments"},
         {{"export", "-o"}, 1, "", "bad arguments"},
@@ -447,4 +451,32 @@ TEST_F(Cli, AProtectedChartIsExportedOnlyWithItsPassword) {
         EXPECT_EQ(r.out.empty(), c.code != 0);
     }
     app::cli_hooks = app::CliHooks{};
+}
+
+// Standard output as a target: "-o -" means it, and output it cannot take (a
+// full disk) is a file problem, not success.
+TEST_F(Cli, StandardOutputIsATargetWhoseFailureCounts) {
+    first_run();
+    const std::string csv = cli({"export", "1"}).out;
+    CliRun dash = cli({"export", "1", "-o", "-"});
+    EXPECT_EQ(dash.code, 0) << dash.err;
+    EXPECT_EQ(dash.out, csv);
+    EXPECT_FALSE(plat::file_exists(dir->file("-"))) << "no file named -";
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "1"}, std::vector<std::string>{"--help"}}) {
+        std::fflush(stdout);
+        const int saved = dup(1), full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        dup2(full, 1);
+        close(full);
+        testing::internal::CaptureStderr();
+        const int code = app::run_command_line(args);
+        const std::string err = testing::internal::GetCapturedStderr();
+        dup2(saved, 1);
+        close(saved);
+        std::clearerr(stdout);
+        EXPECT_EQ(code, 2) << args[0];
+        EXPECT_NE(err.find("cannot write to standard output"), std::string::npos) << err;
+    }
 }

@@ -285,5 +285,12 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
     EXPECT_EQ(app::run_command_line({"plot", "weekly", "year.cht", "-o", "w.png"}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(plat::file_exists("w.png"));
+
+    // "-o -" sends the same picture to standard output, for a pipe.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::run_command_line({"plot", "weekly", "year.cht", "-o", "-"}), 0);
+    std::string piped = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::vector<std::uint8_t>(piped.begin(), piped.end()), *plat::read_file("w.png"));
+    EXPECT_FALSE(plat::file_exists("-"));
 }
 }  // namespace
