@@ -505,7 +505,7 @@ bool split_records(std::string_view text, std::vector<Record>& records, std::str
             ++line;
             end_of_record = true;
         }
-        bool blank = rec.fields.size() == 1 && rec.fields[0].empty();
+        bool blank = rec.fields.size() == 1 && trim(rec.fields[0]).empty();
         if (!blank) records.push_back(std::move(rec));
     }
     return true;

@@ -53,7 +53,8 @@ const SubCommand COMMANDS[] = {
      "       A chart with password protection asks for its password on the terminal.\n"
      "\n"
      "OPTIONS\n"
-     "       -o FILE   write to FILE (created readable by you only) instead of\n"
+     "       -o FILE, --output FILE\n"
+     "                 write to FILE (created readable by you only) instead of\n"
      "                 standard output; -o - is standard output too\n"
      "\n"},
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",

@@ -59,10 +59,26 @@ struct ExportArgs {
     std::optional<std::string> chart, output;
 };
 
-bool parse_export(const std::vector<std::string>& args, ExportArgs& out) {
+// "--name=value" as two words, as plot takes them too.
+std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) {
+        std::size_t eq = a.find('=');
+        if (a.starts_with("--") && eq != std::string::npos) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+bool parse_export(const std::vector<std::string>& words, ExportArgs& out) {
+    const std::vector<std::string> args = split_long_options(words);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o") {
+        if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size() || out.output) return false;
             out.output = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
@@ -88,7 +104,8 @@ struct ImportArgs {
     int year = 0;
 };
 
-int parse_import(const std::vector<std::string>& args, ImportArgs& out) {
+int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
+    const std::vector<std::string> args = split_long_options(words);
     auto bad = [](const std::string& what) {
         error("import", what + "; see fitledger import --help");
         return EXIT_USAGE;

@@ -288,9 +288,13 @@ TEST_F(Cli, EmptyMeasuresAreDerivedAndPointsComputed) {
                                  {"activity", "in training"}, {"note", "\"Hills, then home\""},
                                  {"strategy_1", "1"}, {"strategy_8", "1"}, {"ex1_kind", "running"},
                                  {"ex1_duration", "0:16:00"}, {"ex1_miles", "2"}});
-    ASSERT_TRUE(put_file(dir->file("short.csv"), header_row() + "\n" + day + "\n"));
-    CliRun imp = cli({"import", "short.csv"});
+    // A line of blanks counts as blank; --name=value is the same as two words.
+    ASSERT_TRUE(put_file(dir->file("short.csv"), header_row() + "\n  \t\n" + day + "\n"));
+    CliRun imp = cli({"import", "short.csv", "--title=Hill runs"});
     ASSERT_EQ(imp.code, 0) << imp.err;
+    EXPECT_NE(imp.out.find("\"Hill runs\""), std::string::npos) << imp.out;
+    EXPECT_EQ(cli({"export", "--output=short2.csv"}).code, 0);
+    EXPECT_EQ(text_of_file(dir->file("short2.csv")), cli({"export", "2"}).out);
     std::vector<chart::DayEntry> r = records_of(1);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].day, 61) << "1 March of a leap year";
