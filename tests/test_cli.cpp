@@ -325,6 +325,7 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         {row({{"date", "1992-01-03"}, {"activity", "Lazy"}}), "activity \"Lazy\""},
         {row({{"date", "1992-01-03"}, {"note", std::string(40, 'n')}}), "note is longer than 39"},
         {row({{"date", "1992-01-03"}, {"note", "\xe2\x82\xac"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "\"two\r\nlines\""}}), "note holds a line break"},
         {row({{"date", "1992-01-03"}, {"strategy_3", "2"}}), "strategy_3 \"2\" is not 1 or 0"},
         {row({{"date", "1992-01-03"}, {"ex1_kind", "Runing"}}), "\"Runing\" is no kind of exercise"},
         {row({{"date", "1992-01-03"}, {"ex1_kind", "Running"}, {"ex1_duration", "1:60:00"}}),
