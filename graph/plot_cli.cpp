@@ -24,9 +24,9 @@ const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
 const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
 const char* const PLOT_DETAILS =
     "DESCRIPTION\n"
-    "       Draws one of the graphs of the views menu exactly as FitLedger shows it on\n"
-    "       the screen, and saves it as a PNG picture of 640 x 350 pixels (or K times\n"
-    "       as wide and as high).\n"
+    "       Draws one of the graphs of the views menu exactly as FitLedger shows it\n"
+    "       on the screen, and saves it as a PNG picture of 640 x 350 pixels (or K\n"
+    "       times as wide and as high).\n"
     "\n"
     "       VIEW is one of:\n"
     "         detailed      the 35 detailed days: strategies, activity, exercise and\n"

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "app/chart_csv.h"
 #include "app/cli.h"
@@ -210,6 +211,17 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"import", "a.csv", "--colour"}, 1, "", "unknown option --colour"},
         {{"import", "a.csv", "--title", std::string(28, 't')}, 1, "", "at most 27 characters"},
     };
+    // Every manual fits an 80-column terminal.
+    std::vector<std::vector<std::string>> manuals = {{"--help"}};
+    for (const std::string& n : names) manuals.push_back({"help", n});
+    for (const std::vector<std::string>& args : manuals) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::run_command_line(args), 0);
+        std::istringstream text(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(text, line);)
+            EXPECT_LE(line.size(), 80u) << args.back() << ": " << line;
+    }
+
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
