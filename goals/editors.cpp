@@ -102,11 +102,6 @@ constexpr Statement kStatements[9] = {
     {19, 5, "", &chart::GoalTexts::reward},
 };
 
-bool same_goals(const chart::GoalTexts& a, const chart::GoalTexts& b) {
-    for (const Statement& s : kStatements)
-        if (a.*s.text != b.*s.text) return false;
-    return true;
-}
 }  // namespace
 
 void edit_goal_weight() {
@@ -147,7 +142,7 @@ void edit_goal_weight() {
         kg = static_cast<float>(lb * chart::KG_PER_LB);
     else
         lb = static_cast<std::uint16_t>(static_cast<double>(kg) * chart::LB_PER_KG);
-    if (lb == h.goal_lb && kg == h.goal_kg) return;
+    // A weight taken marks the chart, even when it is the one already set.
     h.goal_lb = lb;
     h.goal_kg = kg;
     chart::current.chart_changed = true;
@@ -173,7 +168,7 @@ void edit_strategies() {
             plat::wn_gtext(4 + k, 23, "", lines[static_cast<std::size_t>(k)], STRATEGY_FIELD_WIDTH), ' '));
     const bool confirmed = plat::wm_frmget(w, form) == 1;
     plat::wn_close(w);
-    if (!confirmed || lines == chart::current.strategies) return;
+    if (!confirmed) return;
     chart::current.strategies = lines;
     chart::current.chart_changed = true;
 }
@@ -198,7 +193,7 @@ void edit_goal_statements() {
     }
     const bool confirmed = plat::wm_frmget(w, form) == 1;
     plat::wn_close(w);
-    if (!confirmed || same_goals(texts, chart::current.goals)) return;
+    if (!confirmed) return;
     chart::current.goals = texts;
     chart::current.chart_changed = true;
 }

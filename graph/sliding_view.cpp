@@ -359,13 +359,19 @@ void sliding_view(bool graphics, int first_day) {
     View v;
     v.graphics = graphics;
     v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    // The text mode comes back however the view ends (a closed terminal unwinds it).
+    struct TextModeBack {
+        bool graphics;
+        ~TextModeBack() {
+            if (graphics) gfx::restore_mode();
+            gfx::set_text_colour(7);
+        }
+    } back{graphics};
     set_up(v);
     for (;;) {
         draw_pass(v);
         if (!apply_key(v, gfx::wait_key())) break;
     }
-    if (graphics) gfx::restore_mode();
-    gfx::set_text_colour(7);
 }
 
 void draw_sliding_view(bool graphics, int first_day) {

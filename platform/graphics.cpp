@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/hangup.h"
 #include "platform/screen.h"
 
 namespace gfx {
@@ -36,6 +37,11 @@ void plot(int x, int y) {
     State& s = st();
     if (x < s.clip_x0 || x > s.clip_x1 || y < s.clip_y0 || y > s.clip_y1) return;
     s.fb.pixels[y * WIDTH + x] = s.colour;
+}
+
+// The backend painted its cells over the picture: show the frame again.
+void show_again() {
+    if (st().mode == Mode::Ega) display().show(st().fb);
 }
 
 void draw_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
@@ -91,9 +97,11 @@ void set_mode(Mode m) {
         s.pattern = 0xFFFF;
         s.cur_x = s.cur_y = 0;
         clear_clip();
+        plat::set_repaint_hook(show_again);
     } else if (s.previous == Mode::Ega) {
         s.text_colour = 7;
         s.background = 0;
+        plat::set_repaint_hook(nullptr);
         display().end();
         plat::redraw_all();
     }
@@ -205,9 +213,12 @@ void present() {
 KeyCode wait_key() {
     plat::hide_cursor();
     if (st().mode == Mode::Ega) {
+        plat::check_end_signal();
         plat::flush();  // the hidden cursor; the cells themselves do not change
         present();
-        return plat::backend().read_key();
+        KeyCode k = plat::backend().read_key();
+        plat::check_end_signal();
+        return k;
     }
     return plat::wait_key();
 }
@@ -215,6 +226,7 @@ KeyCode wait_key() {
 long frames_shown() { return st().frames; }
 
 void reset() {
+    plat::set_repaint_hook(nullptr);
     st() = State{};
     headless_display() = HeadlessDisplay{};
 }

@@ -97,7 +97,7 @@ enum class Mode { Text, Ega };
 // use before is remembered for restore_mode().
 void set_mode(Mode m);
 // Goes back to the mode in use before the last set_mode(). Leaving Ega ends the
-// display's picture and redraws the whole text screen on the next present.
+// display's picture and has the backend draw the whole text screen again.
 void restore_mode();
 Mode mode();
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -18,8 +19,6 @@ namespace {
 // Text is handed to the spooler in chunks; while this much is still waiting
 // because the pipe is full, the printer is busy.
 constexpr std::size_t CHUNK = 1024, BUSY_LIMIT = 8 * CHUNK;
-// How long a submission may wait for the spooler to take the rest of the text.
-constexpr int SUBMIT_WAIT_MS = 10000;
 
 Printer* g_printer = nullptr;
 struct sigaction g_old_pipe{};
@@ -69,6 +68,21 @@ bool write_fully(int fd, const std::string& data, int wait_ms) {
 
 void reap(pid_t pid, int& status) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Waits at most `wait_ms` for the process to end; false when it is still running.
+bool reap_within(pid_t pid, int& status, int wait_ms) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    for (;;) {
+        pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) {
+            status = -1;  // gone without a status to tell: not a success
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::poll(nullptr, 0, 10);
     }
 }
 }  // namespace
@@ -196,11 +210,17 @@ bool SystemPrinter::end_job(bool submit) {
     if (!open_) return true;
     bool ok = true;
     if (child_ >= 0) {
-        if (submit && !failed_ && write_fully(fd_, pending_, SUBMIT_WAIT_MS)) {
+        if (submit && !failed_ && write_fully(fd_, pending_, submit_wait_ms)) {
             ::close(fd_);
             int st = 0;
-            reap(child_, st);
-            ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+            if (reap_within(child_, st, submit_wait_ms)) {
+                ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+            } else {
+                // A spooler that never finishes must not hold the program: the job fails.
+                ::kill(child_, SIGKILL);
+                reap(child_, st);
+                ok = false;
+            }
         } else {
             drop_spooler();
             ok = !submit;
@@ -210,7 +230,7 @@ bool SystemPrinter::end_job(bool submit) {
         if (submit && !failed_) {
             // Appended whole or not at all: a failed write is cut off again.
             off_t before = ::lseek(fd_, 0, SEEK_END);
-            ok = write_fully(fd_, pending_, SUBMIT_WAIT_MS) && ::fsync(fd_) == 0;
+            ok = write_fully(fd_, pending_, submit_wait_ms) && ::fsync(fd_) == 0;
             if (!ok && before >= 0 && ::ftruncate(fd_, before) != 0) ok = false;
             if (::close(fd_) != 0) ok = false;
         } else {

@@ -55,6 +55,9 @@ class SystemPrinter : public Printer {
     // The spooler program and the file, as they are looked up (tests change them).
     std::string spooler = "lp";
     std::string file_name = "LPT1.PRN";
+    // How long a submission waits for the spooler to take the rest of the text and
+    // to finish; a spooler that takes longer fails the job.
+    int submit_wait_ms = 30000;
 
   private:
     bool open_job();

@@ -133,6 +133,16 @@ void redraw_all() {
     backend().redraw();
 }
 
+namespace {
+void (*g_repaint_hook)() = nullptr;
+}
+
+void set_repaint_hook(void (*hook)()) { g_repaint_hook = hook; }
+
+void repainted() {
+    if (g_repaint_hook) g_repaint_hook();
+}
+
 void discard_keys() { backend().discard_keys(); }
 
 void idle() {

@@ -98,4 +98,9 @@ void flush();
 void touch();
 // The whole screen is sent again on the next present, not only its changes.
 void redraw_all();
+// A backend that painted the whole screen again by itself (after a resize) calls
+// repainted(), which runs the hook set here: a picture shown over the cells is
+// then sent again. Null removes the hook.
+void set_repaint_hook(void (*hook)());
+void repainted();
 }  // namespace plat

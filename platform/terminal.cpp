@@ -556,7 +556,10 @@ void TerminalBackend::accept(int rc, wint_t ch) {
     if (rc == KEY_CODE_YES) {
         if (ch == KEY_RESIZE) {
             check_size();
-            if (!too_small_) redraw_all();
+            if (!too_small_) {
+                redraw_all();
+                repainted();  // a picture over the cells goes out again
+            }
             return;
         }
         push(translate_curses_key(static_cast<int>(ch), true));

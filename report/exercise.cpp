@@ -90,11 +90,11 @@ struct Pages {
     void header() { exercise_page_header(w, to_screen, month, m.days, m.weekday, m.first_day); }
     bool pause() { return !to_screen || report_pause(month); }
 
-    // The step after every body line: a pause on the screen now and then, the
-    // footer after the month's last line, a new page when this one is full.
-    std::int16_t page_break(bool last_line) {
+    // The step after every body line: a pause on the screen at the page's 20th
+    // line, the footer after the month's last line, a new page when this one is full.
+    std::int16_t exercise_page_break(bool last_line) {
         ++line_count;
-        if (to_screen && line_count % 20 == 0 && !report_pause(month)) return ESCAPED;
+        if (to_screen && line_count == 20 && !report_pause(month)) return ESCAPED;
         const PageLayout& l = reports.layout;
         if (last_line) {
             if (!pause()) return ESCAPED;
@@ -119,7 +119,7 @@ struct Pages {
             bool last_day = i == m.days - 1;
             if (!has_exercise(d)) {
                 report_line(line + "\n", to_screen, w);
-                if (page_break(last_day) == ESCAPED) return ESCAPED;
+                if (exercise_page_break(last_day) == ESCAPED) return ESCAPED;
                 continue;
             }
             chart::ExerciseEntry entries[3];
@@ -134,7 +134,7 @@ struct Pages {
                 put_entry(line, e);
                 report_line(line + "\n", to_screen, w);
                 line.assign(LINE_WIDTH, ' ');
-                if (page_break(last_day && n == last_entry) == ESCAPED) return ESCAPED;
+                if (exercise_page_break(last_day && n == last_entry) == ESCAPED) return ESCAPED;
             }
         }
         return 0;

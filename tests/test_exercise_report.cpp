@@ -227,22 +227,23 @@ TEST_F(ExerciseReport, ScreenPausesAndEscape) {
     EXPECT_TRUE(printer().jobs.empty());
 }
 
-// A page longer than the screen shows pauses after every 20 of its lines.
-TEST_F(ExerciseReport, LongPagesPauseEveryTwentyLinesOnTheScreen) {
+// A page longer than the screen pauses once among its lines, at the 20th: the
+// 40th line goes by and the next pause is the one before the footer.
+TEST_F(ExerciseReport, LongPagePausesOnlyAtItsTwentiethLineOnTheScreen) {
     rich_january();
     three_entries_on_days_2_to_4();
     report::reports.layout.footer_line = 127;  // room for all 41 lines on one page
-    auto status_pause = [](const char* what) {
+    auto status_pause = [](const char* what, const char* last_line) {
         return Step::check([=] {
             EXPECT_EQ(plat::screen_text(24, 26, 27), " Press Any Key to Continue ") << what << "\n"
                                                                                  << plat::screen_dump();
+            EXPECT_EQ(plat::screen_text(22, 0, static_cast<int>(std::string(last_line).size())), last_line)
+                << what << "\n" << plat::screen_dump();
         });
     };
-    keys({months(1, 1), "S", key::RET, status_pause("head"), " ", status_pause("20"), " ",
-          Step::check([] {  // the 40th line: the second entry of day 31
-              EXPECT_EQ(plat::screen_text(22, 0, 25), "           Stair Climbing") << plat::screen_dump();
-          }),
-          " ", status_pause("before the footer"), " ", status_pause("after the footer"), " "});
+    keys({months(1, 1), "S", key::RET, status_pause("head", "-----"), " ", status_pause("20", " 12"), " ",
+          status_pause("before the footer", "           Boxing"), " ",
+          status_pause("after the footer", " FitLedger:  Aerobic Log Book"), " "});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
 }

@@ -131,10 +131,10 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
         const std::string line = c.line;
         EXPECT_EQ(goal_display_weight_line().substr((78 - line.size()) / 2, line.size()), line);
 
-        // The same weight again is no change.
+        // A weight taken marks the chart even when it is the same one.
         chart::current.chart_changed = false;
         run({"1", key::RET, c.typed, key::RET, key::ESC});
-        EXPECT_FALSE(chart::current.chart_changed) << c.prompt;
+        EXPECT_TRUE(chart::current.chart_changed) << c.prompt;
     }
 }
 
@@ -173,6 +173,22 @@ TEST_F(Goals, EscapeInEveryEditorChangesNothing) {
         EXPECT_EQ(headless().keys_left(), 0u);
         EXPECT_TRUE(snapshot() == before) << "after the way " << &way - ways.data();
         EXPECT_FALSE(chart::current.chart_changed) << "after the way " << &way - ways.data();
+    }
+}
+
+TEST_F(Goals, AConfirmedFormMarksTheChartEvenUnchanged) {
+    const std::vector<std::vector<Step>> ways = {
+        {"2", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET},
+        {"3", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
+         key::RET},
+    };
+    for (const std::vector<Step>& way : ways) {
+        chart::current.chart_changed = false;
+        for (const Step& s : way) headless().add(s);
+        headless().add(key::ESC);
+        goals::goals_menu();
+        EXPECT_EQ(headless().keys_left(), 0u);
+        EXPECT_TRUE(chart::current.chart_changed) << "after the way " << &way - ways.data();
     }
 }
 

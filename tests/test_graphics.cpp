@@ -231,9 +231,14 @@ TEST_F(GraphicsTest, FramesGoToTheDisplayAndLeavingEndsThePicture) {
     EXPECT_EQ(gfx::wait_key(), key::ESC);
     EXPECT_EQ(d.shown, 2) << "waiting for a key shows the frame";
     EXPECT_EQ(gfx::frames_shown(), 2);
+    // The terminal repainted its cells after a resize: the picture goes out again.
+    plat::repainted();
+    EXPECT_EQ(d.shown, 3);
     gfx::restore_mode();
     EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
     EXPECT_EQ(d.ended, 1);
+    plat::repainted();
+    EXPECT_EQ(d.shown, 3) << "no picture once the text mode is back";
 }
 
 TEST_F(GraphicsTest, AdapterQueryAsksTheDisplayUnlessMonochrome) {

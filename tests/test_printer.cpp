@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <fstream>
 #include <string>
 
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
 #include "tests/report_fixture.h"
@@ -122,6 +124,18 @@ TEST_F(SystemPrinterTest, SpoolerEndingWithAnErrorFailsTheSubmit) {
     EXPECT_TRUE(no_child_left());
 }
 
+TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
+    std::string script = dir.file("slow-lp");
+    write_text(script, "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n", 0755);
+    printer.spooler = script;
+    printer.submit_wait_ms = 200;
+    send_all(printer, "text\r\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.end_job(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(no_child_left());
+}
+
 TEST_F(SystemPrinterTest, SpoolerThatCannotStartIsAnIoError) {
     std::string script = dir.file("broken-lp");
     write_text(script, "#!/fitledger/no/such/shell\n", 0755);
@@ -162,5 +176,66 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
     EXPECT_TRUE(no_child_left());
+}
+// Without a spooler: a run appends its pages to LPT1.PRN; a key mid-page leaves
+// the file exactly as it was.
+TEST_F(SpoolerRun, WithoutSpoolerARunAppendsToTheFileAndAnAbortLeavesIt) {
+    TempDir dir;
+    system.spooler = "fitledger-no-such-spooler";
+    plat::set_printer(&system);
+    write_text("LPT1.PRN", "earlier job\r\n\f");
+    day(3, 5, 150);
+    print(3, 3);
+    std::string after = text_of("LPT1.PRN");
+    ASSERT_EQ(after.substr(0, 14), "earlier job\r\n\f");
+    EXPECT_EQ(footer_line_of(plain(after.substr(14))), 64);
+    EXPECT_EQ(after.substr(after.size() - 3), "\r\n\f");
+
+    keys({months(3, 3), "P", key::RET, "B", key::RET, plat::Step::quiet(500), "x", key::RET, key::ESC});
+    report::run_monthly_reports(report::WEIGHT_REPORTS);
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_EQ(text_of("LPT1.PRN"), after);
+}
+
+// The status byte as the line printer reads it before every character: the
+// bits tested in their order, bits 1 and 2 ignored, a busy or acknowledging
+// printer waited for until a key ends the wait, and a key before any problem.
+class PrinterStatusOrder : public testing_support::ReportTest {};
+
+TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
+    struct Case {
+        std::uint8_t status;
+        std::int16_t result;
+        bool key_first;  // a key is waiting at the first poll
+    } cases[] = {
+        {0x90, report::PRINT_SENT, false},
+        {0x96, report::PRINT_SENT, false},  // bits 1 and 2 are masked off
+        {0xB9, report::PRINT_TIMEOUT, false},  // time-out before I/O error and paper
+        {0xB8, report::PRINT_IO_ERROR, false},  // I/O error before paper
+        {0xB0, report::PRINT_NO_PAPER, false},
+        {0x20, report::PRINT_NO_PAPER, false},  // paper before the selected bit
+        {0x80, report::PRINT_IO_ERROR, false},  // not selected
+        {0x10, report::PRINT_KEY, false},  // busy: polled until the key
+        {0xD0, report::PRINT_KEY, false},  // acknowledge set: not ready either
+        {0x01, report::PRINT_KEY, true},   // a waiting key comes before any problem
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});
+        printer().reset();
+        printer().status_byte = c.status;
+        headless().reset();
+        bool busy = c.result == report::PRINT_KEY && !c.key_first;
+        if (c.key_first) keys({"z"});
+        else keys({plat::Step::quiet(busy ? 5 : -1), "z"});
+        EXPECT_EQ(report::print_to_lpt1("ab\n"), c.result);
+        EXPECT_EQ(printer().job, c.result == report::PRINT_SENT ? "ab\r\n" : "");
+        if (busy) {
+            EXPECT_EQ(printer().polls, 6);
+        }
+        if (c.result == report::PRINT_KEY) {
+            EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
+        }
+    }
+    headless().reset();
 }
 }  // namespace

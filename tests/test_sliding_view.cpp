@@ -2,7 +2,7 @@
 // the framebuffer, the keys, and the views menu around them.
 #include <gtest/gtest.h>
 
-#include <iostream>
+#include <csignal>
 #include <memory>
 #include <set>
 #include <string>
@@ -16,6 +16,7 @@
 #include "graph/views.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
+#include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
@@ -485,4 +486,13 @@ TEST_F(PixelChart, EveryPassSendsOneFrameAndLeavingRedrawsTheTextScreen) {
     frames(50, {key::LEFT, key::UP, key::PGUP});
     EXPECT_EQ(gfx::frames_shown() - before, 4);
     EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
+}
+
+TEST_F(PixelChart, AClosedTerminalEndsTheViewInTheTextMode) {
+    make_chart(1992, 150, kLeapDays);
+    keys({Step::check([] { plat::record_end_signal(SIGHUP); }), key::LEFT});
+    EXPECT_THROW(graph::sliding_view(true, 50), plat::TerminalGone);
+    plat::clear_end_signal();
+    EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
+    EXPECT_EQ(gfx::headless_display().ended, 1) << "the picture is taken away";
 }
