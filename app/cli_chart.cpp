@@ -251,8 +251,10 @@ int export_command(const std::vector<std::string>& args) {
         days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
     std::string text = csv::write_chart(chart_file.header, days);
     if (!a.output || *a.output == "-") {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return EXIT_DONE;  // a failed write to standard output is reported for every command
+        if (plat::write_standard_output(std::vector<std::uint8_t>(text.begin(), text.end())))
+            return EXIT_DONE;
+        error("export", "cannot write to standard output (" + why() + ")");
+        return EXIT_FILE;
     }
     return write_output("export", *a.output, text) ? EXIT_DONE : EXIT_FILE;
 }
