@@ -58,8 +58,8 @@ const SubCommand COMMANDS[] = {
      "fitledger import FILE.csv [--title T] [--year Y]",
      "DESCRIPTION\n"
      "       Reads FILE.csv, in the form export writes, into a new chart of the Data\n"
-     "       Directory named by fitledgr.sys in the current directory, and makes it the\n"
-     "       Current Chart, as the chart manager's Create New Chart does. A Data\n"
+     "       Directory named by fitledgr.sys in the current directory, and makes it\n"
+     "       the Current Chart, as the chart manager's Create New Chart does. A Data\n"
      "       Directory holds at most 20 charts. While FitLedger has a chart of that\n"
      "       directory open, import writes nothing and ends with code 2.\n"
      "\n"

@@ -12,6 +12,7 @@
 #include "platform/clock.h"
 #include "platform/pixel_output.h"
 #include "platform/screen.h"
+#include "platform/terminal.h"
 
 namespace gfx {
 namespace {
@@ -24,6 +25,8 @@ class FdTty : public Tty {
 
     void write(std::string_view bytes) override {
         std::fflush(out_);  // anything curses left in the stream goes first
+        // Through the backend, whose frame writer then moves and colours afresh.
+        if (plat::write_to_terminal(bytes)) return;
         std::fwrite(bytes.data(), 1, bytes.size(), out_);
         std::fflush(out_);
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/terminal.h"
+#include "platform/term_style.h"
 
 namespace gfx {
 
