@@ -264,7 +264,9 @@ std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
             append_int(out, static_cast<int>(image_id));
             out += last ? ",m=0;" : ",m=1;";
         } else {
-            out += last ? "\x1b_Gm=0;" : "\x1b_Gm=1;";
+            // q=2 again: some terminals take it from each chunk, and a reply
+            // would arrive as typed keys.
+            out += last ? "\x1b_Gm=0,q=2;" : "\x1b_Gm=1,q=2;";
         }
         const auto* p = reinterpret_cast<const std::uint8_t*>(data.data() + i);
         for (std::size_t k = 0; k < len; k += 3) {

@@ -239,8 +239,9 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
     Kitty k = decode_kitty(s);
     ASSERT_GT(k.controls.size(), 1u);
     EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
-    for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1");
-    EXPECT_EQ(k.controls.back(), "m=0");
+    // Every chunk keeps replies off: a reply would come in as typed keys.
+    for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1,q=2");
+    EXPECT_EQ(k.controls.back(), "m=0,q=2");
     const std::string rgb = inflate_fixed(base64_decode(k.payload));
     ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
     for (int y = 0; y < gfx::HEIGHT; ++y)
