@@ -120,6 +120,7 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
     caps.cha = capability_gives("hpa", "\x1b[6G", 5);
     caps.crlf = capability_is("cr", "\r") && (capability_is("cud1", "\n") || capability_is("ind", "\n"));
     caps.erase = capability_gives("ech", "\x1b[5X", 5) && tigetflag("bce") > 0;
+    caps.insert = capability_gives("ich", "\x1b[5@", 5);
     return caps;
 }
 
@@ -349,6 +350,7 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
         if (margins) out += caps_.margins_off;
         if (margins || caps_.wrap_pending) out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
         if (margins) out += caps_.margins_on;
+        if (!margins && !caps_.wrap_pending && caps_.insert && col > 0) put_corner_by_insert(c, row, col, s, out);
     } else if (blank) {
         out += ' ';
     } else {
@@ -365,6 +367,27 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
         // A glyph the terminal might draw wider than we think: the next move is absolute.
         if (!blank && glyph_[c.ch].size > 1) col_known_ = false;
     }
+}
+
+// A terminal that wraps at once and cannot stop it: the corner's character goes
+// into the cell to its left, and a blank inserted there (ICH) pushes it into the
+// corner; the left cell's own character is then written again.
+void FrameWriter::put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out) {
+    bool blank = blank_[c.ch] || style_[c.attr].hidden;
+    std::string left_cell = "\x1b[";
+    add_number(left_cell, row + 1);
+    left_cell += ';';
+    add_number(left_cell, col);
+    left_cell += 'H';
+    out += left_cell;
+    out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
+    out += left_cell;
+    out += "\x1b[@";
+    const Cell& left = s.cells[row * COLS + col - 1];
+    if (!fits(left)) set_pen(style_[left.attr], out);
+    bool left_blank = blank_[left.ch] || style_[left.attr].hidden;
+    out.append(left_blank ? " " : glyph_[left.ch].bytes, left_blank ? 1 : glyph_[left.ch].size);
+    shown_[row * COLS + col - 1] = look(left);
 }
 
 // How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of

@@ -6,9 +6,9 @@
 // CSI row;col H, `bold` and `rev` give SGR 1 and 7, and `setaf`/`setab` give, for
 // every colour the depth uses, SGR 30-37/40-47, 90-97 (16 colours) or 38;5;n and
 // 48;5;n (256 colours). Cursor visibility, reset and auto-margin strings are taken
-// from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF) only when the
-// entry names them in their ECMA-48 form, and erasing (ECH) only on a terminal
-// that erases in the current background (bce). Any other terminal is drawn by curses.
+// from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF) and inserting
+// (ICH) only when the entry names them in their ECMA-48 form, and erasing (ECH)
+// only on a terminal that erases in the current background (bce). Any other terminal is drawn by curses.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -33,6 +33,7 @@ struct FrameCaps {
     bool blink = true;                    // SGR 5 shows
     bool cuf = true, cub = true, cha = true, crlf = true;  // cheap relative moves
     bool erase = true;  // ECH erases in the background colour (bce)
+    bool insert = true; // ICH inserts blanks at the cursor
 };
 
 // The writer's capabilities for the terminal curses has set up (its terminfo
@@ -77,6 +78,7 @@ class FrameWriter {
     std::size_t pen_change_cost(const Cell& c) const;
     static constexpr std::size_t kWaitAbove = 4;
     void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
+    void put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;
     Glyph glyph_[256]{};

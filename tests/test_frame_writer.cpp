@@ -179,18 +179,20 @@ TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {
     UnicodeLocale utf8;
     struct Case {
         const char* what;
-        bool am, xenl, margins;
+        bool am, xenl, margins, insert;
         bool written;  // a terminal that would scroll keeps its old corner instead
     } cases[] = {
-        {"auto-margins switched off around it", true, false, true, true},
-        {"the wrap waits for the next character", true, true, false, true},
-        {"no auto-margins", false, false, false, true},
-        {"wraps at once, no controls", true, false, false, false},
+        {"auto-margins switched off around it", true, false, true, true, true},
+        {"the wrap waits for the next character", true, true, false, true, true},
+        {"no auto-margins", false, false, false, true, true},
+        {"wraps at once: pushed into the corner by an insert", true, false, false, true, true},
+        {"wraps at once, no controls", true, false, false, false, false},
     };
     for (const Case& c : cases) {
         FrameCaps caps = xterm_caps(ColourDepth::Full256);
         caps.auto_margin = c.am;
         caps.wrap_pending = c.xenl;
+        caps.insert = c.insert;
         if (!c.margins) caps.margins_off = caps.margins_on = "";
         FrameWriter w(caps, plat::glyph_table(true));
         Ecma48Terminal term(25, 80);
@@ -209,6 +211,8 @@ TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {
             EXPECT_EQ(term.scrolls(), 0) << c.what;
             EXPECT_EQ(term.at(0, 0).ch, U'A') << c.what;
             EXPECT_EQ(term.at(24, 78).ch, U'.') << c.what;
+            EXPECT_EQ(term.at(24, 78).bg, term.at(24, 77).bg) << c.what;
+            if (c.written) EXPECT_EQ(term.at(24, 79).bg, 124) << c.what;  // red
             EXPECT_EQ(term.at(24, 79).ch, c.written ? char32_t(corner) : U' ') << c.what;
             EXPECT_EQ(term.row() * 100 + term.col(), 304) << c.what;
         }
