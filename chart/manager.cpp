@@ -176,9 +176,7 @@ int pick_chart(const std::string& title, const std::string& status) {
         return review::LIST_CANCELLED;
     }
     plat::WindowHandle list =
-        plat::wn_open(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, app::colours.menu, app::colours.menu);
-    if (list) plat::wn_sync(list, false);
-    else app::memory_problem(1);
+        app::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, app::colours.menu, app::colours.menu);
     int r = review::list_view(0, MAX_CHARTS, review::START_AT_TOP, 5, review::row_texts(MAX_CHARTS), list,
                               app::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);

@@ -263,10 +263,8 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
 }
 
 bool review_gather(int* day_to_row, int kind) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 7, 20, 35, 3, app::colours.bar,
-                                         app::colours.bright_bar);
-    if (!w) app::memory_problem(1);
-    plat::wn_sync(w, false);
+    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, app::colours.bar,
+                                            app::colours.bright_bar);
     plat::wn_puts(w, 1, 2, "Gathering Daily Information ( )");
     const int year = chart::current.header.year;
     int r = 0;
