@@ -165,14 +165,10 @@ int day_of_row(const int* day_to_row, int row) {
 }
 
 plat::WindowHandle open_frame(int kind) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 2, 2, 73, 18, app::colours.bar,
-                                         app::colours.bright_bar);
-    if (!w) {
-        app::memory_problem(1);
-        return nullptr;
-    }
+    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, app::colours.bar,
+                                            app::colours.bright_bar);
+    if (!w) return nullptr;
     const KindText& k = kKinds[kind];
-    plat::wn_sync(w, false);
     plat::wn_title(w, k.title);
     plat::wn_puts(w, 1, 2, std::to_string(chart::current.header.year));
     plat::wn_puts(w, 17, 8, "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
