@@ -43,12 +43,6 @@ struct ChartSpec {
 
 class Manager : public ProgramTest {
   protected:
-    std::string charts() const { return dir->file("CHARTS"); }
-    std::string chart_file(int n) const {
-        char name[16];
-        std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
-        return charts() + name;
-    }
     // A Data Directory (CHARTS unless told) holding these charts in order (each
     // header titled like its entry), chart `current_no` current in the settings,
     // and nothing in memory.
