@@ -180,9 +180,9 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
 void derive_other_unit(int code, bool english, ExerciseEntry& e) {
     const bool yards = code == 4;
     if (english)
-        e.dist_m = static_cast<float>(e.dist * (yards ? 0.9144 : 1.6093));
+        e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
     else
-        e.dist = static_cast<float>(e.dist_m * (yards ? 1.0936 : 0.62137));
+        e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }
 
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
