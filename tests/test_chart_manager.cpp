@@ -193,7 +193,9 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
                   EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
                   EXPECT_FALSE(screen_has("CAUTION"));
                   EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
-                  if (free == 4500) EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
+                  if (free == 4500) {
+                      EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
+                  }
               })});
         run_until_script_ends();
         EXPECT_FALSE(plat::file_exists(chart_file(1)));
