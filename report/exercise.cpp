@@ -161,11 +161,7 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
     report_line(splats + "\n", to_screen, w);
     std::string bar = date_bar(days);
     report_line(bar, to_screen, w);
-    report_line(std::string(9, ' ') +
-                    std::string(weekday_initials().substr(static_cast<std::size_t>(2 * weekday),
-                                                          static_cast<std::size_t>(2 * days))) +
-                    "\n",
-                to_screen, w);
+    report_line(std::string(9, ' ') + weekday_initials(weekday, days) + "\n", to_screen, w);
     report_line(bar, to_screen, w);
     const std::string b12(12, ' '), b4(4, ' '), b6(6, ' ');
     report_line(app::format("%s%4.1f pts", b12.c_str(), static_cast<double>(weeks[0])) +

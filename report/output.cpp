@@ -121,7 +121,9 @@ std::string centred(std::string_view text, int n) {
            std::string(static_cast<std::size_t>(n - len - left), ' ');
 }
 
-std::string_view weekday_initials() { return kInitials; }
+std::string weekday_initials(int weekday, int days) {
+    return std::string(kInitials.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
+}
 
 MonthInfo month_info(int month) {
     const chart::ChartHeader& h = chart::current.header;

@@ -71,8 +71,9 @@ std::string centred(std::string_view text, int n);
 
 inline constexpr std::string_view FOOTER_TEXT = " FitLedger:  Aerobic Log Book\n";
 inline constexpr std::string_view ABORT_HINT = "   Press Any Key To Abort  ";
-// "S M T W T F S" six times over, one blank between: the letter of weekday w at 2w.
-std::string_view weekday_initials();
+// The weekday letters of `days` days from `weekday` (0 Sunday), one blank after
+// each: "S M T W T F S S M ...".
+std::string weekday_initials(int weekday, int days);
 
 // The month's place in the chart year (February follows the chart's leap flag).
 struct MonthInfo {

@@ -100,10 +100,7 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     put_at_column(numbers, "26", 63);
     numbers.resize(74);
     report_line(numbers + "\n", to_screen, w);
-    report_line(std::string(13, ' ') +
-                    std::string(weekday_initials().substr(static_cast<std::size_t>(2 * m.weekday),
-                                                          static_cast<std::size_t>(2 * m.days))),
-                to_screen, w);
+    report_line(std::string(13, ' ') + weekday_initials(m.weekday, m.days), to_screen, w);
     report_line(r.rapid ? "\n       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY\n"
                         : "\n\n",
                 to_screen, w);
