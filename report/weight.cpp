@@ -125,9 +125,8 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     int below = reports.layout.footer_line - reports.layout.top_margin - 56;
     report_line(std::string(static_cast<std::size_t>(31 - m.days + (below > 0 ? below : 0)), '\n'),
                 to_screen, w);
-    report_line(FOOTER_TEXT, to_screen, w);
+    write_footer(to_screen, w);
     if (to_screen) report_pause(month);
-    else report_line("\f", to_screen, w);
     return true;
 }
 }  // namespace
