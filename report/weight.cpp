@@ -9,13 +9,11 @@
 #include "app/text.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
+#include "daily/entry_screen.h"
 #include "report/output.h"
 
 namespace report {
 namespace {
-constexpr const char* kActivity[] = {"", "Comatose   ", "Slacker    ", "Active     ", "In Training",
-                                     "Super Star "};
-
 // The month's weight range in the chart's unit.
 struct Range {
     int hi_lb = 0, lo_lb = 999;
@@ -76,7 +74,7 @@ std::string day_row(const MonthInfo& m, int i, bool english) {
         if (english && d->weight_lb != 0) put_at_column(row, app::format("%5d", d->weight_lb), 5);
         if (!english && d->weight_kg > 0.0f)
             put_at_column(row, app::format("%5.1f", static_cast<double>(d->weight_kg)), 5);
-        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, kActivity[d->activity], 12);
+        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, daily::activity_name(d->activity), 12);
         for (int k = 1; k <= 8; ++k)
             if (d->strategies & (1u << (k - 1))) put_at_column(row, "*", 25 + k);
         row += chart::text_of(d->note).substr(0, 40);
