@@ -137,13 +137,21 @@ MonthInfo month_info(int month) {
     return m;
 }
 
+const chart::DayEntry* month_record(int first_day, int i) {
+    int day = first_day + i;
+    return day >= 1 && day <= chart::MAX_DAY ? chart::current.days[static_cast<std::size_t>(day)].get()
+                                             : nullptr;
+}
+
 bool month_has_entries(const MonthInfo& m) {
-    for (int i = 0; i < m.days; ++i) {
-        int day = m.first_day + i;
-        if (day >= 1 && day <= chart::MAX_DAY && chart::current.days[static_cast<std::size_t>(day)])
-            return true;
-    }
+    for (int i = 0; i < m.days; ++i)
+        if (month_record(m.first_day, i)) return true;
     return false;
+}
+
+void put_weight(std::string& line, const chart::DayEntry& d, bool english) {
+    if (english && d.weight_lb != 0) put_at_column(line, app::format("%5d", d.weight_lb), 5);
+    if (!english && d.weight_kg > 0.0f) put_at_column(line, app::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
 }
 
 std::string progress_text(int month) {

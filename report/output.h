@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/model.h"
 #include "platform/window.h"
 
 namespace report {
@@ -83,6 +84,11 @@ struct MonthInfo {
 };
 MonthInfo month_info(int month);
 bool month_has_entries(const MonthInfo& m);
+// The record of day i (from 0) of the month beginning on day of year `first_day`;
+// null for none.
+const chart::DayEntry* month_record(int first_day, int i);
+// A day row's weight at column 5, in the chart's unit; nothing when it has none.
+void put_weight(std::string& line, const chart::DayEntry& d, bool english);
 
 // "Printing <Month> Report." and the pause text after it.
 std::string progress_text(int month);

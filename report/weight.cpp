@@ -21,14 +21,10 @@ struct Range {
     bool rapid = false;
 };
 
-const chart::DayEntry* record(const MonthInfo& m, int i) {
-    return chart::current.days[static_cast<std::size_t>(m.first_day + i)].get();
-}
-
 Range month_range(const MonthInfo& m, bool english) {
     Range r;
     for (int i = 0; i < m.days; ++i) {
-        const chart::DayEntry* d = record(m, i);
+        const chart::DayEntry* d = month_record(m.first_day, i);
         if (!d) continue;
         if (d->weight_lb > r.hi_lb) r.hi_lb = d->weight_lb;
         if (d->weight_lb > 0 && d->weight_lb < r.lo_lb) r.lo_lb = d->weight_lb;
@@ -58,7 +54,7 @@ void build_graph(const MonthInfo& m, const Range& r, bool english) {
         std::memcpy(line.data(), text.data(), std::min(text.size(), line.size() - 1));
     }
     for (int i = 0; i < m.days; ++i) {
-        const chart::DayEntry* d = record(m, i);
+        const chart::DayEntry* d = month_record(m.first_day, i);
         if (!d || d->weight_lb == 0) continue;
         int n = english ? r.hi_lb - d->weight_lb
                         : static_cast<int>((static_cast<double>(r.hi_kg) - d->weight_kg) / 0.5);
@@ -70,10 +66,8 @@ std::string day_row(const MonthInfo& m, int i, bool english) {
     std::string row(40, ' ');
     put_at_column(row, "........", 26);
     put_at_column(row, app::format("%2d", i + 1), 2);
-    if (const chart::DayEntry* d = record(m, i)) {
-        if (english && d->weight_lb != 0) put_at_column(row, app::format("%5d", d->weight_lb), 5);
-        if (!english && d->weight_kg > 0.0f)
-            put_at_column(row, app::format("%5.1f", static_cast<double>(d->weight_kg)), 5);
+    if (const chart::DayEntry* d = month_record(m.first_day, i)) {
+        put_weight(row, *d, english);
         if (d->activity >= 1 && d->activity <= 5) put_at_column(row, daily::activity_name(d->activity), 12);
         for (int k = 1; k <= 8; ++k)
             if (d->strategies & (1u << (k - 1))) put_at_column(row, "*", 25 + k);
