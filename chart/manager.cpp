@@ -175,8 +175,8 @@ int pick_chart(const std::string& title, const std::string& status) {
         plat::wn_close(frame);
         return review::LIST_CANCELLED;
     }
-    plat::WindowHandle list =
-        app::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, app::colours.menu, app::colours.menu);
+    plat::WindowHandle list = app::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5,
+                                               app::colours.menu, app::colours.menu);
     int r = review::list_view(0, MAX_CHARTS, review::START_AT_TOP, 5, review::row_texts(MAX_CHARTS), list,
                               app::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);

@@ -52,8 +52,8 @@ void put_lines(plat::WindowHandle w, int col, std::initializer_list<Line> lines)
 
 // The editors' own windows: bordered, bar colours; null after the memory message.
 plat::WindowHandle open_editor(int height, const char* title, const char* border_text) {
-    plat::WindowHandle w =
-        app::open_window(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar, app::colours.bright_bar);
+    plat::WindowHandle w = app::open_window(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar,
+                                            app::colours.bright_bar);
     if (!w) return nullptr;
     plat::wn_title(w, title);
     plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);

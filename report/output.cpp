@@ -151,7 +151,8 @@ bool month_has_entries(const MonthInfo& m) {
 
 void put_weight(std::string& line, const chart::DayEntry& d, bool english) {
     if (english && d.weight_lb != 0) put_at_column(line, app::format("%5d", d.weight_lb), 5);
-    if (!english && d.weight_kg > 0.0f) put_at_column(line, app::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
+    if (!english && d.weight_kg > 0.0f)
+        put_at_column(line, app::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
 }
 
 std::string progress_text(int month) {
