@@ -122,7 +122,8 @@ std::string centred(std::string_view text, int n) {
 }
 
 std::string weekday_initials(int weekday, int days) {
-    return std::string(kInitials.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
+    return std::string(
+        kInitials.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
 }
 
 MonthInfo month_info(int month) {
