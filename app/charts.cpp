@@ -105,8 +105,7 @@ bool refresh_chart_items() {
 
 void review_menu() {
     for (;;) {
-        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
-                                  colours.menu_border, review_table, false);
+        std::int16_t r = run_submenu(review_table);
         if (r == MENU_ESC) return;
         if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();

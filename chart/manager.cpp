@@ -289,8 +289,7 @@ void manager_menu() {
     app::menus_changed = false;
     set_item_9_text();
     for (;;) {
-        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                       app::colours.menu_border, manager_table, false);
+        std::int16_t r = app::run_submenu(manager_table);
         app::menus_changed = false;
         switch (r) {
             case app::MENU_ESC: return;

@@ -197,8 +197,7 @@ void edit_goal_statements() {
 void goals_menu() {
     set_switch_text();
     for (;;) {
-        const std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                             app::colours.menu_border, goals_table, false);
+        const std::int16_t r = app::run_submenu(goals_table);
         switch (r) {
             case app::MENU_ESC: return;
             case 1: edit_goal_weight(); break;

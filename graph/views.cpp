@@ -115,8 +115,7 @@ void views_menu() {
     app::menus_changed = true;
 
     for (;;) {
-        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                       app::colours.menu_border, views_table, false);
+        std::int16_t r = app::run_submenu(views_table);
         app::menus_changed = false;
         if (r == app::MENU_ESC) return;
         plat::ScreenCells saved = plat::save_screen();
