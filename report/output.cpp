@@ -51,11 +51,7 @@ std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::Wi
     if (to_screen) return static_cast<std::int16_t>(plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
     std::int16_t status = print_to_lpt1(text);
     if (status == PRINT_SENT) return 0;
-    // Nothing of the run reaches the printer once it has failed.
-    plat::printer().end_job(false);
-    release_graph_lines();
-    plat::discard_keys();
-    show_printer_problem(status);
+    abandon_printing(status);
     throw PrintAborted{};
 }
 
@@ -84,6 +80,14 @@ void show_printer_problem(std::int16_t status) {
     if (status < 1 || status > 4) return;
     plat::backend().beep();
     app::show_alert(printer_message(status));
+}
+
+void abandon_printing(std::int16_t status) {
+    // Nothing of the run reaches the printer once it has failed.
+    plat::printer().end_job(false);
+    release_graph_lines();
+    plat::discard_keys();
+    show_printer_problem(status);
 }
 
 void release_graph_lines() {

@@ -58,6 +58,9 @@ void put_at_column(std::string& line, std::string_view text, int column);
 std::int16_t print_to_lpt1(std::string_view text);
 // The message box of a nonzero status, with a beep.
 void show_printer_problem(std::int16_t status);
+// After a printer problem: drops the run's print job (if still open), releases
+// the graph lines, empties the keyboard and shows the problem.
+void abandon_printing(std::int16_t status);
 const char* printer_message(std::int16_t status);
 
 // Frees every held graph line; may be repeated.

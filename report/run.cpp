@@ -104,9 +104,7 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
     }
     if (plat::printer().end_job(true)) return true;
     // The spooler refused the job: the same message as a printer off line.
-    release_graph_lines();
-    plat::discard_keys();
-    show_printer_problem(PRINT_IO_ERROR);
+    abandon_printing(PRINT_IO_ERROR);
     return false;
 }
 }  // namespace
