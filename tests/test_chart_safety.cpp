@@ -249,3 +249,65 @@ TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
     EXPECT_EQ(chart::directory.last_index, 0) << "no chart was added";
     EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
 }
+
+namespace {
+// A place the user can be in with a changed chart: the keys from the chart menu,
+// and a text that shows the place was reached.
+struct DeepPlace {
+    const char* name;
+    std::vector<plat::Step> keys;
+    const char* shown;
+};
+}  // namespace
+
+TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
+    namespace fs = std::filesystem;
+    const std::vector<DeepPlace> places = {
+        {"options menu", {"8", key::RET}, "The Current Settings"},
+        {"create dialog title", {"7", key::RET, "2", key::RET, "New one"}, "Create Personal Chart"},
+        {"rename form", {"7", key::RET, "4", key::RET, key::RET}, "Rename Chart"},
+        {"select list", {"7", key::RET, "3", key::RET}, "Select Current Chart"},
+        {"delete question", {"7", key::RET, "5", key::RET, key::RET}, "Ok to Delete Personal Chart?"},
+        {"make data directory", {"7", key::RET, "6", key::RET}, "Define New Data Directory"},
+        {"change data path", {"7", key::RET, "7", key::RET}, "Change Chart Data Path"},
+        {"password editor", {"7", key::RET, "8", key::RET}, "Password"},
+        {"review list", {"2", key::RET, "1", key::RET}, "Average Physical Activity Level"},
+        {"goal weight editor", {"6", key::RET, "1", key::RET}, "Goal"},
+        {"strategies editor", {"6", key::RET, "2", key::RET}, "Strateg"},
+        {"goal statement editor", {"6", key::RET, "3", key::RET}, "Goal"},
+        {"report months", {"4", key::RET}, "Select Month(s) To Report."},
+        {"report months accepted", {"4", key::RET, key::RET, key::RET}, "Press ENTER to Accept"},
+        {"report destination", {"4", key::RET, key::RET, key::RET, key::RET}, "Destination?"},
+        {"report pause", {"4", key::RET, key::RET, key::RET, key::RET, key::RET}, "Press Any Key to Continue"},
+        {"print what next", {"4", key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET}, "What's next?"},
+        {"printing, the printer busy",
+         {Step::check([] { printer().status_byte = plat::PRN_BUSY; }), "4", key::RET, key::RET, key::RET,
+          key::RET, key::DOWN, key::RET, key::RET},
+         "Printing"},
+        {"views menu", {"3", key::RET}, "35 Day Sliding View"},
+        {"sliding view", {"3", key::RET, "1", key::RET}, "Year's High"},
+        {"detailed days", {"3", key::RET, "3", key::RET}, ""},
+        {"big picture", {"3", key::RET, "4", key::RET}, ""},
+    };
+    for (const DeepPlace& p : places) {
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        headless().reset();
+        plat::clear_end_signal();
+        app::reset_program_state();
+        plat::kit_start();
+        printer().reset();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({key::ESC});
+        for (const plat::Step& s : p.keys) headless().add(s);
+        bool reached = false;
+        keys({Step::check([&] { reached = screen_has(p.shown); }), hang_up(), key::ESC});
+        EXPECT_EQ(run_program(), 128 + SIGHUP) << p.name;
+        EXPECT_TRUE(reached) << p.name << "\n" << dump();
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << p.name;
+        EXPECT_EQ(file_bytes(chart0()).size(), 928u) << p.name;
+        for (const auto& e : fs::directory_iterator(dir->file("CHARTS")))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << p.name;
+    }
+}
