@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
+#include "app/messages.h"
 #include "app/program.h"
 #include "app/shell.h"
 #include "platform/window.h"
@@ -310,4 +313,44 @@ TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
         for (const auto& e : fs::directory_iterator(dir->file("CHARTS")))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << p.name;
     }
+}
+
+TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
+    // A closed window whose input ends before its signal comes, and the file
+    // problem box that ends the program (here over a chart being edited).
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+        int code;  // -1: the fault passes on to the terminal layer
+    };
+    const Ending endings[] = {
+        {"input ended", [] { throw std::runtime_error("the terminal's keyboard input has ended"); }, -1},
+        {"file problem", [] { app::file_problem("FITLEDGR.SYS"); }, 1},
+    };
+    namespace fs = std::filesystem;
+    for (const Ending& e : endings) {
+        for (const auto& f : fs::directory_iterator(dir->path())) fs::remove_all(f.path());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({Step::check(e.end), " "});
+        if (e.code < 0) EXPECT_THROW(run_program(), std::runtime_error) << e.name;
+        else EXPECT_EQ(run_program(), e.code) << e.name;
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << e.name;
+        EXPECT_EQ(file_bytes(chart0()).size(), 928u) << e.name;
+    }
+}
+
+TEST(EndSignal, ARepeatAtOnceIsPartOfTheFirst) {
+    // A window closed under bash: bash's SIGHUP, then the kernel's as bash ends.
+    // The second must not end the program before it has kept the chart.
+    plat::clear_end_signal();
+    EXPECT_TRUE(plat::record_end_signal(SIGHUP));
+    EXPECT_TRUE(plat::record_end_signal(SIGHUP)) << "left to the key wait";
+    EXPECT_TRUE(plat::record_end_signal(SIGTERM));
+    EXPECT_EQ(plat::end_signal(), SIGHUP) << "the first one ends the program";
+    plat::clear_end_signal();
 }
