@@ -354,3 +354,34 @@ TEST(EndSignal, ARepeatAtOnceIsPartOfTheFirst) {
     EXPECT_EQ(plat::end_signal(), SIGHUP) << "the first one ends the program";
     plat::clear_end_signal();
 }
+
+TEST_F(ChartSafety, SettingsNamingAChartWhoseCreationFailedOpenTheFirstChart) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    chart::read_directory();
+    chart::current.file_name = chart::chart_file_name(0);
+    chart::load_chart();
+    // A new chart on a full disk (message 12), then the options saved with
+    // space freed: the settings name a chart with no file and no listing.
+    plat::fail_writes_after(0);
+    keys({" "});
+    EXPECT_TRUE(chart::create_chart("Second", 1992));
+    plat::fail_writes_after(-1);
+    ASSERT_TRUE(chart::write_settings());
+    ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
+
+    headless().reset();
+    app::reset_program_state();
+    plat::kit_start();
+    bool problem = true;
+    keys({"x", "P", key::RET, " ", Step::check([&] {
+              problem = screen_has("File Problem!");
+              EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
+              EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
+          }),
+          key::ESC, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_FALSE(problem);
+}
