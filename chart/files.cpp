@@ -118,7 +118,15 @@ void read_directory() {
 }
 
 bool write_directory() {
-    return write_whole(directory_file_name(), format::encode_directory(directory));
+    // A new chart is listed only once its file is there: until then another
+    // write of the directory (a rename, say) leaves its entry out.
+    ChartDirectory out = directory;
+    int n = out.last_index;
+    if (g_listing_due && n >= 0 && n == settings.current_chart) {
+        out.titles[static_cast<std::size_t>(n)][0] = 0;
+        out.last_index = static_cast<std::int16_t>(n - 1);
+    }
+    return write_whole(directory_file_name(), format::encode_directory(out));
 }
 
 bool reset_directory() {
@@ -187,9 +195,10 @@ void save_chart(bool ask) {
     current.chart_changed = !written;
     if (!written) return;
     discard_recovery();
-    if (g_listing_due && write_directory()) {
-        g_listing_due = false;
-        write_settings();
+    if (g_listing_due) {
+        g_listing_due = false;  // the file is there: the directory may list it now
+        if (write_directory()) write_settings();
+        else g_listing_due = true;
     }
 }
 

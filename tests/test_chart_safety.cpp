@@ -13,6 +13,7 @@
 #include "platform/window.h"
 #include "chart/create.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/hangup.h"
@@ -384,4 +385,30 @@ TEST_F(ChartSafety, SettingsNamingAChartWhoseCreationFailedOpenTheFirstChart) {
           key::ESC, key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_FALSE(problem);
+}
+
+TEST_F(ChartSafety, ANewChartWithoutItsFileIsNotListedByAnotherDirectoryWrite) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    chart::read_directory();
+    chart::current.file_name = chart::chart_file_name(0);
+    chart::load_chart();
+    plat::fail_writes_after(0);
+    keys({" "});  // message 12: the new chart has no file
+    EXPECT_TRUE(chart::create_chart("Second", 1992));
+    plat::fail_writes_after(-1);
+    // A rename of chart 0 meanwhile writes the directory.
+    chart::set_text(chart::directory.titles[0], "Renamed");
+    ASSERT_TRUE(chart::write_directory());
+    chart::ChartDirectory on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 0);
+    EXPECT_EQ(chart::text_of(on_disk.titles[0]), "Renamed");
+    EXPECT_EQ(chart::directory.last_index, 1) << "still listed in memory, to be saved";
+    // Its first save that succeeds lists it.
+    chart::save_chart(false);
+    on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 1);
+    EXPECT_EQ(chart::text_of(on_disk.titles[1]), "Second");
 }
