@@ -37,7 +37,8 @@ void use_real_free_bytes();
 // intact on failure. A symbolic link is written through (its target replaced in
 // the target's directory). A directory that refuses new files gets the bytes
 // written into the existing file in place, cut to length only once they are all
-// in, and flushed. False whenever any step failed.
+// in, and flushed. False whenever any step failed. Temporary files of the same
+// file left by a killed save are removed first.
 // A new file is private to the user; a replaced one keeps its permissions.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
