@@ -216,7 +216,12 @@ std::string recovery_file_name() { return current.file_name + ".unsaved"; }
 
 bool lock_data_directory() {
     std::string dir = text_of(settings.data_path);
-    if (g_lock.fd >= 0 && g_lock.path == dir) return true;
+    // The same directory spelt another way: a second lock of this program's own
+    // would be refused as another FitLedger's.
+    if (g_lock.fd >= 0 && (g_lock.path == dir || plat::holds_lock_on(g_lock.fd, dir))) {
+        g_lock.path = dir;
+        return true;
+    }
     int fd = -1;
     // The lock of the directory left behind is kept until the new one is held.
     switch (plat::lock_directory(dir, fd)) {

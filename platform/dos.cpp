@@ -390,6 +390,12 @@ void unlock_directory(int fd) {
     if (fd >= 0) ::close(fd);
 }
 
+bool holds_lock_on(int fd, const std::string& path) {
+    struct stat held{}, named{};
+    return fd >= 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 bool copy_file(const std::string& from, const std::string& to) {
     auto data = read_file(from);
     return data && write_file_atomic(to, *data);

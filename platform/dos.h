@@ -51,6 +51,9 @@ void remove_stale_temp_files(const std::string& dir, const std::string& prefix);
 enum class LockResult { Taken, Busy, Unavailable };
 LockResult lock_directory(const std::string& path, int& fd);
 void unlock_directory(int fd);
+// True when `path` names the directory whose lock `fd` holds (under any spelling:
+// a trailing "/", a link).
+bool holds_lock_on(int fd, const std::string& path);
 bool copy_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);

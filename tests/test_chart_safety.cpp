@@ -412,3 +412,22 @@ TEST_F(ChartSafety, ANewChartWithoutItsFileIsNotListedByAnotherDirectoryWrite) {
     EXPECT_EQ(on_disk.last_index, 1);
     EXPECT_EQ(chart::text_of(on_disk.titles[1]), "Second");
 }
+
+TEST_F(ChartSafety, TheDirectoryHeldSpeltAnotherWayIsNotAnotherFitLedgers) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    ASSERT_TRUE(chart::lock_data_directory());
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(dir->file("CHARTS"), dir->file("linked"));
+    for (const std::string& other : {dir->file("CHARTS/"), dir->file("linked")}) {
+        chart::set_text(chart::settings.data_path, other);
+        EXPECT_TRUE(chart::lock_data_directory()) << other;
+        EXPECT_FALSE(screen_has("Charts in use by another FitLedger.")) << other;
+    }
+    // Another FitLedger still finds it held.
+    int fd = -1;
+    EXPECT_EQ(plat::lock_directory(dir->file("CHARTS"), fd), plat::LockResult::Busy);
+    chart::unlock_data_directory();
+}
