@@ -134,7 +134,10 @@ void chart_menu() {
             case 6: goals::goals_menu(); break;
             case 7:
                 chart::manager_menu();
+                // The manager may have made another chart current: the items
+                // are drawn again for it when the menu comes back.
                 refresh_chart_items();
+                menus_changed = true;
                 break;
             case 8: chart_options(); break;
             case 9: run_user_guide(); break;

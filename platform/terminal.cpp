@@ -1,13 +1,15 @@
 // The ncursesw terminal backend: draws the cell screen at the terminal's top left,
-// turns curses keys into KeyCodes and gives the terminal back on every way out.
+// reads its keys and gives the terminal back on every way out (signals included).
 #include "platform/terminal.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -15,254 +17,21 @@
 #include <cstring>
 #include <cwchar>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/cp437.h"
+#include "platform/frame_writer.h"
 #include "platform/hangup.h"
 #include "platform/pixel_output.h"
+#include "platform/term_keys.h"
+#include "platform/term_style.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
 #include <curses.h>
 
 namespace plat {
-
-// ---------------------------------------------------------------- keys
-
-namespace {
-struct CursesKey {
-    int value;
-    KeyCode code;
-};
-
-// Shifted forms give the plain key, as a PC keyboard does for the cursor keys.
-const CursesKey kCursesKeys[] = {
-    {KEY_UP, key::UP},          {KEY_DOWN, key::DOWN},      {KEY_LEFT, key::LEFT},
-    {KEY_RIGHT, key::RIGHT},    {KEY_SR, key::UP},          {KEY_SF, key::DOWN},
-    {KEY_SLEFT, key::LEFT},     {KEY_SRIGHT, key::RIGHT},   {KEY_HOME, key::HOME},
-    {KEY_FIND, key::HOME},      {KEY_A1, key::HOME},        {KEY_SHOME, key::HOME},
-    {KEY_BEG, key::HOME},       {KEY_END, key::END},        {KEY_SELECT, key::END},
-    {KEY_C1, key::END},         {KEY_SEND, key::END},       {KEY_PPAGE, key::PGUP},
-    {KEY_A3, key::PGUP},        {KEY_NPAGE, key::PGDN},     {KEY_C3, key::PGDN},
-    {KEY_IC, key::INS},         {KEY_SIC, key::INS},        {KEY_DC, key::DEL},
-    {KEY_SDC, key::DEL},        {KEY_F(1), key::F1},        {KEY_F(2), key::F2},
-    {KEY_F(3), key::F3},        {KEY_F(4), key::F4},        {KEY_F(5), key::F5},
-    {KEY_F(6), key::F6},        {KEY_F(7), key::F7},        {KEY_F(8), key::F8},
-    {KEY_F(9), key::F9},        {KEY_F(10), key::F10},      {KEY_F(11), key::F11},
-    {KEY_F(12), key::F12},      {KEY_BTAB, key::SHIFT_TAB}, {KEY_BACKSPACE, key::BKSP},
-    {KEY_ENTER, key::RET},
-};
-
-struct EscapeSequence {
-    const char* seq;  // what follows the ESC
-    KeyCode code;
-};
-
-// Sequences terminals send that their terminfo entry may not name: vt220 style
-// Home/End (PuTTY, rxvt), PuTTY's and rxvt's F1-F4, the linux console's F1-F5,
-// xterm's and Konsole's SS3 forms, and ESC Tab for Shift-Tab.
-const EscapeSequence kEscapeSequences[] = {
-    {"[A", key::UP},     {"[B", key::DOWN},   {"[C", key::RIGHT},  {"[D", key::LEFT},
-    {"OA", key::UP},     {"OB", key::DOWN},   {"OC", key::RIGHT},  {"OD", key::LEFT},
-    {"[H", key::HOME},   {"[F", key::END},    {"OH", key::HOME},   {"OF", key::END},
-    {"[1~", key::HOME},  {"[4~", key::END},   {"[7~", key::HOME},  {"[8~", key::END},
-    {"[2~", key::INS},   {"[3~", key::DEL},   {"[5~", key::PGUP},  {"[6~", key::PGDN},
-    {"[11~", key::F1},   {"[12~", key::F2},   {"[13~", key::F3},   {"[14~", key::F4},
-    {"OP", key::F1},     {"OQ", key::F2},     {"OR", key::F3},     {"OS", key::F4},
-    {"[[A", key::F1},    {"[[B", key::F2},    {"[[C", key::F3},    {"[[D", key::F4},
-    {"[[E", key::F5},    {"[15~", key::F5},   {"[17~", key::F6},   {"[18~", key::F7},
-    {"[19~", key::F8},   {"[20~", key::F9},   {"[21~", key::F10},  {"[23~", key::F11},
-    {"[24~", key::F12},  {"[Z", key::SHIFT_TAB}, {"\t", key::SHIFT_TAB}, {"OM", key::RET},
-};
-
-// "[1;5A" (a modified key) becomes "[A", "[3;2~" becomes "[3~".
-std::string without_modifiers(std::string_view seq) {
-    std::string s(seq);
-    if (s.size() < 3 || s[0] != '[') return s;
-    auto semi = s.find(';');
-    if (semi == std::string::npos) return s;
-    s.erase(semi, s.size() - 1 - semi);
-    if (s.size() == 3 && s[1] == '1' && s[2] != '~') s.erase(1, 1);
-    return s;
-}
-}  // namespace
-
-KeyCode translate_curses_key(int value, bool is_key_code) {
-    if (is_key_code) {
-        for (const CursesKey& k : kCursesKeys)
-            if (k.value == value) return k.code;
-        return 0;
-    }
-    switch (value) {
-        case 10: case 13: return key::RET;
-        case 8: case 127: return key::BKSP;
-        default: break;
-    }
-    if (value <= 0) return 0;
-    if (value < 128) return key::from_char(static_cast<unsigned char>(value));
-    // Beyond ASCII: the CP437 character when code page 437 has it.
-    std::uint8_t c = cp437::from_unicode(static_cast<char32_t>(value));
-    return c == '?' ? 0 : c;
-}
-
-KeyCode translate_escape_sequence(const char* seq) {
-    if (!seq) return 0;
-    std::string s = without_modifiers(seq);
-    for (const EscapeSequence& e : kEscapeSequences)
-        if (s == e.seq) return e.code;
-    return 0;
-}
-
-std::vector<KeyCode> keys_after_escape(std::string_view seq) {
-    if (seq.empty()) return {key::ESC};
-    if (KeyCode k = translate_escape_sequence(std::string(seq).c_str())) return {k};
-    if (seq.size() == 1) {
-        // Alt+key: ESC, then the key.
-        KeyCode k = translate_curses_key(static_cast<unsigned char>(seq[0]), false);
-        if (k) return {key::ESC, k};
-        return {key::ESC};
-    }
-    return {};  // a sequence nobody knows: better dropped than read as ESC and letters
-}
-
-// ---------------------------------------------------------------- colours
-
-namespace {
-// Exact CGA colours whatever the user's theme.
-constexpr short kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                                 240, 63, 83, 87, 203, 207, 227, 231};
-// Brightness of the eight base colours, for the monochrome choice of reverse video.
-constexpr int kLuma[8] = {0, 19, 100, 119, 51, 70, 101, 170};
-
-// CGA order is blue, green, red; ANSI order is red, green, blue.
-short ansi_of(int cga) {
-    return static_cast<short>(((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2));
-}
-}  // namespace
-
-ColourDepth choose_colour_depth(int colours, int pairs, bool no_color) {
-    if (no_color || colours < 8 || pairs < 9) return ColourDepth::Mono;
-    if (colours >= 256 && pairs >= 129) return ColourDepth::Full256;
-    if (colours >= 16 && pairs >= 129) return ColourDepth::Sixteen;
-    return ColourDepth::Eight;
-}
-
-CellStyle cell_style(std::uint8_t attr, ColourDepth depth) {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    CellStyle s;
-    s.blink = (attr & 0x80) != 0;
-    switch (depth) {
-        case ColourDepth::Full256:
-            s.fg = kXterm256[fg];
-            s.bg = kXterm256[bg];
-            break;
-        case ColourDepth::Sixteen:
-            s.fg = static_cast<short>(ansi_of(fg & 7) + (fg & 8));
-            s.bg = ansi_of(bg);
-            break;
-        case ColourDepth::Eight:
-            s.fg = ansi_of(fg & 7);
-            s.bg = ansi_of(bg);
-            s.bold = (fg & 8) != 0;
-            break;
-        case ColourDepth::Mono:
-            // Two levels only: a light background is reverse video, intensity is
-            // bold (dark grey is not bright), text in its own background is unseen.
-            s.reverse = bg != 0 && kLuma[bg] >= kLuma[fg & 7];
-            s.bold = (fg & 8) != 0 && (fg & 7) != 0;
-            s.hidden = fg == bg;
-            break;
-    }
-    return s;
-}
-
-char32_t cell_glyph(std::uint8_t ch, bool utf8) {
-    return utf8 ? cp437::to_unicode(ch) : static_cast<char32_t>(cp437::to_ascii(ch));
-}
-
-// ---------------------------------------------------------------- exit text
-
-namespace {
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
-// The SGR sequence of one attribute on the normal console. A black background is
-// left to the terminal, and light grey on black is the terminal's own text colour.
-std::string final_sgr(std::uint8_t attr, ColourDepth depth) {
-    CellStyle st = cell_style(attr, depth);
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-    bool own_bg = bg == 0, own_fg = own_bg && fg == 7;
-    std::string p = "\x1b[0";
-    auto add = [&p](int n) {
-        p += ';';
-        p += std::to_string(n);
-    };
-    switch (depth) {
-        case ColourDepth::Full256:
-            if (!own_fg) {
-                p += ";38;5";
-                add(st.fg);
-            }
-            if (!own_bg) {
-                p += ";48;5";
-                add(st.bg);
-            }
-            break;
-        case ColourDepth::Sixteen:
-            if (!own_fg) add(st.fg < 8 ? 30 + st.fg : 90 + st.fg - 8);
-            if (!own_bg) add(40 + st.bg);
-            break;
-        case ColourDepth::Eight:
-            if (!own_fg) add(30 + st.fg);
-            if (!own_bg) add(40 + st.bg);
-            break;
-        case ColourDepth::Mono:
-            if (st.reverse) add(7);
-            break;
-    }
-    if (st.bold) add(1);
-    if (st.blink) add(5);
-    return p + "m";
-}
-
-bool blank_char(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
-}  // namespace
-
-std::string final_text(const Screen& s, int last_row, ColourDepth depth, bool utf8) {
-    std::string out;
-    for (int r = 0; r <= last_row && r < ROWS; ++r) {
-        const Cell* row = &s.cells[r * COLS];
-        int end = COLS;
-        while (end > 0 && blank_char(row[end - 1].ch) && (row[end - 1].attr & 0xF0) == 0) --end;
-        int current = -1;
-        for (int c = 0; c < end; ++c) {
-            if (row[c].attr != current) {
-                current = row[c].attr;
-                out += final_sgr(row[c].attr, depth);
-            }
-            bool hidden = cell_style(row[c].attr, depth).hidden;
-            append_utf8(out, hidden ? U' ' : cell_glyph(row[c].ch, utf8));
-        }
-        if (current != -1) out += "\x1b[0m";
-        out += '\n';
-    }
-    return out;
-}
 
 // ---------------------------------------------------------------- the backend
 
@@ -272,7 +41,7 @@ volatile std::sig_atomic_t g_full_screen = 0;
 
 class TerminalBackend : public Backend {
   public:
-    TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8);
+    TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, TerminalOutput output);
     ~TerminalBackend() override;
 
     void start() override;
@@ -297,6 +66,8 @@ class TerminalBackend : public Backend {
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
+    // Bytes for the terminal now, outside any frame (a picture, a query).
+    bool write_raw(std::string_view bytes);
     // For the pixel display, which writes its own colours.
     ColourDepth colour_depth() const { return depth_; }
     bool utf8() const { return utf8_; }
@@ -306,6 +77,9 @@ class TerminalBackend : public Backend {
     void set_up_glyphs();
     void put_run(int row, int col, int count);
     void redraw_all();
+    void show_view();
+    void clear_by_curses();
+    bool send(std::string_view bytes);
     void place_cursor_and_update();
     void show_cursor(bool show);
     void check_size();
@@ -323,9 +97,21 @@ class TerminalBackend : public Backend {
     bool need_full_ = true;
     int cursor_shown_ = -1;  // unknown
     ColourDepth depth_ = ColourDepth::Mono;
-    ScreenCells last_{};
+    ScreenCells last_{};  // the program's screen as last presented
+    // What the terminal is to show: the program's cells, with console text on top
+    // until the program changes the cells beneath it.
+    Screen view_{};
+    ScreenCells drawn_{};  // the curses path: the cells put into stdscr
     int cur_row_ = 0, cur_col_ = 0;
     bool cur_visible_ = false;
+    // Frames written by ourselves on ECMA-48 terminals; curses draws them otherwise.
+    std::optional<FrameWriter> writer_;
+    std::string frame_;
+    std::string clear_;           // the terminal's clear-screen string
+    // Curses clears for the next full frame: it has yet to take up the screen (start,
+    // resume), or has a resize or a notice of its own to finish, which would otherwise
+    // come out over our frame at its next key read.
+    bool curses_clears_ = true;
     std::deque<KeyCode> pending_;
     int input_errors_ = 0;
 
@@ -333,10 +119,11 @@ class TerminalBackend : public Backend {
     attr_t video_[256]{};
     short pair_[256]{};
     bool hidden_[256]{};
+    std::array<char32_t, 256> glyphs_{};
     wchar_t glyph_[256]{};
 };
 
-TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8)
+TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, TerminalOutput output)
     : screen_(scr), out_(out), utf8_(utf8) {
     raw();
     noecho();
@@ -349,6 +136,15 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8)
     if (!delay || !*delay) set_escdelay(25);
     set_up_colours();
     set_up_glyphs();
+    if (output == TerminalOutput::Best) {
+        if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
+            writer_.emplace(*caps, glyphs_);
+            const char* clear = tigetstr("clear");
+            clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
+            // Where the cursor is does not matter to curses, which draws nothing now.
+            leaveok(stdscr, TRUE);
+        }
+    }
     def_prog_mode();
     g_full_screen = 1;
     check_size();
@@ -398,13 +194,8 @@ void TerminalBackend::set_up_colours() {
 }
 
 void TerminalBackend::set_up_glyphs() {
-    for (int c = 0; c < 256; ++c) {
-        char32_t u = cell_glyph(static_cast<std::uint8_t>(c), utf8_);
-        // A glyph the locale would not draw one cell wide would shift the row.
-        if (utf8_ && ::wcwidth(static_cast<wchar_t>(u)) != 1)
-            u = static_cast<char32_t>(cp437::to_ascii(static_cast<std::uint8_t>(c)));
-        glyph_[c] = static_cast<wchar_t>(u);
-    }
+    glyphs_ = glyph_table(utf8_);
+    for (int c = 0; c < 256; ++c) glyph_[c] = static_cast<wchar_t>(glyphs_[c]);
 }
 
 std::string TerminalBackend::restore_string() const {
@@ -428,7 +219,7 @@ std::string TerminalBackend::restore_string() const {
 void TerminalBackend::put_run(int row, int col, int count) {
     cchar_t cells[COLS];
     for (int i = 0; i < count; ++i) {
-        const Cell& c = last_[row * COLS + col + i];
+        const Cell& c = drawn_[row * COLS + col + i];
         wchar_t text[2] = {hidden_[c.attr] ? L' ' : glyph_[c.ch], 0};
         setcchar(&cells[i], text, video_[c.attr], pair_[c.attr], nullptr);
     }
@@ -456,50 +247,116 @@ void TerminalBackend::place_cursor_and_update() {
     if (show) show_cursor(true);
 }
 
-void TerminalBackend::redraw_all() {
-    need_full_ = false;
-    for (int r = 0; r < ROWS; ++r) put_run(r, 0, COLS);
+bool TerminalBackend::send(std::string_view bytes) {
+    int fd = fileno(out_);
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n > 0) {
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd out{fd, POLLOUT, 0};
+            ::poll(&out, 1, 100);
+        } else {
+            // The terminal is gone; the key read finds that out and ends the program.
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TerminalBackend::write_raw(std::string_view bytes) {
+    if (!active_) return false;
+    if (writer_) writer_->forget_pen_and_cursor();
+    return send(bytes);
+}
+
+// Curses clears the terminal (resuming its modes first when it had ended), with
+// the attributes normal, so that nothing is left beyond the 80 x 25 cells.
+void TerminalBackend::clear_by_curses() {
+    send(writer_->release(false));
+    werase(stdscr);
     clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    writer_->set_size(::LINES, ::COLS);
+    curses_clears_ = false;
+}
+
+// Brings the terminal up to date with view_: the changed cells, or all of them
+// after need_full_, in one write of our own or through curses.
+void TerminalBackend::show_view() {
+    bool full = need_full_;
+    need_full_ = false;
+    if (writer_) {
+        frame_.clear();
+        if (full && curses_clears_) {
+            clear_by_curses();
+        } else if (full) {
+            // The screen cleared in the same write: nothing left beyond the 80 x 25.
+            frame_ = writer_->release(false) + clear_;
+            writer_->set_size(::LINES, ::COLS);
+        }
+        writer_->frame(view_, frame_);
+        if (!frame_.empty()) send(frame_);
+        return;
+    }
+    for (int r = 0; r < ROWS; ++r) {
+        const Cell* now = &view_.cells[r * COLS];
+        Cell* before = &drawn_[r * COLS];
+        if (!full && std::memcmp(now, before, sizeof(Cell) * COLS) == 0) continue;
+        int c = 0;
+        while (c < COLS) {
+            if (!full && now[c] == before[c]) {
+                ++c;
+                continue;
+            }
+            int start = c;
+            while (c < COLS && (full || !(now[c] == before[c]))) {
+                before[c] = now[c];
+                ++c;
+            }
+            put_run(r, start, c - start);
+        }
+    }
+    if (full) clearok(curscr, TRUE);
+    cur_row_ = view_.cursor_row;
+    cur_col_ = view_.cursor_col;
+    cur_visible_ = view_.cursor_visible;
     place_cursor_and_update();
+}
+
+void TerminalBackend::redraw_all() {
+    need_full_ = true;
+    show_view();
 }
 
 void TerminalBackend::present(const Screen& s) {
     bool drawable = active_ && !too_small_;
-    if (drawable && !need_full_) {
-        // Only the cells that changed go into curses; doupdate then sends only those.
-        for (int r = 0; r < ROWS; ++r) {
-            const Cell* now = &s.cells[r * COLS];
-            Cell* before = &last_[r * COLS];
-            int c = 0;
-            while (c < COLS) {
-                if (now[c] == before[c]) {
-                    ++c;
-                    continue;
-                }
-                int start = c;
-                while (c < COLS && !(now[c] == before[c])) {
-                    before[c] = now[c];
-                    ++c;
-                }
-                put_run(r, start, c - start);
-            }
-        }
+    if (need_full_ || !drawable) {
+        view_.cells = s.cells;
     } else {
-        last_ = s.cells;
+        // Only the cells the program changed: console text elsewhere stays.
+        for (int r = 0; r < ROWS; ++r) {
+            int from = r * COLS;
+            if (std::memcmp(&s.cells[from], &last_[from], sizeof(Cell) * COLS) == 0) continue;
+            for (int i = from; i < from + COLS; ++i)
+                if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
+        }
     }
-    cur_row_ = s.cursor_row;
-    cur_col_ = s.cursor_col;
-    cur_visible_ = s.cursor_visible;
+    last_ = s.cells;
+    view_.cursor_row = s.cursor_row;
+    view_.cursor_col = s.cursor_col;
+    view_.cursor_visible = s.cursor_visible;
     if (!drawable) {
         need_full_ = true;
         return;
     }
-    if (need_full_) {
-        // The first frame, or the first after the screen was away: paint all of it.
-        need_full_ = false;
-        for (int r = 0; r < ROWS; ++r) put_run(r, 0, COLS);
-    }
-    place_cursor_and_update();
+    show_view();
 }
 
 void TerminalBackend::check_size() {
@@ -508,7 +365,14 @@ void TerminalBackend::check_size() {
 }
 
 void TerminalBackend::show_small_notice() {
+    if (writer_) {
+        // Curses may think the cursor hidden already while the writer showed it.
+        send(writer_->release(true));
+        curs_set(1);
+        cursor_shown_ = 1;
+    }
     show_cursor(false);
+    curses_clears_ = true;
     werase(stdscr);
     char now[64];
     std::snprintf(now, sizeof now, "(now %d x %d)", ::COLS, ::LINES);
@@ -516,6 +380,7 @@ void TerminalBackend::show_small_notice() {
                            now};
     for (int i = 0; i < 3 && i < ::LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], ::COLS);
     leaveok(stdscr, TRUE);
+    clearok(curscr, TRUE);
     wnoutrefresh(stdscr);
     doupdate();
     need_full_ = true;
@@ -525,6 +390,7 @@ void TerminalBackend::start() {
     if (active_) return;
     reset_prog_mode();
     active_ = true;
+    curses_clears_ = true;
     g_full_screen = 1;
     cursor_shown_ = -1;
     check_size();
@@ -533,6 +399,8 @@ void TerminalBackend::start() {
 
 void TerminalBackend::stop() {
     if (!active_) return;
+    // Curses believes the attributes are normal and the cursor as it left it.
+    if (writer_) send(writer_->release(true));
     active_ = false;
     g_full_screen = 0;
     cursor_shown_ = -1;
@@ -555,6 +423,7 @@ void TerminalBackend::push(KeyCode k) {
 void TerminalBackend::accept(int rc, wint_t ch) {
     if (rc == KEY_CODE_YES) {
         if (ch == KEY_RESIZE) {
+            curses_clears_ = true;
             check_size();
             if (!too_small_) {
                 redraw_all();
@@ -667,7 +536,8 @@ void TerminalBackend::console_write(std::string_view text) {
     }
     // The program's own cells first, so the text stays until they change.
     if (&backend() == this) flush();
-    int row = std::clamp(cur_row_, 0, ROWS - 1), col = std::clamp(cur_col_, 0, COLS - 1);
+    int row = std::clamp(view_.cursor_row, 0, ROWS - 1);
+    int col = std::clamp(view_.cursor_col, 0, COLS - 1);
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
         if (ch == '\a') {
@@ -679,18 +549,13 @@ void TerminalBackend::console_write(std::string_view text) {
             if (ch == '\n') row = std::min(row + 1, ROWS - 1);
             continue;
         }
-        if (!too_small_) {
-            cchar_t cell;
-            wchar_t w[2] = {glyph_[ch], 0};
-            setcchar(&cell, w, video_[0x07], pair_[0x07], nullptr);
-            mvwadd_wchnstr(stdscr, row, col, &cell, 1);
-        }
+        view_.cells[row * COLS + col] = Cell{ch, 0x07};
         if (++col >= COLS) {
             col = 0;
             row = std::min(row + 1, ROWS - 1);
         }
     }
-    if (!too_small_) place_cursor_and_update();
+    if (!too_small_) show_view();
 }
 
 void TerminalBackend::show_final(const Screen& s, int last_row) {
@@ -706,7 +571,7 @@ bool locale_is_utf8() {
 }
 
 std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, std::FILE* in,
-                                              std::string& error) {
+                                              std::string& error, TerminalOutput output) {
     const char* name = term ? term : std::getenv("TERM");
     if (!name || !*name) {
         error = "TERM is not set; FitLedger needs a full-screen terminal (TERM=xterm-256color, for instance).";
@@ -726,7 +591,7 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
                 "\" cannot place the cursor; FitLedger needs a full-screen terminal.";
         return nullptr;
     }
-    return std::make_unique<TerminalBackend>(scr, out, locale_is_utf8());
+    return std::make_unique<TerminalBackend>(scr, out, locale_is_utf8(), output);
 }
 
 // ---------------------------------------------------------------- run_on_terminal
@@ -808,8 +673,12 @@ void restore_at_exit() {
 }  // namespace
 
 std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out, std::FILE* in,
-                                               std::string& error) {
-    return open_backend(term, out, in, error);
+                                               std::string& error, TerminalOutput output) {
+    return open_backend(term, out, in, error, output);
+}
+
+bool write_to_terminal(std::string_view bytes) {
+    return g_running && g_running->write_raw(bytes);
 }
 
 int run_on_terminal(int (*program)()) {
@@ -822,7 +691,7 @@ int run_on_terminal(int (*program)()) {
     g_have_modes = ::tcgetattr(g_tty_fd, &g_saved_modes) == 0;
 
     std::string error;
-    std::unique_ptr<TerminalBackend> term = open_backend(nullptr, out, in, error);
+    std::unique_ptr<TerminalBackend> term = open_backend(nullptr, out, in, error, TerminalOutput::Best);
     if (!term) {
         std::fprintf(stderr, "%s\n", error.c_str());
         if (tty) std::fclose(tty);

@@ -1,14 +1,15 @@
 // Terminal backend: key translation, colour mapping, glyph choice, the exit text,
 // and what the backend sends to a real terminfo terminal through a pipe.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <clocale>
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/term_keys.h"
+#include "platform/term_style.h"
 #include "platform/terminal.h"
+#include "tests/pipe_terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS
@@ -163,50 +164,11 @@ TEST(TerminalFinalText, ExitTextInItsColourAboveThePrompt) {
               "\n\n\x1b[0m          \x1b[0mGood health!\x1b[0m\n\x1b[0;1m-\x1b[0m\n");
 }
 
-namespace {
-// A backend for TERM=xterm-256color writing into a pipe; the test reads what it sent.
-struct PipeTerminal {
-    int rfd = -1;
-    std::FILE* out = nullptr;
-    std::FILE* in = nullptr;
-    std::unique_ptr<plat::Backend> term;
-
-    explicit PipeTerminal(const char* term_name) {
-        std::setlocale(LC_ALL, "C.UTF-8");
-        ::setenv("LINES", "25", 1);
-        ::setenv("COLUMNS", "80", 1);
-        int fds[2];
-        EXPECT_EQ(::pipe2(fds, O_CLOEXEC), 0);
-        ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
-        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        rfd = fds[0];
-        out = ::fdopen(fds[1], "w");
-        in = std::fopen("/dev/null", "r");
-        std::string error;
-        term = plat::open_terminal_backend(term_name, out, in, error);
-        EXPECT_TRUE(term) << error;
-    }
-    ~PipeTerminal() {
-        term.reset();
-        std::fclose(out);
-        std::fclose(in);
-        ::close(rfd);
-        ::unsetenv("LINES");
-        ::unsetenv("COLUMNS");
-        std::setlocale(LC_ALL, "C");
-    }
-    std::string sent() {
-        std::string s;
-        char buf[65536];
-        for (ssize_t n; (n = ::read(rfd, buf, sizeof buf)) > 0;) s.append(buf, n);
-        return s;
-    }
-};
-}  // namespace
+using testing_support::PipeTerminal;
 
 TEST(TerminalOutput, FramesAsUnicodeOnlyChangesSent) {
     PipeTerminal t("xterm-256color");
-    ASSERT_TRUE(t.term);
+    ASSERT_TRUE(t.term) << t.error;
     EXPECT_FALSE(t.term->monochrome());
     plat::Screen s;
     s.cells.fill(plat::Cell{' ', 0x11});

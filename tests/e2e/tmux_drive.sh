@@ -19,6 +19,7 @@
 #   td_tty_saved; td_tty_same # saves the pane's terminal modes (stty -g) before a run,
 #                             # then checks that they are back afterwards
 #   td_capture [-e]           # prints the pane (-e: with colour escapes)
+#   td_looks                  # the pane's characters and shown colours, cell by cell
 #   td_row N                  # prints row N (0..24)
 #   td_child_pid              # pid of the program the pane's shell is running
 #                             # (the innermost one, past an sh -c)
@@ -77,6 +78,8 @@ td_start() {
 }
 
 td_capture() { td_tmux capture-pane -p -J "$@" -t e2e; }
+# What the pane shows, cell by cell, however the escapes that drew it went.
+td_looks() { td_capture -e | "$FITLEDGER_SCREEN_LOOKS"; }
 td_row() { td_tmux capture-pane -p -N -t e2e -S "$1" -E "$1"; }
 
 td_fail() {

@@ -13,7 +13,7 @@ td_run '"$FITLEDGER"'
 td_past_splash
 td_keys U
 td_wait_text 'Topical details.  Factoids.  Navigational help.'
-before=$(td_capture -e)
+before=$(td_looks)
 
 td_keys Enter
 td_wait_text 'Contents of the User Guide'
@@ -35,7 +35,7 @@ td_keys Escape
 td_wait_gone 'Contents of the User Guide'
 td_wait_text 'P. Personal Charts'
 
-td_until [ "$(td_capture -e)" = "$before" ] ||
+td_until [ "$(td_looks)" = "$before" ] ||
     td_fail "the main menu did not come back as it was"
 td_quit
 td_tty_same

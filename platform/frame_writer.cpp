@@ -1,0 +1,497 @@
+// The frame writer: sends only the cells whose look changed, with the cheapest
+// cursor move and the shortest SGR from the terminal's current pen.
+#include "platform/frame_writer.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace plat {
+
+namespace {
+constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+
+void add_number(std::string& out, int n) {
+    char buf[12];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, r.ptr);
+}
+
+// Texts of SGR parameters (FrameWriter::Params, FrameWriter::Count) add numbers themselves.
+template <typename Text>
+void add_number(Text& out, int n) {
+    out.number(n);
+}
+
+template <typename Text>
+void add_param(Text& p, std::string_view part) {
+    if (!p.empty()) p += ';';
+    p += part;
+}
+
+// CSI n <final>, the count left out when it is the default 1.
+std::string csi_count(int n, char final) {
+    std::string s = "\x1b[";
+    if (n != 1) add_number(s, n);
+    s += final;
+    return s;
+}
+
+bool same_pen(const CellStyle& a, const CellStyle& b) {
+    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
+           a.blink == b.blink;
+}
+
+// A colour as SGR parameters: 256-colour indices, or the 8 and 16 ANSI colours.
+template <typename Text>
+void append_colour(Text& p, short n, bool background, ColourDepth depth) {
+    if (!p.empty()) p += ';';
+    switch (depth) {
+        case ColourDepth::Full256:
+            p += background ? "48;5;" : "38;5;";
+            add_number(p, n);
+            break;
+        case ColourDepth::Sixteen:
+            add_number(p, n < 8 ? (background ? 40 : 30) + n : (background ? 100 : 90) + n - 8);
+            break;
+        default: add_number(p, (background ? 40 : 30) + n); break;
+    }
+}
+
+const char* capability(const char* name) {
+    char* s = tigetstr(name);
+    return s && s != reinterpret_cast<char*>(-1) ? s : nullptr;
+}
+
+bool capability_is(const char* name, std::string_view want) {
+    const char* s = capability(name);
+    return s && want == s;
+}
+
+// The capability's string for parameters `a` and `b` is `want`.
+bool capability_gives(const char* name, std::string_view want, int a, int b = 0) {
+    const char* s = capability(name);
+    if (!s) return false;
+    const char* got = tiparm(s, a, b);
+    return got && want == got;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the terminfo rule
+
+std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
+    if (!capability_gives("cup", "\x1b[5;10H", 4, 9) || !capability_gives("cup", "\x1b[1;1H", 0, 0))
+        return std::nullopt;
+    if (!capability_is("bold", "\x1b[1m") || !capability_is("rev", "\x1b[7m")) return std::nullopt;
+
+    FrameCaps caps;
+    caps.depth = depth;
+    if (depth != ColourDepth::Mono) {
+        // Every colour the depth draws with must come out as the writer's own SGR.
+        std::array<std::uint8_t, 256> checked{};
+        for (int a = 0; a < 256; ++a) {
+            CellStyle st = cell_style(static_cast<std::uint8_t>(a), depth);
+            for (int bg = 0; bg < 2; ++bg) {
+                short n = bg ? st.bg : st.fg;
+                if (checked[n] & (1 << bg)) continue;
+                checked[n] |= static_cast<std::uint8_t>(1 << bg);
+                std::string want;
+                append_colour(want, n, bg != 0, depth);
+                if (!capability_gives(bg ? "setab" : "setaf", "\x1b[" + want + "m", n))
+                    return std::nullopt;
+            }
+        }
+    }
+    caps.blink = capability_is("blink", "\x1b[5m");
+    if (const char* s = capability("civis")) caps.cursor_hide = s;
+    if (const char* s = capability("cnorm")) caps.cursor_show = s;
+    if (const char* s = capability("sgr0")) caps.reset = s;
+    if (const char* s = capability("rmam")) caps.margins_off = s;
+    if (const char* s = capability("smam")) caps.margins_on = s;
+    caps.auto_margin = tigetflag("am") > 0;
+    caps.wrap_pending = tigetflag("xenl") > 0;
+    caps.cuf = capability_gives("cuf", "\x1b[5C", 5);
+    caps.cub = capability_gives("cub", "\x1b[5D", 5);
+    caps.cha = capability_gives("hpa", "\x1b[6G", 5);
+    caps.crlf = capability_is("cr", "\r") && (capability_is("cud1", "\n") || capability_is("ind", "\n"));
+    caps.erase = capability_gives("ech", "\x1b[5X", 5) && tigetflag("bce") > 0;
+    return caps;
+}
+
+// ---------------------------------------------------------------- the writer
+
+FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs)
+    : caps_(caps) {
+    for (int c = 0; c < 256; ++c) {
+        std::string b;
+        append_utf8(b, glyphs[c] ? glyphs[c] : U' ');
+        glyph_[c].size = static_cast<std::uint8_t>(b.size());
+        b.copy(glyph_[c].bytes, b.size());
+        blank_[c] = b == " ";
+        style_[c] = cell_style(static_cast<std::uint8_t>(c), caps.depth);
+        if (!caps_.blink) style_[c].blink = false;
+    }
+    forget();
+}
+
+void FrameWriter::forget() {
+    shown_.fill(kUnknown);
+    row_sent_.fill(false);
+    forget_pen_and_cursor();
+}
+
+void FrameWriter::forget_pen_and_cursor() {
+    pen_known_ = false;
+    ++pen_changes_;
+    row_known_ = col_known_ = false;
+    run_row_ = -1;
+    visible_ = -1;
+}
+
+void FrameWriter::set_size(int lines, int cols) {
+    caps_.lines = lines;
+    caps_.cols = cols;
+}
+
+std::string FrameWriter::release(bool show_cursor) {
+    std::string out = caps_.reset;
+    if (show_cursor) out += caps_.cursor_show;
+    forget();
+    return out;
+}
+
+// What a person sees of a cell: its character and the parts of its style that
+// show. A blank shows only its background, unless it is in reverse video.
+std::uint32_t FrameWriter::look(const Cell& c) const {
+    const CellStyle& st = style_[c.attr];
+    bool blank = blank_[c.ch] || st.hidden;
+    std::uint32_t bg = static_cast<std::uint8_t>(st.bg);
+    if (blank && !st.reverse) return (0x20u << 20) | (bg << 8) | 0xFF;
+    std::uint32_t bits = static_cast<std::uint8_t>(st.fg) | (bg << 8) | (st.bold << 16) |
+                         (st.reverse << 17) | (st.blink << 18);
+    return (static_cast<std::uint32_t>(blank ? 0x20 : c.ch) << 20) | bits;
+}
+
+bool FrameWriter::fits(const Cell& c) const {
+    if (!pen_known_) return false;
+    const CellStyle& st = style_[c.attr];
+    bool blank = blank_[c.ch] || st.hidden;
+    if (caps_.depth == ColourDepth::Mono) {
+        if (blank && !st.reverse) return !pen_.reverse;
+        return same_pen(pen_, st);
+    }
+    // The colours the pen shows, reverse video undone.
+    short fg = pen_.reverse ? pen_.bg : pen_.fg, bg = pen_.reverse ? pen_.fg : pen_.bg;
+    if (blank) return bg == st.bg;
+    return fg == st.fg && bg == st.bg && pen_.bold == st.bold && pen_.blink == st.blink;
+}
+
+// The pen changed as little as can be so that it shows background `bg`.
+CellStyle FrameWriter::pen_on(short bg) const {
+    if (caps_.depth != ColourDepth::Mono && pen_.reverse)
+        return CellStyle{bg, pen_.bg, pen_.bold, true, pen_.blink};
+    return CellStyle{pen_.fg, caps_.depth == ColourDepth::Mono ? pen_.bg : bg, pen_.bold, false,
+                     pen_.blink};
+}
+
+// One SGR from the pen to `want`: only the parts that change, or a reset and the
+// parts `want` has, whichever is shorter.
+// SGR parameters, built without allocating: a frame makes many of them.
+struct FrameWriter::Params {
+    char text[48];
+    std::size_t used = 0;
+    void operator+=(char c) { text[used++] = c; }
+    void operator+=(std::string_view s) {
+        s.copy(text + used, s.size());
+        used += s.size();
+    }
+    void number(int n) { used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text); }
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    bool operator==(std::string_view s) const { return std::string_view(text, used) == s; }
+};
+
+// The size of SGR parameters, counted rather than built: for weighing choices.
+struct FrameWriter::Count {
+    std::size_t used = 0;
+    void operator+=(char) { ++used; }
+    void operator+=(std::string_view s) { used += s.size(); }
+    void number(int n) { used += n < 10 ? 1 : n < 100 ? 2 : 3; }  // colours and codes: 0..255
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    bool operator==(std::string_view s) const { return used == s.size(); }  // only for "0"
+};
+
+template <typename Text>
+Text FrameWriter::sgr_params(const CellStyle& want) const {
+    Text full;
+    full += '0';
+    if (want.bold) full += ";1";
+    if (want.reverse) full += ";7";
+    if (want.blink) full += ";5";
+    if (want.fg >= 0) append_colour(full, want.fg, false, caps_.depth);
+    if (want.bg >= 0) append_colour(full, want.bg, true, caps_.depth);
+    if (full == "0") full.clear();
+    if (!pen_known_) return full;
+    Text change;
+    if (pen_.bold != want.bold) add_param(change, want.bold ? "1" : "22");
+    if (pen_.reverse != want.reverse) add_param(change, want.reverse ? "7" : "27");
+    if (pen_.blink != want.blink) add_param(change, want.blink ? "5" : "25");
+    if (pen_.fg != want.fg) append_colour(change, want.fg, false, caps_.depth);
+    if (pen_.bg != want.bg) append_colour(change, want.bg, true, caps_.depth);
+    return change.size() < full.size() || change.empty() ? change : full;
+}
+
+// In colour, a pen in reverse video shows its colours swapped: a bar's colours
+// that are the menu's swapped cost SGR 7 instead of two colours. Bold stays out of
+// it, as terminals differ in which colour bold brightens then.
+void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
+    CellStyle best = want;
+    best.hidden = false;
+    Params params = sgr_params<Params>(best);
+    if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
+        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
+        if (sgr_params<Count>(swapped).size() < params.size()) {
+            best = swapped;
+            params = sgr_params<Params>(swapped);
+        }
+    }
+    if (pen_known_ && same_pen(pen_, best)) return;
+    out += "\x1b[";
+    out.append(params.text, params.used);
+    out += 'm';
+    pen_ = best;
+    pen_known_ = true;
+    ++pen_changes_;
+}
+
+void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
+    if (row_known_ && col_known_ && row_ == row && col_ == col) return;
+    std::string best = "\x1b[";
+    if (row > 0 || col > 0) add_number(best, row + 1);
+    if (col > 0) {
+        best += ';';
+        add_number(best, col + 1);
+    }
+    best += 'H';
+    auto consider = [&best](std::string candidate) {
+        if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    if (row_known_ && row_ == row) {
+        if (caps_.cha) consider(col == 0 ? "\x1b[G" : csi_count(col + 1, 'G'));
+        if (col == 0 && caps_.crlf) consider("\r");
+        if (col_known_ && col > col_ && caps_.cuf) consider(csi_count(col - col_, 'C'));
+        if (col_known_ && col < col_ && caps_.cub) consider(csi_count(col_ - col, 'D'));
+        // Writing the unchanged cells between again, when that is shorter still.
+        if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
+            bool through = true;
+            for (int c = col_; c < col && through; ++c) {
+                const Cell& cell = s.cells[row * COLS + c];
+                through = fits(cell) && (blank_[cell.ch] || style_[cell.attr].hidden ||
+                                         glyph_[cell.ch].size == 1);
+            }
+            if (through) {
+                for (int c = col_; c < col; ++c) {
+                    const Cell& cell = s.cells[row * COLS + c];
+                    out += blank_[cell.ch] || style_[cell.attr].hidden ? ' ' : glyph_[cell.ch].bytes[0];
+                    shown_[row * COLS + c] = look(cell);
+                }
+                col_ = col;
+                run_row_ = -1;
+                return;
+            }
+        }
+    } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
+        if (col == 0) consider("\r\n");
+        else if (caps_.cuf) consider("\r\n" + csi_count(col, 'C'));
+    }
+    out += best;
+    row_ = row;
+    col_ = col;
+    row_known_ = col_known_ = true;
+    run_row_ = -1;
+}
+
+void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::string& out) {
+    const CellStyle& st = style_[c.attr];
+    bool blank = blank_[c.ch] || st.hidden;
+    if (!fits(c)) {
+        CellStyle want = st;
+        if (blank && !st.reverse) {
+            // A blank needs only its background: take the style of the next cell
+            // to draw when that shares it, else change the pen as little as can be.
+            bool found = false;
+            for (int k = col + 1; k < COLS && !found; ++k) {
+                const Cell& next = s.cells[row * COLS + k];
+                if (look(next) == shown_[row * COLS + k]) break;
+                const CellStyle& ns = style_[next.attr];
+                if ((blank_[next.ch] || ns.hidden) && !ns.reverse) continue;
+                found = true;
+                if (!ns.reverse && ns.bg == st.bg) want = ns;
+                else if (pen_known_) want = pen_on(st.bg);
+            }
+            if (!found && pen_known_) want = pen_on(st.bg);
+        }
+        set_pen(want, out);
+    }
+    bool corner = row == caps_.lines - 1 && col == caps_.cols - 1;
+    if (corner && caps_.auto_margin) {
+        // The bottom-right cell must not scroll the screen: auto-margins off around it,
+        // or a terminal that wraps only at the next character; otherwise it stays as is.
+        bool margins = !caps_.margins_off.empty() && !caps_.margins_on.empty();
+        if (margins) out += caps_.margins_off;
+        if (margins || caps_.wrap_pending) out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
+        if (margins) out += caps_.margins_on;
+    } else if (blank) {
+        out += ' ';
+    } else {
+        out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
+    }
+    shown_[row * COLS + col] = look(c);
+    run_row_ = row;
+    run_col_ = col + 1;
+    if (col == caps_.cols - 1) {
+        row_known_ = col_known_ = false;  // wrapped, or waiting to wrap
+        run_row_ = -1;
+    } else {
+        col_ = col + 1;
+        // A glyph the terminal might draw wider than we think: the next move is absolute.
+        if (!blank && glyph_[c.ch].size > 1) col_known_ = false;
+    }
+}
+
+// How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of
+// one background, long enough that erasing it and moving on beats writing it.
+// `end` is where the blanks end: no cell before it is worth asking about again.
+int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
+    end = col + 1;
+    if (!caps_.erase) return 0;
+    const Cell* cells = &s.cells[row * COLS];
+    const CellStyle& st = style_[cells[col].attr];
+    if (!(blank_[cells[col].ch] || st.hidden) || st.reverse) return 0;
+    std::uint32_t blank = look(cells[col]);
+    int last_changed = col;
+    end = col;
+    while (end < COLS && look(cells[end]) == blank) {
+        if (shown_[row * COLS + end] != blank) last_changed = end;
+        ++end;
+    }
+    int n = last_changed - col + 1;
+    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;  // CSI n X
+    if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
+    // A pen that writes these blanks as it is but cannot erase them (reverse video).
+    if (fits(cells[col])) {
+        std::size_t sgr = sgr_params<Count>(erase_pen(st.bg)).size();
+        if (sgr > 0) cost += static_cast<int>(sgr) + 3;
+    }
+    return n > cost ? n : 0;
+}
+
+// The pen that erases in background `bg`: erased cells take the background colour
+// and never reverse video.
+CellStyle FrameWriter::erase_pen(short bg) const {
+    CellStyle want = pen_known_ ? pen_ : CellStyle{};
+    if (!pen_known_ && caps_.depth != ColourDepth::Mono) want.fg = bg;
+    want.reverse = false;
+    want.bg = bg;
+    return want;
+}
+
+// Erases `n` cells from the cursor in the pen's background (the terminal fills
+// erased cells with it); the cursor stays where it is.
+void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
+    set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
+    out += csi_count(n, 'X');
+    for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
+    run_row_ = -1;
+}
+
+// Bytes of the colour change that `c` needs.
+std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
+    const CellStyle& st = style_[c.attr];
+    bool blank = (blank_[c.ch] || st.hidden) && !st.reverse;
+    CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
+    std::size_t cost = sgr_params<Count>(want).size();
+    if (caps_.depth != ColourDepth::Mono && !want.bold) {
+        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
+        cost = std::min(cost, sgr_params<Count>(swapped).size());
+    }
+    return cost + 3;
+}
+
+void FrameWriter::frame(const Screen& s, std::string& out) {
+    bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS &&
+                        s.cursor_col >= 0 && s.cursor_col < COLS;
+    if (!want_visible && visible_ != 0 && !caps_.cursor_hide.empty()) {
+        out += caps_.cursor_hide;
+        visible_ = 0;
+    }
+    todo_.clear();
+    for (int r = 0; r < ROWS; ++r) {
+        const Cell* row = &s.cells[r * COLS];
+        Cell* sent = &sent_[r * COLS];
+        // Most rows of most frames are as they were sent: one comparison each.
+        if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
+        for (int c = 0; c < COLS; ++c) {
+            if (row_sent_[r] && row[c] == sent[c]) continue;
+            sent[c] = row[c];
+            std::uint32_t now = look(row[c]);
+            if (now != shown_[r * COLS + c]) todo_.push_back({static_cast<std::int16_t>(r * COLS + c), now});
+        }
+        row_sent_[r] = true;
+    }
+    // The changed cells in reading order, a pass for each pen: cells the pen draws as
+    // they are go now, others wait for a later pass when a colour change for them
+    // would cost more than the moves around them.
+    while (!todo_.empty()) {
+        std::size_t waiting = 0;
+        int plain_at = -1, plain_until = 0;  // blanks there are written, not erased
+        // Whether a cell waits depends on its attribute (and blankness) and the pen.
+        std::array<std::int8_t, 512> waits;
+        waits.fill(-1);
+        unsigned pen_then = pen_changes_;
+        for (std::size_t k = 0; k < todo_.size(); ++k) {
+            int i = todo_[k].cell;
+            const Cell& cell = s.cells[i];
+            if (todo_[k].look == shown_[i]) continue;  // erased with blanks before it
+            if (k > waiting) {
+                if (pen_changes_ != pen_then) {
+                    waits.fill(-1);
+                    pen_then = pen_changes_;
+                }
+                std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
+                if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
+                if (w) {
+                    todo_[waiting++] = todo_[k];
+                    continue;
+                }
+            }
+            int r = i / COLS, c = i % COLS;
+            // A run of changed cells is written straight on.
+            if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
+            int n = 0;
+            if (r != plain_at || c >= plain_until) {
+                plain_at = r;
+                n = erasable(s, r, c, plain_until);
+            }
+            if (n > 0) erase(s, r, c, n, out);
+            else put(cell, r, c, s, out);
+        }
+        todo_.resize(waiting);
+    }
+    if (want_visible) {
+        move_to(s.cursor_row, s.cursor_col, s, out);
+        if (visible_ != 1) {
+            out += caps_.cursor_show;
+            visible_ = 1;
+        }
+    }
+}
+}  // namespace plat

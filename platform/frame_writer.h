@@ -1,0 +1,101 @@
+// The frame writer: the bytes that bring an ECMA-48 terminal from the picture it
+// shows to the cell screen, built in one buffer so that a frame is one write().
+//
+// Which terminals get it: those whose terminfo entry produces, for everything the
+// writer sends, exactly the ECMA-48 sequences it would send itself: `cup` gives
+// CSI row;col H, `bold` and `rev` give SGR 1 and 7, and `setaf`/`setab` give, for
+// every colour the depth uses, SGR 30-37/40-47, 90-97 (16 colours) or 38;5;n and
+// 48;5;n (256 colours). Cursor visibility, reset and auto-margin strings are taken
+// from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF) only when the
+// entry names them in their ECMA-48 form, and erasing (ECH) only on a terminal
+// that erases in the current background (bce). Any other terminal is drawn by curses.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/screen.h"
+#include "platform/term_style.h"
+
+namespace plat {
+
+// What the writer may send to one terminal.
+struct FrameCaps {
+    ColourDepth depth = ColourDepth::Full256;
+    int lines = ROWS, cols = COLS;       // the terminal's size
+    bool auto_margin = true;             // writing the last column wraps (am)
+    bool wrap_pending = false;           // ... only at the next character (xenl)
+    std::string margins_off, margins_on;  // auto-margin off and on (rmam, smam)
+    std::string cursor_hide, cursor_show; // civis, cnorm
+    std::string reset = "\x1b[m";         // sgr0
+    bool blink = true;                    // SGR 5 shows
+    bool cuf = true, cub = true, cha = true, crlf = true;  // cheap relative moves
+    bool erase = true;  // ECH erases in the background colour (bce)
+};
+
+// The writer's capabilities for the terminal curses has set up (its terminfo
+// entry), or nothing when the entry is not ECMA-48-like.
+std::optional<FrameCaps> ecma48_caps(ColourDepth depth);
+
+class FrameWriter {
+  public:
+    // `glyphs`: the single-width character each CP437 code is shown as.
+    FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs);
+
+    // Appends to `out` what makes the terminal show `s`; an unchanged screen adds nothing.
+    void frame(const Screen& s, std::string& out);
+    // Nothing is known of the terminal's picture, pen or cursor any more (a clear,
+    // a resize, another program or picture drew on it): the next frame sends all.
+    void forget();
+    // Other bytes went to the terminal: where the cursor is and the pen are unknown.
+    void forget_pen_and_cursor();
+    void set_size(int lines, int cols);
+    // The bytes that leave the terminal's attributes normal (and its cursor shown),
+    // before curses or the shell gets the terminal; the writer then forgets.
+    std::string release(bool show_cursor);
+    // What a person sees of a cell, as a number: equal looks need no bytes.
+    std::uint32_t look(const Cell& c) const;
+
+  private:
+    struct Glyph {
+        char bytes[4];
+        std::uint8_t size;
+    };
+    bool fits(const Cell& c) const;  // the pen draws `c` as it should look
+    struct Params;
+    struct Count;
+    template <typename Text>
+    Text sgr_params(const CellStyle& want) const;
+    void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
+    CellStyle pen_on(short bg) const;
+    void move_to(int row, int col, const Screen& s, std::string& out);
+    int erasable(const Screen& s, int row, int col, int& end) const;
+    void erase(const Screen& s, int row, int col, int n, std::string& out);
+    CellStyle erase_pen(short bg) const;
+    std::size_t pen_change_cost(const Cell& c) const;
+    static constexpr std::size_t kWaitAbove = 4;
+    void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
+
+    FrameCaps caps_;
+    Glyph glyph_[256]{};
+    bool blank_[256]{};
+    CellStyle style_[256];
+    std::array<std::uint32_t, ROWS * COLS> shown_{};  // look() of what the terminal shows
+    ScreenCells sent_{};                 // the cells last drawn, for a quick comparison
+    std::array<bool, ROWS> row_sent_{};  // sent_ holds the whole row
+    struct Todo {
+        std::int16_t cell;
+        std::uint32_t look;
+    };
+    std::vector<Todo> todo_;  // the changed cells of the frame being built
+    unsigned pen_changes_ = 0;
+    CellStyle pen_;
+    bool pen_known_ = false;
+    int row_ = 0, col_ = 0;
+    bool row_known_ = false, col_known_ = false;
+    int run_row_ = -1, run_col_ = -1;  // where the cells just written continue
+    int visible_ = -1;  // cursor shown: 0, 1, or -1 unknown
+};
+}  // namespace plat
