@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/hangup.h"
 #include "platform/screen.h"
 
 extern char** environ;
@@ -471,7 +472,16 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     ::posix_spawnattr_destroy(&attr);
     if (rc == 0) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        bool passed_on = false;
+        // Looked at now and then rather than waited for in one call: a signal that
+        // comes just before the wait would otherwise go unseen until the guide ends.
+        for (;;) {
+            // A closed window or a kill meant for FitLedger ends the guide too, so
+            // FitLedger can keep the chart and end rather than wait for it.
+            if (int sig = end_signal(); sig && !passed_on) passed_on = ::kill(pid, sig) == 0;
+            pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            ::usleep(50 * 1000);
         }
         r.started = true;
         r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "platform/dos.h"
+#include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
@@ -260,6 +261,24 @@ TEST(Dos, KeyboardSignalsWhileTheGuideRunsAreTheGuidesOnly) {
     // ...and the guide itself still ends on one.
     write_script(dir.file("manual.exe"), "kill -INT $$; exit 5");
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 128 + SIGINT);
+}
+
+namespace {
+extern "C" void record_for_test(int sig) { plat::record_end_signal(sig); }
+}  // namespace
+
+TEST(Dos, AKillMeantForFitLedgerEndsTheGuideItWaitsFor) {
+    TempDir dir;
+    plat::clear_end_signal();
+    struct sigaction record{}, old{};
+    record.sa_handler = record_for_test;  // as FitLedger's own: no restart
+    sigemptyset(&record.sa_mask);
+    ::sigaction(SIGTERM, &record, &old);
+    write_script(dir.file("manual.exe"), "kill -TERM $PPID; exec sleep 20");
+    int code = plat::run_program("manual.exe", {"BRISKO"}).exit_code;
+    ::sigaction(SIGTERM, &old, nullptr);
+    plat::clear_end_signal();
+    EXPECT_EQ(code, 128 + SIGTERM) << "the guide was not left running";
 }
 
 class UserGuide : public HeadlessTest {};
