@@ -114,6 +114,7 @@ void read_directory() {
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name);
     directory = format::decode_directory(b);
+    g_listing_due = false;  // nothing of an earlier directory waits to be listed
     if (b.size() < format::DIRECTORY_BYTES) report_short_read();
 }
 
@@ -122,7 +123,7 @@ bool write_directory() {
     // write of the directory (a rename, say) leaves its entry out.
     ChartDirectory out = directory;
     int n = out.last_index;
-    if (g_listing_due && n >= 0 && n == settings.current_chart) {
+    if (new_chart_unwritten() && n == settings.current_chart) {
         out.titles[static_cast<std::size_t>(n)][0] = 0;
         out.last_index = static_cast<std::int16_t>(n - 1);
     }
@@ -178,7 +179,8 @@ void save_chart(bool ask) {
     if (ask && app::ask_confirm(1) != 1) {
         current.chart_changed = false;  // not asked again until the next change
         discard_recovery();             // the user's own "no"
-        g_listing_due = false;
+        // A new chart that never reached the disk stays unlisted until it does.
+        if (!new_chart_unwritten()) g_listing_due = false;
         return;
     }
     app::busy_box(1);
@@ -195,16 +197,27 @@ void save_chart(bool ask) {
     current.chart_changed = !written;
     if (!written) return;
     discard_recovery();
-    if (g_listing_due) {
-        g_listing_due = false;  // the file is there: the directory may list it now
-        if (write_directory()) write_settings();
-        else g_listing_due = true;
+    if (g_listing_due && write_directory()) {
+        g_listing_due = false;
+        write_settings();
     }
 }
 
 void save_new_chart() {
     g_listing_due = true;
     save_chart(false);
+}
+
+bool new_chart_unwritten() {
+    return g_listing_due && !current.file_name.empty() && !plat::file_exists(current.file_name);
+}
+
+void forget_unwritten_chart() {
+    const int n = directory.last_index;
+    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return;
+    directory.titles[static_cast<std::size_t>(n)][0] = 0;
+    directory.last_index = static_cast<std::int16_t>(n - 1);
+    g_listing_due = false;
 }
 
 bool save_if_changed() {

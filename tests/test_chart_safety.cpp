@@ -14,6 +14,7 @@
 #include "chart/create.h"
 #include "chart/files.h"
 #include "chart/format.h"
+#include "chart/manager.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/hangup.h"
@@ -430,4 +431,62 @@ TEST_F(ChartSafety, TheDirectoryHeldSpeltAnotherWayIsNotAnotherFitLedgers) {
     int fd = -1;
     EXPECT_EQ(plat::lock_directory(dir->file("CHARTS"), fd), plat::LockResult::Busy);
     chart::unlock_data_directory();
+}
+
+namespace {
+// A chart made on a full disk (message 12), so only memory holds it.
+class UnwrittenChart : public ChartSafety {
+  protected:
+    void SetUp() override {
+        ChartSafety::SetUp();
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0);
+        chart::read_settings();
+        chart::read_directory();
+        chart::current.file_name = chart::chart_file_name(0);
+        chart::load_chart();
+        plat::fail_writes_after(0);
+        keys({" "});
+        ASSERT_TRUE(chart::create_chart("Second", 1992));
+        plat::fail_writes_after(-1);
+        ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
+    }
+    // Every chart the directory file lists has its file.
+    static void expect_listed_charts_exist() {
+        auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+        for (int n = 0; n <= on_disk.last_index; ++n)
+            EXPECT_TRUE(plat::file_exists(chart::chart_file_name(n))) << "chart " << n << " is listed";
+    }
+};
+}  // namespace
+
+TEST_F(UnwrittenChart, NoToSavingItThenAnotherNewChartTakesItsNumber) {
+    keys({"n", key::RET});  // "Save Changes?" for the unwritten one: no
+    ASSERT_TRUE(chart::create_chart("Third", 1992));
+    EXPECT_EQ(chart::current.file_name, chart::chart_file_name(1));
+    EXPECT_EQ(chart::directory.last_index, 1);
+    expect_listed_charts_exist();
+}
+
+TEST_F(UnwrittenChart, NoToSavingItThenAnotherChartSelectedAndRenamed) {
+    // Select chart 0 ("Save Changes?" no), then rename it: the directory written
+    // must not list the chart that never reached the disk.
+    keys({key::RET, "n", key::RET, " "});
+    EXPECT_EQ(chart::select_chart(), 1);
+    EXPECT_EQ(chart::directory.last_index, 0);
+    chart::set_text(chart::directory.titles[0], "Renamed");
+    ASSERT_TRUE(chart::write_directory());
+    expect_listed_charts_exist();
+}
+
+TEST_F(UnwrittenChart, NoToSavingItWhileItStaysCurrentKeepsItUnlisted) {
+    keys({"n", key::RET});
+    chart::save_if_changed();
+    chart::current.chart_changed = true;  // "Save Current" said no; more edits follow
+    ASSERT_TRUE(chart::write_directory());  // a rename meanwhile
+    expect_listed_charts_exist();
+    chart::save_chart(false);  // saved at last: listed now
+    auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 1);
 }
