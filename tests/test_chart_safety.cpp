@@ -33,6 +33,17 @@ class ChartSafety : public ProgramTest {
     // Splash, "P", the first run accepted, message 8: a blank chart, then leave
     // it again (nothing to save) to the main menu.
     void make_blank_chart() { keys({"x", "P", key::RET, key::RET, " ", key::ESC}); }
+    // A blank chart made by a whole run, then its files read and the chart held
+    // in memory as the chart menu holds it, for driving the chart functions.
+    void hold_blank_chart() {
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0);
+        chart::read_settings();
+        chart::read_directory();
+        chart::current.file_name = chart::chart_file_name(0);
+        chart::load_chart();
+    }
     // From the main menu into the chart, past its goal display.
     void open_chart() { keys({"P", key::RET, " "}); }
     // Then a weight of 150 on the opening day, still on the daily entry screen.
@@ -236,13 +247,7 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
 }
 
 TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
-    make_blank_chart();
-    keys({key::ESC, key::RET});
-    ASSERT_EQ(run_program(), 0);
-    chart::read_settings();
-    chart::read_directory();
-    chart::current.file_name = chart::chart_file_name(0);
-    chart::load_chart();
+    hold_blank_chart();
     chart::current.days[10] = std::make_unique<chart::DayEntry>();
     chart::current.days[10]->day = 10;
     chart::current.chart_changed = true;
@@ -357,23 +362,32 @@ TEST(EndSignal, ARepeatAtOnceIsPartOfTheFirst) {
     plat::clear_end_signal();
 }
 
-TEST_F(ChartSafety, SettingsNamingAChartWhoseCreationFailedOpenTheFirstChart) {
-    make_blank_chart();
-    keys({key::ESC, key::RET});
-    ASSERT_EQ(run_program(), 0);
-    chart::read_settings();
-    chart::read_directory();
-    chart::current.file_name = chart::chart_file_name(0);
-    chart::load_chart();
-    // A new chart on a full disk (message 12), then the options saved with
-    // space freed: the settings name a chart with no file and no listing.
-    plat::fail_writes_after(0);
-    keys({" "});
-    EXPECT_TRUE(chart::create_chart("Second", 1992));
-    plat::fail_writes_after(-1);
-    ASSERT_TRUE(chart::write_settings());
-    ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
+namespace {
+// A chart made on a full disk (message 12), so only memory holds it.
+class UnwrittenChart : public ChartSafety {
+  protected:
+    void SetUp() override {
+        ChartSafety::SetUp();
+        hold_blank_chart();
+        plat::fail_writes_after(0);
+        keys({" "});
+        ASSERT_TRUE(chart::create_chart("Second", 1992));
+        plat::fail_writes_after(-1);
+        ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
+    }
+    // Every chart the directory file lists has its file.
+    static void expect_listed_charts_exist() {
+        auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+        for (int n = 0; n <= on_disk.last_index; ++n)
+            EXPECT_TRUE(plat::file_exists(chart::chart_file_name(n))) << "chart " << n << " is listed";
+    }
+};
+}  // namespace
 
+TEST_F(UnwrittenChart, SettingsNamingItOpenTheFirstChartNextTime) {
+    // The options saved meanwhile: the settings name a chart with no file and
+    // no listing.
+    ASSERT_TRUE(chart::write_settings());
     headless().reset();
     app::reset_program_state();
     plat::kit_start();
@@ -388,18 +402,7 @@ TEST_F(ChartSafety, SettingsNamingAChartWhoseCreationFailedOpenTheFirstChart) {
     EXPECT_FALSE(problem);
 }
 
-TEST_F(ChartSafety, ANewChartWithoutItsFileIsNotListedByAnotherDirectoryWrite) {
-    make_blank_chart();
-    keys({key::ESC, key::RET});
-    ASSERT_EQ(run_program(), 0);
-    chart::read_settings();
-    chart::read_directory();
-    chart::current.file_name = chart::chart_file_name(0);
-    chart::load_chart();
-    plat::fail_writes_after(0);
-    keys({" "});  // message 12: the new chart has no file
-    EXPECT_TRUE(chart::create_chart("Second", 1992));
-    plat::fail_writes_after(-1);
+TEST_F(UnwrittenChart, AnotherDirectoryWriteLeavesItOutUntilItsFirstSave) {
     // A rename of chart 0 meanwhile writes the directory.
     chart::set_text(chart::directory.titles[0], "Renamed");
     ASSERT_TRUE(chart::write_directory());
@@ -433,33 +436,6 @@ TEST_F(ChartSafety, TheDirectoryHeldSpeltAnotherWayIsNotAnotherFitLedgers) {
     chart::unlock_data_directory();
 }
 
-namespace {
-// A chart made on a full disk (message 12), so only memory holds it.
-class UnwrittenChart : public ChartSafety {
-  protected:
-    void SetUp() override {
-        ChartSafety::SetUp();
-        make_blank_chart();
-        keys({key::ESC, key::RET});
-        ASSERT_EQ(run_program(), 0);
-        chart::read_settings();
-        chart::read_directory();
-        chart::current.file_name = chart::chart_file_name(0);
-        chart::load_chart();
-        plat::fail_writes_after(0);
-        keys({" "});
-        ASSERT_TRUE(chart::create_chart("Second", 1992));
-        plat::fail_writes_after(-1);
-        ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
-    }
-    // Every chart the directory file lists has its file.
-    static void expect_listed_charts_exist() {
-        auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
-        for (int n = 0; n <= on_disk.last_index; ++n)
-            EXPECT_TRUE(plat::file_exists(chart::chart_file_name(n))) << "chart " << n << " is listed";
-    }
-};
-}  // namespace
 
 TEST_F(UnwrittenChart, NoToSavingItThenAnotherNewChartTakesItsNumber) {
     keys({"n", key::RET});  // "Save Changes?" for the unwritten one: no

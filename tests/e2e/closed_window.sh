@@ -5,31 +5,15 @@
 command -v bash >/dev/null 2>&1 || { echo "bash is not installed: skipped"; exit 77; }
 td_start
 charts="$TD_DIR/CHARTS"
-td_run '"$FITLEDGER"'
-td_blank_chart
-td_keys Escape
-td_wait_text 'P. Personal Charts'
-td_quit
+td_blank_chart_made
 
 td_tmux new-window -d -t e2e -n w2 -c "$TD_DIR" \
     "exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' bash --norc --noprofile -i" || td_fail "no bash window"
 td_until td2_has_text '$' || td_fail "no bash prompt"
 td2_keys -l '"$FITLEDGER"'
 td2_keys Enter
-td2_wait_text 'F i t L e d g e r'
-td2_keys x
-td2_wait_text 'P. Personal Charts'
-td2_keys P Enter
-td2_wait_text 'Press Any Key to Continue'
-td2_keys x
-td2_wait_text '- CHART MENU -'
-td2_keys Enter
-td2_wait_text '- DAILY ENTRY MENU -'
-td2_keys 1 Enter
-td2_wait_text 'Pounds:'
-td2_keys -l 150
-td2_keys Enter
-td2_wait_text '150 lbs'
+td2_into_chart
+td2_enter_weight 150
 pid=$(pgrep -P "$(td2_pid)" | head -n 1)
 [ -n "$pid" ] || td_fail "FitLedger is not running under bash"
 td_tmux kill-window -t e2e:w2
