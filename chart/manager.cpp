@@ -156,8 +156,9 @@ void remove_chart(int n) {
         settings.current_chart = NO_CHART;
         write_settings();
         // The chart held stays until the chart menu is left; it is deleted, so
-        // there is nothing of it left to offer for saving.
+        // there is nothing of it left to offer for saving, now or after more edits.
         current.chart_changed = false;
+        current.file_name.clear();
     }
     plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
     if (plat::file_exists(kept_changes(last))) plat::remove_file(kept_changes(last));

@@ -23,6 +23,7 @@
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "daily/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -140,6 +141,24 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     EXPECT_EQ(file_bytes(chart_file(2)).size(), 928u);
     EXPECT_EQ(disk_current(), 2);
     EXPECT_FALSE(plat::file_exists(chart_file(3)));
+}
+
+TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
+    // The leap chart's 19 December is its day 354; in 1995 that day is 20 December.
+    make_charts({{"Leap"}}, 0);
+    open_manager();
+    keys({"2", key::RET, "Common", key::RET, "1995", key::RET, key::RET, key::ESC, "1", key::RET,
+          Step::check([] {
+              EXPECT_EQ(plat::screen_text(2, 35, 25), "Tuesday December 19, 1995") << plat::screen_dump();
+          }),
+          "1", key::RET, "180", key::RET, key::ESC, Step::check([] {
+              EXPECT_EQ(daily::cal.current_day, 353);
+              ASSERT_TRUE(chart::current.days[353]) << "the weight went to another day";
+              EXPECT_EQ(chart::current.days[353]->weight_lb, 180);
+              EXPECT_EQ(chart::current.days[353]->mday, 19);
+              EXPECT_FALSE(chart::current.days[354]);
+          })});
+    run_until_script_ends();
 }
 
 TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
@@ -410,6 +429,12 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     pick(0);
     keys({"Y", key::RET, Step::check([this] {
               EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
+          }),
+          // A weight typed into the deleted chart still held: leaving has nowhere
+          // to save it, so nothing is offered and no unlisted chart file appears.
+          key::ESC, "1", key::RET, "1", key::RET, "150", key::RET, key::ESC, key::ESC, Step::check([] {
+              EXPECT_FALSE(screen_has("Save Changes?")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("- MAIN MENU -"));
           })});
     run_until_script_ends();
     EXPECT_EQ(disk_directory().last_index, -1);
