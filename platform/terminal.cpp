@@ -496,8 +496,10 @@ KeyCode TerminalBackend::read_key() {
         } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
             // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
-            // A blocking read that keeps failing: the terminal is gone.
-            throw std::runtime_error("the terminal's keyboard input has ended");
+            // A blocking read that keeps failing: the terminal is gone, as if
+            // its window had been closed, so the changed chart is kept the same way.
+            record_end_signal(SIGHUP);
+            check_end_signal();
         }
     }
     KeyCode k = pending_.front();
