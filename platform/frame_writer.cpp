@@ -319,7 +319,8 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     run_row_ = -1;
 }
 
-void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::string& out) {
+void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s,
+                      std::string& out) {
     const CellStyle& st = style_[c.attr];
     bool blank = blank_[c.ch] || st.hidden;
     if (!fits(c)) {
@@ -354,7 +355,7 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
     } else {
         out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
     }
-    shown_[row * COLS + col] = look(c);
+    shown_[row * COLS + col] = shows;
     run_row_ = row;
     run_col_ = col + 1;
     if (col == caps_.cols - 1) {
@@ -384,7 +385,8 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
         ++end;
     }
     int n = last_changed - col + 1;
-    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;  // CSI n X
+    if (n <= 4) return 0;  // CSI n X alone costs as much
+    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;
     if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
     // A pen that writes these blanks as it is but cannot erase them (reverse video).
     if (fits(cells[col])) {
@@ -481,8 +483,31 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 plain_at = r;
                 n = erasable(s, r, c, plain_until);
             }
-            if (n > 0) erase(s, r, c, n, out);
-            else put(cell, r, c, s, out);
+            if (n > 0) {
+                erase(s, r, c, n, out);
+                continue;
+            }
+            put(cell, todo_[k].look, r, c, s, out);
+            // The letters straight after that the pen draws as they are follow at once:
+            // most changes are words in one colour.
+            int fit_attr = blank_[cell.ch] || style_[cell.attr].hidden ? -1 : cell.attr;
+            while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 &&
+                   run_row_ == r) {
+                const Cell& next = s.cells[i + 1];
+                if (blank_[next.ch] || style_[next.attr].hidden) break;
+                if (next.attr != fit_attr && !fits(next)) break;
+                fit_attr = next.attr;
+                const Glyph& g = glyph_[next.ch];
+                out.append(g.bytes, g.size);
+                shown_[i + 1] = todo_[k + 1].look;
+                if (g.size > 1) col_known_ = false;  // as put() does
+                ++i;
+                ++c;
+                ++k;
+                col_ = run_col_ = c + 1;
+                plain_at = r;
+                plain_until = c + 1;
+            }
         }
         todo_.resize(waiting);
     }

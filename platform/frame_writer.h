@@ -76,7 +76,7 @@ class FrameWriter {
     CellStyle erase_pen(short bg) const;
     std::size_t pen_change_cost(const Cell& c) const;
     static constexpr std::size_t kWaitAbove = 4;
-    void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
+    void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;
     Glyph glyph_[256]{};

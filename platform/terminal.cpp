@@ -339,16 +339,16 @@ void TerminalBackend::present(const Screen& s) {
     bool drawable = active_ && !too_small_;
     if (need_full_ || !drawable) {
         view_.cells = s.cells;
+        last_ = s.cells;
     } else {
         // Only the cells the program changed: console text elsewhere stays.
         for (int r = 0; r < ROWS; ++r) {
             int from = r * COLS;
             if (std::memcmp(&s.cells[from], &last_[from], sizeof(Cell) * COLS) == 0) continue;
             for (int i = from; i < from + COLS; ++i)
-                if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
+                if (!(s.cells[i] == last_[i])) view_.cells[i] = last_[i] = s.cells[i];
         }
     }
-    last_ = s.cells;
     view_.cursor_row = s.cursor_row;
     view_.cursor_col = s.cursor_col;
     view_.cursor_visible = s.cursor_visible;
