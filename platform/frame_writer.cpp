@@ -415,6 +415,29 @@ void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& o
     run_row_ = -1;
 }
 
+// A changed blank between two letters of one colour that wait for a later pen,
+// with only blanks of its background between: it goes with them, written then as
+// part of their run, rather than now at the price of the moves around it.
+bool FrameWriter::joins_waiting(const Screen& s, int i) const {
+    const CellStyle& st = style_[s.cells[i].attr];
+    if (caps_.depth == ColourDepth::Mono || !(blank_[s.cells[i].ch] || st.hidden) || st.reverse)
+        return false;
+    const int row_start = i - i % COLS;
+    auto waiting_letter = [&](int step) -> int {
+        for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
+            const Cell& c = s.cells[j];
+            const CellStyle& cs = style_[c.attr];
+            bool blank = (blank_[c.ch] || cs.hidden) && !cs.reverse;
+            if (blank && cs.bg == st.bg) continue;
+            if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
+            return !fits(c) && pen_change_cost(c) > kWaitAbove ? c.attr : -1;
+        }
+        return -1;
+    };
+    int left = waiting_letter(-1);
+    return left >= 0 && waiting_letter(1) == left;
+}
+
 // Bytes of the colour change that `c` needs.
 std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
     const CellStyle& st = style_[c.attr];
@@ -470,7 +493,7 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 }
                 std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
                 if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
-                if (w) {
+                if (w || joins_waiting(s, i)) {
                     todo_[waiting++] = todo_[k];
                     continue;
                 }

@@ -75,6 +75,7 @@ class FrameWriter {
     void erase(const Screen& s, int row, int col, int n, std::string& out);
     CellStyle erase_pen(short bg) const;
     std::size_t pen_change_cost(const Cell& c) const;
+    bool joins_waiting(const Screen& s, int i) const;
     static constexpr std::size_t kWaitAbove = 4;
     void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
 
