@@ -251,14 +251,15 @@ Text FrameWriter::sgr_params(const CellStyle& want) const {
 
 // In colour, a pen in reverse video shows its colours swapped: a bar's colours
 // that are the menu's swapped cost SGR 7 instead of two colours. Bold stays out of
-// it, as terminals differ in which colour bold brightens then.
+// it, as terminals differ in which colour bold brightens then. A swap that saves
+// only a byte or two is not taken: erasing needs reverse video undone again.
 void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
     CellStyle best = want;
     best.hidden = false;
     Params params = sgr_params<Params>(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        if (sgr_params<Count>(swapped).size() < params.size()) {
+        if (sgr_params<Count>(swapped).size() + kSwapGain < params.size()) {
             best = swapped;
             params = sgr_params<Params>(swapped);
         }
@@ -438,6 +439,23 @@ bool FrameWriter::joins_waiting(const Screen& s, int i) const {
     return left >= 0 && waiting_letter(1) == left;
 }
 
+// The last entry from `k` on that is a letter the pen draws as it is, or 0.
+std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) const {
+    for (std::size_t j = todo_.size(); j-- > k;) {
+        const Cell& c = s.cells[todo_[j].cell];
+        const CellStyle& st = style_[c.attr];
+        if (!((blank_[c.ch] || st.hidden) && !st.reverse) && fits(c)) return j;
+    }
+    return 0;
+}
+
+bool FrameWriter::letter_on_pen_background(const Cell& c) const {
+    if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
+    const CellStyle& st = style_[c.attr];
+    if ((blank_[c.ch] || st.hidden) && !st.reverse) return false;
+    return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
+}
+
 // Bytes of the colour change that `c` needs.
 std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
     const CellStyle& st = style_[c.attr];
@@ -481,7 +499,8 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         // Whether a cell waits depends on its attribute (and blankness) and the pen.
         std::array<std::int8_t, 512> waits;
         waits.fill(-1);
-        unsigned pen_then = pen_changes_;
+        unsigned pen_then = pen_changes_ - 1;
+        std::size_t last_letter = 0;  // the last letter of the pass the pen draws as it is
         for (std::size_t k = 0; k < todo_.size(); ++k) {
             int i = todo_[k].cell;
             const Cell& cell = s.cells[i];
@@ -490,10 +509,14 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 if (pen_changes_ != pen_then) {
                     waits.fill(-1);
                     pen_then = pen_changes_;
+                    last_letter = last_letter_fitting(s, k);
                 }
                 std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
                 if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
-                if (w || joins_waiting(s, i)) {
+                // A letter on the pen's background needs no colour change back when no
+                // letter of the pen's own colours follows: blanks only need the background.
+                bool wait = w && !(k > last_letter && letter_on_pen_background(cell));
+                if (wait || joins_waiting(s, i)) {
                     todo_[waiting++] = todo_[k];
                     continue;
                 }

@@ -76,7 +76,10 @@ class FrameWriter {
     CellStyle erase_pen(short bg) const;
     std::size_t pen_change_cost(const Cell& c) const;
     bool joins_waiting(const Screen& s, int i) const;
+    std::size_t last_letter_fitting(const Screen& s, std::size_t k) const;
+    bool letter_on_pen_background(const Cell& c) const;
     static constexpr std::size_t kWaitAbove = 4;
+    static constexpr std::size_t kSwapGain = 2;
     void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;
