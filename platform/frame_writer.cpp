@@ -119,6 +119,8 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
     caps.cub = capability_gives("cub", "\x1b[5D", 5);
     caps.cha = capability_gives("hpa", "\x1b[6G", 5);
     caps.crlf = capability_is("cr", "\r") && (capability_is("cud1", "\n") || capability_is("ind", "\n"));
+    caps.lf = caps.crlf;
+    caps.bs = capability_is("cub1", "\b");
     caps.erase = capability_gives("ech", "\x1b[5X", 5) && tigetflag("bce") > 0;
     return caps;
 }
@@ -290,6 +292,7 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
         if (col == 0 && caps_.crlf) consider("\r");
         if (col_known_ && col > col_ && caps_.cuf) consider(csi_count(col - col_, 'C'));
         if (col_known_ && col < col_ && caps_.cub) consider(csi_count(col_ - col, 'D'));
+        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(std::string(col_ - col, '\b'));
         // Writing the unchanged cells between again, when that is shorter still.
         if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
             bool through = true;
@@ -312,6 +315,13 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
         if (col == 0) consider("\r\n");
         else if (caps_.cuf) consider("\r\n" + csi_count(col, 'C'));
+        // Straight down, and a little sideways: a window's side or shadow.
+        if (caps_.lf && col_known_) {
+            if (col == col_) consider("\n");
+            else if (col < col_ && col_ - col <= 2 && caps_.bs) consider("\n" + std::string(col_ - col, '\b'));
+            else if (col < col_ && caps_.cub) consider("\n" + csi_count(col_ - col, 'D'));
+            else if (col > col_ && caps_.cuf) consider("\n" + csi_count(col - col_, 'C'));
+        }
     }
     out += best;
     row_ = row;

@@ -138,6 +138,9 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     set_up_glyphs();
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
+            termios mode{};
+            if (::tcgetattr(fileno(out_), &mode) == 0 && (mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR))
+                caps->lf = false;
             writer_.emplace(*caps, glyphs_);
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";

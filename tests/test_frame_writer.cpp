@@ -141,8 +141,10 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 3, 'L'); }, "\rJelL"},
         {"a long gap moved over",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 10, 'D'); }, "\rJ\x1b[9CD"},
-        {"on the next row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
-         "\rJ\r\n\x1b[Cx"},
+        {"straight down a row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
+         "\rJ\nx"},
+        {"down a row and back two", [](Screen& s, decltype(at)& a) { a(s, 2, 2, 'J'); a(s, 3, 1, 'x'); },
+         "\x1b[3GJ\n\b\bx"},
         {"both colours and back",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x4F); a(s, 2, 1, 'E'); },
          "\r\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
@@ -181,8 +183,8 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
     // The text drawn last, the cursor rests on row 2 behind it.
     Screen plain;
     plain.cells.fill(Cell{' ', 0x17});
-    for (const Case& c : cases) {
-        FrameWriter w(xterm_caps(ColourDepth::Full256), plat::glyph_table(true));
+    auto sent = [&](const FrameCaps& caps, const Case& c) {
+        FrameWriter w(caps, plat::glyph_table(true));
         std::string first;
         w.frame(plain, first);
         w.frame(base, first);
@@ -190,8 +192,13 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
         c.change(next, at);
         std::string out;
         w.frame(next, out);
-        EXPECT_EQ(out, c.want) << c.what;
-    }
+        return out;
+    };
+    for (const Case& c : cases) EXPECT_EQ(sent(xterm_caps(ColourDepth::Full256), c), c.want) << c.what;
+    // A tty that adds a carriage return to a line feed: down a row by CR LF.
+    FrameCaps adds_cr = xterm_caps(ColourDepth::Full256);
+    adds_cr.lf = false;
+    EXPECT_EQ(sent(adds_cr, cases[6]), "\rJ\r\n\x1b[Cx") << cases[6].what;
 }
 
 TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {
