@@ -34,13 +34,39 @@ void add_param(Text& p, std::string_view part) {
     p += part;
 }
 
-// CSI n <final>, the count left out when it is the default 1.
-std::string csi_count(int n, char final) {
-    std::string s = "\x1b[";
-    if (n != 1) add_number(s, n);
-    s += final;
-    return s;
-}
+// A cursor move, built without allocating: a frame weighs several for each run.
+struct Move {
+    char text[24];
+    std::size_t used = 0;
+    Move() = default;
+    explicit Move(std::string_view s) { *this += s; }
+    void operator+=(char c) { text[used++] = c; }
+    void operator+=(std::string_view s) {
+        s.copy(text + used, s.size());
+        used += s.size();
+    }
+    void number(int n) {
+        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
+    }
+    std::size_t size() const { return used; }
+    Move operator+(const Move& m) const {
+        Move sum = *this;
+        sum += std::string_view(m.text, m.used);
+        return sum;
+    }
+    // CSI n <final>, the count left out when it is the default 1.
+    static Move csi(int n, char final) {
+        Move m("\x1b[");
+        if (n != 1) m.number(n);
+        m += final;
+        return m;
+    }
+    static Move back(int n) {  // BS n times
+        Move m;
+        while (n-- > 0) m += '\b';
+        return m;
+    }
+};
 
 bool same_pen(const CellStyle& a, const CellStyle& b) {
     return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
@@ -277,22 +303,23 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
 
 void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     if (row_known_ && col_known_ && row_ == row && col_ == col) return;
-    std::string best = "\x1b[";
-    if (row > 0 || col > 0) add_number(best, row + 1);
+    Move best;
+    best += "\x1b[";
+    if (row > 0 || col > 0) best.number(row + 1);
     if (col > 0) {
         best += ';';
-        add_number(best, col + 1);
+        best.number(col + 1);
     }
     best += 'H';
-    auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
+    auto consider = [&best](const Move& candidate) {
+        if (candidate.size() < best.size()) best = candidate;
     };
     if (row_known_ && row_ == row) {
-        if (caps_.cha) consider(col == 0 ? "\x1b[G" : csi_count(col + 1, 'G'));
-        if (col == 0 && caps_.crlf) consider("\r");
-        if (col_known_ && col > col_ && caps_.cuf) consider(csi_count(col - col_, 'C'));
-        if (col_known_ && col < col_ && caps_.cub) consider(csi_count(col_ - col, 'D'));
-        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(std::string(col_ - col, '\b'));
+        if (caps_.cha) consider(col == 0 ? Move("\x1b[G") : Move::csi(col + 1, 'G'));
+        if (col == 0 && caps_.crlf) consider(Move("\r"));
+        if (col_known_ && col > col_ && caps_.cuf) consider(Move::csi(col - col_, 'C'));
+        if (col_known_ && col < col_ && caps_.cub) consider(Move::csi(col_ - col, 'D'));
+        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(Move::back(col_ - col));
         // Writing the unchanged cells between again, when that is shorter still.
         if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
             bool through = true;
@@ -313,17 +340,17 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
             }
         }
     } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
-        if (col == 0) consider("\r\n");
-        else if (caps_.cuf) consider("\r\n" + csi_count(col, 'C'));
+        if (col == 0) consider(Move("\r\n"));
+        else if (caps_.cuf) consider(Move("\r\n") + Move::csi(col, 'C'));
         // Straight down, and a little sideways: a window's side or shadow.
         if (caps_.lf && col_known_) {
-            if (col == col_) consider("\n");
-            else if (col < col_ && col_ - col <= 2 && caps_.bs) consider("\n" + std::string(col_ - col, '\b'));
-            else if (col < col_ && caps_.cub) consider("\n" + csi_count(col_ - col, 'D'));
-            else if (col > col_ && caps_.cuf) consider("\n" + csi_count(col - col_, 'C'));
+            if (col == col_) consider(Move("\n"));
+            else if (col < col_ && col_ - col <= 2 && caps_.bs) consider(Move("\n") + Move::back(col_ - col));
+            else if (col < col_ && caps_.cub) consider(Move("\n") + Move::csi(col_ - col, 'D'));
+            else if (col > col_ && caps_.cuf) consider(Move("\n") + Move::csi(col - col_, 'C'));
         }
     }
-    out += best;
+    out.append(best.text, best.used);
     row_ = row;
     col_ = col;
     row_known_ = col_known_ = true;
@@ -421,7 +448,8 @@ CellStyle FrameWriter::erase_pen(short bg) const {
 // erased cells with it); the cursor stays where it is.
 void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
     set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
-    out += csi_count(n, 'X');
+    Move ech = Move::csi(n, 'X');
+    out.append(ech.text, ech.used);
     for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
     run_row_ = -1;
 }
@@ -509,8 +537,10 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         // Whether a cell waits depends on its attribute (and blankness) and the pen.
         std::array<std::int8_t, 512> waits;
         waits.fill(-1);
-        unsigned pen_then = pen_changes_ - 1;
-        std::size_t last_letter = 0;  // the last letter of the pass the pen draws as it is
+        unsigned pen_then = pen_changes_;
+        // The last letter of the pass the pen draws as it is, found when first asked.
+        constexpr std::size_t kUnasked = static_cast<std::size_t>(-1);
+        std::size_t last_letter = kUnasked;
         for (std::size_t k = 0; k < todo_.size(); ++k) {
             int i = todo_[k].cell;
             const Cell& cell = s.cells[i];
@@ -519,13 +549,17 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 if (pen_changes_ != pen_then) {
                     waits.fill(-1);
                     pen_then = pen_changes_;
-                    last_letter = last_letter_fitting(s, k);
+                    last_letter = kUnasked;
                 }
                 std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
                 if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
                 // A letter on the pen's background needs no colour change back when no
                 // letter of the pen's own colours follows: blanks only need the background.
-                bool wait = w && !(k > last_letter && letter_on_pen_background(cell));
+                bool wait = w;
+                if (wait && letter_on_pen_background(cell)) {
+                    if (last_letter == kUnasked) last_letter = last_letter_fitting(s, k);
+                    wait = k <= last_letter;
+                }
                 if (wait || joins_waiting(s, i)) {
                     todo_[waiting++] = todo_[k];
                     continue;
