@@ -395,7 +395,9 @@ void read_row(RowReader& r, int& year, std::set<int>& seen, ImportData& data) {
         if (d.activity == 0) r.fail("activity \"" + a + "\" is none of Comatose, Slacker, Active, In Training, Super Star");
     }
     std::string note;
-    if (!utf8_to_cp437(r.raw("note"), note)) r.fail("note holds a character FitLedger cannot show");
+    if (r.raw("note").find_first_of("\r\n") != std::string::npos)
+        r.fail("note holds a line break; a note is one line");
+    else if (!utf8_to_cp437(r.raw("note"), note)) r.fail("note holds a character FitLedger cannot show");
     else if (note.size() > NOTE_LEN) r.fail("note is longer than 39 characters");
     else chart::set_text(d.note, note);
     for (int i = 0; i < chart::STRATEGY_COUNT; ++i) {
@@ -505,7 +507,7 @@ bool split_records(std::string_view text, std::vector<Record>& records, std::str
             ++line;
             end_of_record = true;
         }
-        bool blank = rec.fields.size() == 1 && rec.fields[0].empty();
+        bool blank = rec.fields.size() == 1 && trim(rec.fields[0]).empty();
         if (!blank) records.push_back(std::move(rec));
     }
     return true;

@@ -90,8 +90,16 @@ bool refresh_chart_items() {
     bool has_values = false;
     for (int d = 1; d <= chart::MAX_DAY && !has_values; ++d)
         has_values = chart::current.days[static_cast<std::size_t>(d)] != nullptr;
-    for (const ValueItem& v : kValueItems)
-        chart_table.items[static_cast<std::size_t>(v.index)].text = has_values ? v.with_values : v.without;
+    // A text that changes must be drawn again: the manager may have made another
+    // chart current and cleared the flag on its own way out.
+    for (const ValueItem& v : kValueItems) {
+        auto& text = chart_table.items[static_cast<std::size_t>(v.index)].text;
+        const auto& want = has_values ? v.with_values : v.without;
+        if (text != want) {
+            text = want;
+            menus_changed = true;
+        }
+    }
     return has_values;
 }
 
@@ -134,7 +142,10 @@ void chart_menu() {
             case 6: goals::goals_menu(); break;
             case 7:
                 chart::manager_menu();
+                // The manager may have made another chart current: the items
+                // are drawn again for it when the menu comes back.
                 refresh_chart_items();
+                menus_changed = true;
                 break;
             case 8: chart_options(); break;
             case 9: run_user_guide(); break;

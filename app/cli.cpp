@@ -1,7 +1,9 @@
 // The table of sub-commands, their manual pages and the dispatch.
 #include "app/cli.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "graph/plot_cli.h"
@@ -46,20 +48,22 @@ const SubCommand COMMANDS[] = {
      "       CHART is a chart file (a path, such as CHARTS/FITLEDGR.000), or the\n"
      "       number of a chart as the chart lists show it (1 to 20) in the Data\n"
      "       Directory named by fitledgr.sys in the current directory. Without\n"
-     "       CHART, the Current Chart of those settings.\n"
+     "       CHART, the Current Chart of those settings. A chart file whose name is\n"
+     "       all digits is given as ./NAME.\n"
      "\n"
      "       A chart with password protection asks for its password on the terminal.\n"
      "\n"
      "OPTIONS\n"
-     "       -o FILE   write to FILE (created readable by you only) instead of\n"
-     "                 standard output\n"
+     "       -o FILE, --output FILE\n"
+     "                 write to FILE (created readable by you only) instead of\n"
+     "                 standard output; -o - is standard output too\n"
      "\n"},
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",
      "fitledger import FILE.csv [--title T] [--year Y]",
      "DESCRIPTION\n"
      "       Reads FILE.csv, in the form export writes, into a new chart of the Data\n"
-     "       Directory named by fitledgr.sys in the current directory, and makes it the\n"
-     "       Current Chart, as the chart manager's Create New Chart does. A Data\n"
+     "       Directory named by fitledgr.sys in the current directory, and makes it\n"
+     "       the Current Chart, as the chart manager's Create New Chart does. A Data\n"
      "       Directory holds at most 20 charts. While FitLedger has a chart of that\n"
      "       directory open, import writes nothing and ends with code 2.\n"
      "\n"
@@ -148,19 +152,32 @@ int help_command(const std::vector<std::string>& args) {
         return EXIT_DONE;
     }
     const SubCommand* c = find_command(args[0]);
-    if (!c || args.size() > 1) {
+    if (!c) {
         std::fprintf(stderr, "fitledger help: no command '%s'; see fitledger --help\n",
                      args[0].c_str());
+        return EXIT_USAGE;
+    }
+    if (args.size() > 1) {
+        std::fprintf(stderr, "fitledger help: one command at a time; see fitledger --help\n");
         return EXIT_USAGE;
     }
     print_command_manual(*c);
     return EXIT_DONE;
 }
-}  // namespace
 
-std::span<const SubCommand> sub_commands() { return COMMANDS; }
+// Output that never reached standard output (a full disk, say) is a
+// file problem, even when the command itself went well.
+int finish_output(int code) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    const int why = errno;
+    std::clearerr(stdout);
+    std::fprintf(stderr, "fitledger: cannot write to standard output%s%s%s\n", why ? " (" : "",
+                 why ? std::strerror(why) : "", why ? ")" : "");
+    return code == EXIT_DONE ? EXIT_FILE : code;
+}
 
-int run_command_line(const std::vector<std::string>& args) {
+int dispatch(const std::vector<std::string>& args) {
     if (args.empty()) return help_command({});
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") return help_command({});
@@ -180,8 +197,11 @@ int run_command_line(const std::vector<std::string>& args) {
             print_command_manual(*c);
             return EXIT_DONE;
         }
-    int code = c->run(rest);
-    std::fflush(stdout);
-    return code;
+    return c->run(rest);
 }
+}  // namespace
+
+std::span<const SubCommand> sub_commands() { return COMMANDS; }
+
+int run_command_line(const std::vector<std::string>& args) { return finish_output(dispatch(args)); }
 }  // namespace app

@@ -59,10 +59,26 @@ struct ExportArgs {
     std::optional<std::string> chart, output;
 };
 
-bool parse_export(const std::vector<std::string>& args, ExportArgs& out) {
+// "--name=value" as two words, as plot takes them too.
+std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) {
+        std::size_t eq = a.find('=');
+        if (a.starts_with("--") && eq != std::string::npos) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+bool parse_export(const std::vector<std::string>& words, ExportArgs& out) {
+    const std::vector<std::string> args = split_long_options(words);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "-o") {
+        if (a == "-o" || a == "--output") {
             if (i + 1 >= args.size() || out.output) return false;
             out.output = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
@@ -88,7 +104,8 @@ struct ImportArgs {
     int year = 0;
 };
 
-int parse_import(const std::vector<std::string>& args, ImportArgs& out) {
+int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
+    const std::vector<std::string> args = split_long_options(words);
     auto bad = [](const std::string& what) {
         error("import", what + "; see fitledger import --help");
         return EXIT_USAGE;
@@ -233,9 +250,11 @@ int export_command(const std::vector<std::string>& args) {
     for (const chart::DayEntry& d : chart_file.records)
         days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
     std::string text = csv::write_chart(chart_file.header, days);
-    if (!a.output) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        return std::fflush(stdout) == 0 ? EXIT_DONE : EXIT_FILE;
+    if (!a.output || *a.output == "-") {
+        if (plat::write_standard_output(std::vector<std::uint8_t>(text.begin(), text.end())))
+            return EXIT_DONE;
+        error("export", "cannot write to standard output (" + why() + ")");
+        return EXIT_FILE;
     }
     return write_output("export", *a.output, text) ? EXIT_DONE : EXIT_FILE;
 }

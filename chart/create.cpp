@@ -6,6 +6,7 @@
 #include "app/shell.h"
 #include "chart/files.h"
 #include "chart/model.h"
+#include "daily/calendar.h"
 
 namespace chart {
 
@@ -25,6 +26,9 @@ bool create_chart(std::string_view title, int year) {
     app::show_chart_title_direct();
 
     setup_new_chart(title, year);
+    // The date shown belongs to the old chart's year: its day number would name
+    // another date (or no date) in the new one.
+    daily::choose_opening_day();
     current.file_name = chart_file_name(n);
     settings.current_chart = static_cast<std::int16_t>(n);
 

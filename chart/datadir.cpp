@@ -22,8 +22,7 @@
 
 namespace chart {
 namespace {
-// The first-run window's text, at column 5. The example is a path of this
-// system: a drive letter here would name a directory "A:\" below the current one.
+// The text of the path windows, at column 5.
 struct Line {
     int row;
     const char* text;
@@ -44,7 +43,7 @@ constexpr Line kInitText[] = {
     {3, "Directories with twenty Personal Charts per"},
     {4, "Directory.  If you need to maintain portability,"},
     {5, "store your charts on a floppy by entering a path"},
-    {6, "like \"/media/floppy\"."},
+    {6, "like \"A:\\\"."},
     {8, "Enter full legal DOS pathname or accept default:"},
 };
 

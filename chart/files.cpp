@@ -199,6 +199,12 @@ void save_new_chart() {
 }
 
 bool save_if_changed() {
+    // A chart without a file (the directory's only chart, deleted while held) has
+    // nowhere to go: a save would leave an unlisted file for the next chart to replace.
+    if (current.chart_changed && current.file_name.empty()) {
+        current.chart_changed = false;
+        discard_recovery();
+    }
     if (current.chart_changed) save_chart(true);
     return !current.chart_changed;
 }

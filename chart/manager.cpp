@@ -110,7 +110,11 @@ void move_kept_changes(int from, int to) {
 bool close_gap(int n) {
     const int last = directory.last_index;
     for (int i = n; i < last; ++i) {
-        if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
+        // A chart file gone missing is not reported: its place is left without
+        // a file (the one there is the doomed chart or already copied down).
+        if (!plat::file_exists(chart_file_name(i + 1))) {
+            if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
+        } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
             app::show_message(true, app::MSG_WRITE_FAILED);
             return false;
         }
@@ -152,8 +156,9 @@ void remove_chart(int n) {
         settings.current_chart = NO_CHART;
         write_settings();
         // The chart held stays until the chart menu is left; it is deleted, so
-        // there is nothing of it left to offer for saving.
+        // there is nothing of it left to offer for saving, now or after more edits.
         current.chart_changed = false;
+        current.file_name.clear();
     }
     plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
     if (plat::file_exists(kept_changes(last))) plat::remove_file(kept_changes(last));
@@ -255,11 +260,10 @@ void create_chart_dialog() {
         app::show_message(true, app::MSG_CANT_CREATE);
         return;
     }
-    // Refused with the free-space message rather than in silence.
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) {
-        app::show_message(true, app::MSG_NEED_SPACE);
-        return;
-    }
+    // Too little room is refused without a word (message 7 speaks of the far
+    // larger need of a Data Directory); only a free space that cannot be told
+    // shows its message.
+    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
     plat::WindowHandle w = app::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);

@@ -24,9 +24,9 @@ const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
 const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
 const char* const PLOT_DETAILS =
     "DESCRIPTION\n"
-    "       Draws one of the graphs of the views menu exactly as FitLedger shows it on\n"
-    "       the screen, and saves it as a PNG picture of 640 x 350 pixels (or K times\n"
-    "       as wide and as high).\n"
+    "       Draws one of the graphs of the views menu exactly as FitLedger shows it\n"
+    "       on the screen, and saves it as a PNG picture of 640 x 350 pixels (or K\n"
+    "       times as wide and as high).\n"
     "\n"
     "       VIEW is one of:\n"
     "         detailed      the 35 detailed days: strategies, activity, exercise and\n"
@@ -46,7 +46,8 @@ const char* const PLOT_DETAILS =
     "\n"
     "OPTIONS\n"
     "       -o FILE, --output FILE\n"
-    "                 the picture to write (created readable by you only); required\n"
+    "                 the picture to write (created readable by you only), or -\n"
+    "                 for standard output; required\n"
     "       --first-day N\n"
     "                 detailed only: the day of the year (1 to 331) of the first\n"
     "                 column; default 35 days before the day the daily entry screen\n"
@@ -163,6 +164,9 @@ void read_settings_if_any() {
 }
 
 std::optional<Failure> run(const Options& o) {
+    const bool to_standard_output = o.output == "-";
+    if (to_standard_output && plat::standard_output_is_terminal())
+        return bad("standard output is a terminal; redirect it, or give -o FILE.png");
     app::LocateResult where = app::locate_chart(o.chart);
     if (where.code != app::EXIT_DONE) return Failure{where.code, where.error};
     if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();
@@ -177,6 +181,12 @@ std::optional<Failure> run(const Options& o) {
     gfx::restore_mode();
     std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
     if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
+    if (to_standard_output) {
+        if (!plat::write_standard_output(*png))
+            return Failure{app::EXIT_FILE, std::string("cannot write the picture to standard output (") +
+                                               std::strerror(plat::last_error()) + ")"};
+        return std::nullopt;
+    }
     if (!plat::write_file_atomic(o.output, *png))
         return Failure{app::EXIT_FILE,
                        "cannot write " + o.output + " (" + std::strerror(plat::last_error()) + ")"};

@@ -152,7 +152,7 @@ void run_guide(const Book& book) {
     int chosen = 0;
     for (;;) {
         show_heading(areas, "Contents");
-        app::show_status("Choose a page with the arrows and RETURN.  ESC leaves the guide.");
+        app::show_status("Choose a page with the arrows and RETURN; ESC leaves the guide.");
         plat::WindowHandle frame =
             open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W, CONTENTS_H,
                         colours.bar, colours.bright_bar);

@@ -287,6 +287,20 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     // An injected failure writes half the bytes, as a disk filling up would.
     std::size_t size = injected ? bytes.size() / 2 : bytes.size();
 
+    // A pipe or a device (/dev/stdout read by a pipe, /dev/null) is
+    // written straight: a file renamed over it would take its place.
+    struct stat node{};
+    if (::stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode) && !S_ISDIR(node.st_mode)) {
+        int fd = open_for(FileCall::OpenInPlace, path, O_WRONLY);
+        bool ok = fd >= 0 && write_out(fd, bytes, size) && !injected;
+        int e = injected ? ENOSPC : errno;
+        if (fd >= 0 && !close_file(fd) && ok) {
+            ok = false;
+            e = errno;
+        }
+        if (!ok) g_errno = e;
+        return ok;
+    }
     const std::string target = link_target(path);
     const std::string tmp = target + ".tmp" + std::to_string(::getpid());
     int fd = open_for(FileCall::CreateTemp, tmp, O_WRONLY | O_CREAT | O_EXCL, 0600);
@@ -328,6 +342,15 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     sync_directory(parent_of(target));
     return true;
 }
+
+bool write_standard_output(const std::vector<std::uint8_t>& bytes) {
+    std::fflush(stdout);
+    bool ok = write_all(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (!ok) g_errno = errno;
+    return ok;
+}
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void remove_stale_temp_files(const std::string& dir, const std::string& prefix) {
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());

@@ -37,10 +37,16 @@ void use_real_free_bytes();
 // intact on failure. A symbolic link is written through (its target replaced in
 // the target's directory). A directory that refuses new files gets the bytes
 // written into the existing file in place, cut to length only once they are all
-// in, and flushed. False whenever any step failed.
+// in, and flushed. A pipe or device is written straight. False whenever any
+// step failed.
 // A new file is private to the user; a replaced one keeps its permissions.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
+// The bytes to standard output, flushed; false (last_error() set) when they could
+// not all be written. standard_output_is_terminal() tells whether a person
+// watches it (binary data is then not sent).
+bool write_standard_output(const std::vector<std::uint8_t>& bytes);
+bool standard_output_is_terminal();
 // Removes the temporary files of write_file_atomic in `dir` whose names start with
 // `prefix` and whose process no longer runs (left by a killed save).
 void remove_stale_temp_files(const std::string& dir, const std::string& prefix);

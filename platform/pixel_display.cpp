@@ -66,6 +66,9 @@ class FdTty : public Tty {
         return w > 0 && h > 0;
     }
 
+    int lines() override { return ::LINES; }
+    int columns() override { return ::COLS; }
+
   private:
     std::FILE* out_;
     int in_fd_;
@@ -100,13 +103,26 @@ DisplayKind TerminalDisplay::probe() {
 }
 
 void TerminalDisplay::show(const Framebuffer& fb) {
+    const int lines = tty_.lines(), columns = tty_.columns();
+    const bool fresh = !showing_ || lines != shown_lines_ || columns != shown_columns_;
     showing_ = true;
+    shown_lines_ = lines;
+    shown_columns_ = columns;
     switch (kind_) {
         case DisplayKind::Kitty: tty_.write(kitty_frame(fb, kImageId)); break;
         case DisplayKind::Sixel: {
-            int w = 0, h = 0;
-            sixel_size(found_, ::LINES, w, h);
-            tty_.write(sixel_frame(fb, w, h));
+            int w = 0, h = 0, rows = TEXT_ROWS;
+            sixel_size(found_, lines, w, h, rows);
+            std::string frame;
+            // A picture smaller than the cells it stands for would leave the text
+            // screen showing around it: the terminal is wiped first (the cursor
+            // and its colours kept), once per picture and after a resize.
+            const bool covers = found_.cell_w > 0 && found_.cell_h > 0 && w >= found_.cell_w * TEXT_COLS &&
+                                h >= found_.cell_h * rows;
+            if (fresh && !covers) frame += "" "7[0m[2J" "8";
+            frame += sixel_frame(fb, w, h, rows);
+            if (rows < TEXT_ROWS) frame += braille_frame(fb, depth_, utf8_, rows);
+            tty_.write(frame);
             break;
         }
         default: tty_.write(braille_frame(fb, depth_, utf8_)); break;

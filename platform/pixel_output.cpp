@@ -264,7 +264,9 @@ std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
             append_int(out, static_cast<int>(image_id));
             out += last ? ",m=0;" : ",m=1;";
         } else {
-            out += last ? "\x1b_Gm=0;" : "\x1b_Gm=1;";
+            // q=2 again: some terminals take it from each chunk, and a reply
+            // would arrive as typed keys.
+            out += last ? "\x1b_Gm=0,q=2;" : "\x1b_Gm=1,q=2;";
         }
         const auto* p = reinterpret_cast<const std::uint8_t*>(data.data() + i);
         for (std::size_t k = 0; k < len; k += 3) {
@@ -292,9 +294,10 @@ std::string kitty_delete(unsigned image_id) {
 
 // ---------------------------------------------------------------- sixel
 
-void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height) {
+void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height, int& rows) {
     width = WIDTH;
     height = HEIGHT;
+    rows = TEXT_ROWS;
     if (t.cell_w > 0 && t.cell_h > 0 && t.cell_w <= 64 && t.cell_h <= 128) {
         width = t.cell_w * TEXT_COLS;
         height = t.cell_h * TEXT_ROWS;
@@ -303,13 +306,17 @@ void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& h
         width = std::min(width, t.sixel_max_w);
         height = std::min(height, t.sixel_max_h);
     }
-    if (t.cell_h > 0 && terminal_rows > 1 && height > (terminal_rows - 1) * t.cell_h)
-        height = (terminal_rows - 1) * t.cell_h;
+    if (t.cell_h > 0 && terminal_rows > 1 && height > (terminal_rows - 1) * t.cell_h) {
+        // Each text row keeps to its terminal line; the last goes out as cells.
+        rows = std::min(terminal_rows - 1, TEXT_ROWS);
+        height = rows * t.cell_h;
+    }
 }
 
-std::string sixel_frame(const Framebuffer& fb, int width, int height) {
+std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows) {
     width = std::clamp(width, 1, 4 * WIDTH);
     height = std::clamp(height, 1, 4 * HEIGHT);
+    const int source_height = std::clamp(rows, 1, TEXT_ROWS) * CELL_H;
     std::vector<int> src_x(static_cast<std::size_t>(width));
     for (int x = 0; x < width; ++x) src_x[static_cast<std::size_t>(x)] = x * WIDTH / width;
 
@@ -347,7 +354,7 @@ std::string sixel_frame(const Framebuffer& fb, int width, int height) {
         std::fill(bits.begin(), bits.end(), 0);
         bool present[16] = {};
         for (int r = 0; r < 6 && band * 6 + r < height; ++r) {
-            const int sy = (band * 6 + r) * HEIGHT / height;
+            const int sy = (band * 6 + r) * source_height / height;
             const std::uint8_t* row = &fb.pixels[static_cast<std::size_t>(sy * WIDTH)];
             const std::uint8_t bit = static_cast<std::uint8_t>(1 << r);
             for (int x = 0; x < width; ++x) {
@@ -458,13 +465,13 @@ std::string sgr_of(std::uint8_t colour, plat::ColourDepth depth) {
 }
 }  // namespace
 
-std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8) {
+std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8, int first_row) {
     const std::vector<BrailleCell> cells = braille_cells(fb);
     std::string out;
     out.reserve(TEXT_ROWS * TEXT_COLS * 4);
     out += kHome;
     int current = -1;
-    for (int row = 0; row < TEXT_ROWS; ++row) {
+    for (int row = std::max(first_row, 0); row < TEXT_ROWS; ++row) {
         out += "\x1b[";
         append_int(out, row + 1);
         out += ";1H";

@@ -41,14 +41,18 @@ std::string zlib_rgb(const Framebuffer& fb);
 // Removes the picture and its data.
 std::string kitty_delete(unsigned image_id);
 
-// One sixel picture of width x height pixels (the framebuffer scaled to it,
-// nearest pixel), at the top left, the cursor kept where it was.
-std::string sixel_frame(const Framebuffer& fb, int width, int height);
-// The picture size for a terminal: 80 x 25 cells when its cell size is known
+// One sixel picture of width x height pixels: the top `rows` text rows of the
+// framebuffer scaled to it (nearest pixel), at the top left, the cursor kept
+// where it was.
+std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows = TEXT_ROWS);
+// The picture for a terminal: its size, and how many text rows of the
+// framebuffer it shows. 80 x 25 cells when the terminal's cell size is known
 // (from its reply or its window size; kept within the largest sixel it
 // reported), else 640 x 350. A picture that would reach the terminal's last line
-// (`terminal_rows`, 0 when unknown) keeps off it: a sixel there scrolls the screen.
-void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height);
+// (`terminal_rows`, 0 when unknown) keeps off it, as a sixel there scrolls the
+// screen: it then shows the text rows above that line at their own scale, and
+// the rows left go out as cells (braille_frame from the first row not shown).
+void sixel_size(const TerminalGraphics& t, int terminal_rows, int& width, int& height, int& rows);
 
 // Braille cells: one character per 8 x 14 cell, its dots the 2 x 4 parts that
 // hold any colour but 0, in the cell's most common colour; cells written as text
@@ -59,8 +63,9 @@ struct BrailleCell {
     bool operator==(const BrailleCell&) const = default;
 };
 std::vector<BrailleCell> braille_cells(const Framebuffer& fb);
-// The cells as terminal output, row by row, with colours in the given depth.
-std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8);
+// The cells as terminal output, row by row from text row `first_row` + 1, with
+// colours in the given depth.
+std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8, int first_row = 0);
 
 // --------------------------------------------------------------- the display
 // What the display needs of the terminal: raw bytes out, the replies to a query
@@ -78,6 +83,9 @@ struct Tty {
         (void)h;
         return false;
     }
+    // The terminal's size in cells now, 0 when unknown.
+    virtual int lines() { return 0; }
+    virtual int columns() { return 0; }
 };
 
 // How long the query waits for the terminal's answer.
@@ -98,6 +106,7 @@ class TerminalDisplay : public Display {
     plat::ColourDepth depth_;
     bool utf8_;
     bool probed_ = false, showing_ = false;
+    int shown_lines_ = 0, shown_columns_ = 0;  // the terminal's size at the last frame
     DisplayKind kind_ = DisplayKind::Braille;
     TerminalGraphics found_{};
 };

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "daily/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -36,6 +38,7 @@ namespace {
 struct ChartSpec {
     std::string title, password;
     int protect = 0;
+    int records = 0;  // days 1 on, each with a weight
 };
 
 class Manager : public ProgramTest {
@@ -63,6 +66,12 @@ class Manager : public ProgramTest {
             chart::create_chart(s.title, 1992);
             chart::set_text(chart::current.header.password, s.password);
             chart::current.header.password_on = static_cast<std::uint8_t>(s.protect);
+            for (int d = 1; d <= s.records; ++d) {
+                auto& slot = chart::current.days[static_cast<std::size_t>(d)];
+                slot = std::make_unique<chart::DayEntry>();
+                slot->day = static_cast<std::int16_t>(d);
+                slot->weight_lb = 150;
+            }
             chart::save_chart(false);
         }
         chart::settings.current_chart = static_cast<std::int16_t>(current_no);
@@ -134,6 +143,37 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     EXPECT_FALSE(plat::file_exists(chart_file(3)));
 }
 
+TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
+    // The leap chart's 19 December is its day 354; in 1995 that day is 20 December.
+    make_charts({{"Leap"}}, 0);
+    open_manager();
+    keys({"2", key::RET, "Common", key::RET, "1995", key::RET, key::RET, key::ESC, "1", key::RET,
+          Step::check([] {
+              EXPECT_EQ(plat::screen_text(2, 35, 25), "Tuesday December 19, 1995") << plat::screen_dump();
+          }),
+          "1", key::RET, "180", key::RET, key::ESC, Step::check([] {
+              EXPECT_EQ(daily::cal.current_day, 353);
+              ASSERT_TRUE(chart::current.days[353]) << "the weight went to another day";
+              EXPECT_EQ(chart::current.days[353]->weight_lb, 180);
+              EXPECT_EQ(chart::current.days[353]->mday, 19);
+              EXPECT_FALSE(chart::current.days[354]);
+          })});
+    run_until_script_ends();
+}
+
+TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
+    make_charts({{"First"}}, 0);
+    open_manager();
+    keys({"2", key::RET, key::RET, key::RET, key::RET, Step::check([this] {
+              EXPECT_EQ(title_line(), padded("")) << plat::screen_dump();
+          }),
+          key::ESC, key::ESC, "P", key::RET, " ", Step::check([this] {
+              EXPECT_EQ(title_line(), padded("*** CHART WITH NO NAME ***")) << plat::screen_dump();
+          })});
+    run_until_script_ends();
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"First", ""}));
+}
+
 TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
     for (int count : {19, 20}) {
         std::vector<ChartSpec> specs;
@@ -155,12 +195,28 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
         plat::set_free_bytes(free);
         open_manager();
         keys({"2", key::RET, Step::check([free] {
-                  EXPECT_EQ(screen_has("FitLedger needs 46,000 bytes of free disk space"), free == 4500)
-                      << plat::screen_dump();
+                  // Refused at once: no dialog, no box, the manager menu waits.
+                  EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
+                  EXPECT_FALSE(screen_has("CAUTION"));
                   EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
+                  if (free == 4500) EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
               })});
         run_until_script_ends();
+        EXPECT_FALSE(plat::file_exists(chart_file(1)));
     }
+    // A free space that cannot be told shows message 6, and nothing is made.
+    make_charts({{"First"}}, 0);
+    plat::set_free_bytes(std::nullopt);
+    open_manager();
+    keys({"2", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Can't determine size of free disk space.")) << plat::screen_dump();
+          }),
+          " ", Step::check([] {
+              EXPECT_FALSE(screen_has("CAUTION")) << "one box only\n" << plat::screen_dump();
+              EXPECT_FALSE(screen_has(" Create Personal Chart "));
+          })});
+    run_until_script_ends();
+    EXPECT_FALSE(plat::file_exists(chart_file(1)));
 }
 
 TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
@@ -261,6 +317,28 @@ TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
     run_until_script_ends();
 }
 
+// The chart menu under the manager shows what the chart made current holds,
+// whichever way it became current.
+TEST_F(Manager, TheChartMenuFollowsTheChartMadeCurrent) {
+    struct Case {
+        std::vector<plat::Step> steps;
+        const char* row7;
+    } cases[] = {
+        {{"3", key::RET, key::DOWN, key::RET, key::ESC}, "  No Values To Graph! "},  // selected
+        {{"2", key::RET, "New", key::RET, "1992", key::RET, key::RET, key::ESC}, "  No Values To Graph! "},
+        {{key::ESC}, "3. Plot Current Chart "},
+    };
+    for (const Case& c : cases) {
+        make_charts({{"Full", "", 0, 3}, {"Empty"}}, 0);
+        open_manager();
+        for (const plat::Step& st : c.steps) headless().add(st);
+        keys({Step::check([c] {
+            EXPECT_EQ(plat::screen_text(7, 3, 22), c.row7) << plat::screen_dump();
+        })});
+        run_until_script_ends();
+    }
+}
+
 TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
     for (int n : {0, 1}) {
         make_charts({{"Alpha"}, {"Beta"}}, 0);
@@ -295,8 +373,12 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
         open_manager();
         keys({"5", key::RET});
         pick(c.doomed);
-        keys({Step::check([] {
+        keys({Step::check([c] {
                   EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?") << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(10, 29, 2), std::string(1, static_cast<char>('A' + c.doomed)) + " ");
+                  EXPECT_EQ(plat::screen_text(12, 29, 14), "Y. Yes, Remove");
+                  EXPECT_EQ(plat::screen_text(12, 51, 13), "N. No, Cancel");
+                  EXPECT_EQ(plat::screen_text(24, 0, 39), " Remove Personal Chart from Directory. ");
               }),
               "Y", key::RET});
         run_until_script_ends();
@@ -305,6 +387,28 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
         EXPECT_FALSE(plat::file_exists(chart_file(2)));
         EXPECT_EQ(disk_current(), c.current_after);
         EXPECT_EQ(chart::current.file_name, chart_file(c.current_after)) << "a later save writes its new number";
+    }
+}
+
+// A chart file gone missing is passed over in silence: the directory is
+// renumbered all the same, and no chart shows twice.
+TEST_F(Manager, DeletingPassesOverAMissingChartFile) {
+    for (int missing : {0, 2}) {
+        make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
+        std::filesystem::remove(chart_file(missing));
+        open_manager();
+        keys({"5", key::RET});
+        pick(0);
+        keys({"Y", key::RET, Step::check([] {
+            EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump();
+        })});
+        run_until_script_ends();
+        EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C", "D"})) << "missing " << missing;
+        EXPECT_EQ(chart::text_of(disk_header(0).title), "B");
+        EXPECT_EQ(chart::text_of(disk_header(2).title), "D");
+        EXPECT_EQ(plat::file_exists(chart_file(1)), missing != 2) << "C's file stays missing";
+        EXPECT_FALSE(plat::file_exists(chart_file(3)));
+        EXPECT_EQ(disk_current(), 2);
     }
 }
 
@@ -325,6 +429,12 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     pick(0);
     keys({"Y", key::RET, Step::check([this] {
               EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
+          }),
+          // A weight typed into the deleted chart still held: leaving has nowhere
+          // to save it, so nothing is offered and no unlisted chart file appears.
+          key::ESC, "1", key::RET, "1", key::RET, "150", key::RET, key::ESC, key::ESC, Step::check([] {
+              EXPECT_FALSE(screen_has("Save Changes?")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("- MAIN MENU -"));
           })});
     run_until_script_ends();
     EXPECT_EQ(disk_directory().last_index, -1);

@@ -56,6 +56,19 @@ TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
     run_until_script_ends();
 }
 
+TEST_F(ChartMenuFlow, AChartMadeCurrentInTheManagerShowsItsOwnItems) {
+    open_blank_chart();
+    keys({key::RET, "1", key::RET, "150", key::RET, key::ESC,
+          // A new empty chart from the manager, the changed one saved first.
+          "7", key::RET, "2", key::RET, "Empty", key::RET, key::RET, key::RET, "Y", key::RET, key::ESC,
+          Step::check([] {
+              EXPECT_EQ(plat::screen_text(0, 46, 5), "Empty") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "  No Values To Graph! ") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(row_of(7), 3, 22), "  No Values To Report!");
+          })});
+    run_until_script_ends();
+}
+
 TEST_F(ChartMenuFlow, TitleLineNamesNoChartUntilOneIsOpen) {
     // The first-run dialog stands open: the main menu's title text is wiped.
     keys({"x", "P", key::RET, Step::check([] {

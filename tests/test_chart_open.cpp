@@ -63,6 +63,7 @@ class OpenChart : public HeadlessTest {
             EXPECT_EQ(plat::screen_text(4, 15 + (59 - 33) / 2, 33), " Initialize Chart Data Directory ")
                 << dump();
             EXPECT_EQ(plat::screen_text(6, 21, 47), "Your Personal Charts will be stored in the Data");
+            EXPECT_EQ(plat::screen_text(11, 21, 11), "like \"A:\\\".");
             EXPECT_EQ(plat::screen_text(13, 21, 48), "Enter full legal DOS pathname or accept default:");
             EXPECT_EQ(plat::screen_text(15, 21, 47), (charts + std::string(47, '_')).substr(0, 47));
             EXPECT_EQ(plat::attr_at(6, 21), app::colours.alert);

@@ -3,8 +3,12 @@
 // codes of every way a command can fail.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "app/chart_csv.h"
 #include "app/cli.h"
@@ -197,6 +201,7 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"import", "-h"}, 0, "Every row is checked first", ""},
         {{"launch"}, 1, "", "unknown command 'launch'"},
         {{"help", "launch"}, 1, "", "no command 'launch'"},
+        {{"help", "export", "import"}, 1, "", "one command at a time"},
         {{"export", "1", "2"}, 1, "", "bad arguments"},
         {{"export", "-x"}, 1, "", "bad arguments"},
         {{"export", "-o"}, 1, "", "bad arguments"},
@@ -206,6 +211,17 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"import", "a.csv", "--colour"}, 1, "", "unknown option --colour"},
         {{"import", "a.csv", "--title", std::string(28, 't')}, 1, "", "at most 27 characters"},
     };
+    // Every manual fits an 80-column terminal.
+    std::vector<std::vector<std::string>> manuals = {{"--help"}};
+    for (const std::string& n : names) manuals.push_back({"help", n});
+    for (const std::vector<std::string>& args : manuals) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(app::run_command_line(args), 0);
+        std::istringstream text(testing::internal::GetCapturedStdout());
+        for (std::string line; std::getline(text, line);)
+            EXPECT_LE(line.size(), 80u) << args.back() << ": " << line;
+    }
+
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -284,9 +300,13 @@ TEST_F(Cli, EmptyMeasuresAreDerivedAndPointsComputed) {
                                  {"activity", "in training"}, {"note", "\"Hills, then home\""},
                                  {"strategy_1", "1"}, {"strategy_8", "1"}, {"ex1_kind", "running"},
                                  {"ex1_duration", "0:16:00"}, {"ex1_miles", "2"}});
-    ASSERT_TRUE(put_file(dir->file("short.csv"), header_row() + "\n" + day + "\n"));
-    CliRun imp = cli({"import", "short.csv"});
+    // A line of blanks counts as blank; --name=value is the same as two words.
+    ASSERT_TRUE(put_file(dir->file("short.csv"), header_row() + "\n  \t\n" + day + "\n"));
+    CliRun imp = cli({"import", "short.csv", "--title=Hill runs"});
     ASSERT_EQ(imp.code, 0) << imp.err;
+    EXPECT_NE(imp.out.find("\"Hill runs\""), std::string::npos) << imp.out;
+    EXPECT_EQ(cli({"export", "--output=short2.csv"}).code, 0);
+    EXPECT_EQ(text_of_file(dir->file("short2.csv")), cli({"export", "2"}).out);
     std::vector<chart::DayEntry> r = records_of(1);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].day, 61) << "1 March of a leap year";
@@ -317,6 +337,7 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         {row({{"date", "1992-01-03"}, {"activity", "Lazy"}}), "activity \"Lazy\""},
         {row({{"date", "1992-01-03"}, {"note", std::string(40, 'n')}}), "note is longer than 39"},
         {row({{"date", "1992-01-03"}, {"note", "\xe2\x82\xac"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "\"two\r\nlines\""}}), "note holds a line break"},
         {row({{"date", "1992-01-03"}, {"strategy_3", "2"}}), "strategy_3 \"2\" is not 1 or 0"},
         {row({{"date", "1992-01-03"}, {"ex1_kind", "Runing"}}), "\"Runing\" is no kind of exercise"},
         {row({{"date", "1992-01-03"}, {"ex1_kind", "Running"}, {"ex1_duration", "1:60:00"}}),
@@ -447,4 +468,32 @@ TEST_F(Cli, AProtectedChartIsExportedOnlyWithItsPassword) {
         EXPECT_EQ(r.out.empty(), c.code != 0);
     }
     app::cli_hooks = app::CliHooks{};
+}
+
+// Standard output as a target: "-o -" means it, and output it cannot take (a
+// full disk) is a file problem, not success.
+TEST_F(Cli, StandardOutputIsATargetWhoseFailureCounts) {
+    first_run();
+    const std::string csv = cli({"export", "1"}).out;
+    CliRun dash = cli({"export", "1", "-o", "-"});
+    EXPECT_EQ(dash.code, 0) << dash.err;
+    EXPECT_EQ(dash.out, csv);
+    EXPECT_FALSE(plat::file_exists(dir->file("-"))) << "no file named -";
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "1"}, std::vector<std::string>{"--help"}}) {
+        std::fflush(stdout);
+        const int saved = dup(1), full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        dup2(full, 1);
+        close(full);
+        testing::internal::CaptureStderr();
+        const int code = app::run_command_line(args);
+        const std::string err = testing::internal::GetCapturedStderr();
+        dup2(saved, 1);
+        close(saved);
+        std::clearerr(stdout);
+        EXPECT_EQ(code, 2) << args[0];
+        EXPECT_NE(err.find("cannot write to standard output"), std::string::npos) << err;
+    }
 }

@@ -1,6 +1,7 @@
 // Operating-system services: directories, atomic writes, starting a companion program.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -153,6 +154,22 @@ TEST(Dos, SymbolicLinksAreWrittenThrough) {
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("hop")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("charts")));
     EXPECT_EQ(files_in(dir.file("real/charts")), 1u);
+}
+
+TEST(Dos, APipeIsWrittenStraightNotReplaced) {
+    // As `-o /dev/stdout` into a pipe: the reader gets the bytes and the pipe stays.
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(plat::write_file_atomic(fifo, Bytes(1000, 7)));
+    Bytes got(2000);
+    ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    EXPECT_EQ(n, 1000);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(files_in(dir.path()), 1u) << "no temporary file left";
 }
 
 TEST(Dos, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "graph/views.h"
@@ -238,8 +239,9 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
     Kitty k = decode_kitty(s);
     ASSERT_GT(k.controls.size(), 1u);
     EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
-    for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1");
-    EXPECT_EQ(k.controls.back(), "m=0");
+    // Every chunk keeps replies off: a reply would come in as typed keys.
+    for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1,q=2");
+    EXPECT_EQ(k.controls.back(), "m=0,q=2");
     const std::string rgb = inflate_fixed(base64_decode(k.payload));
     ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
     for (int y = 0; y < gfx::HEIGHT; ++y)
@@ -256,8 +258,11 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
 TEST_F(PixelOutput, SixelFrameDecodesToTheFramebufferOneToOneAndScaled) {
     draw_sample_frame();
     const gfx::Framebuffer& fb = gfx::framebuffer();
-    for (auto [w, h] : {std::pair{640, 350}, std::pair{800, 500}, std::pair{560, 300}}) {
-        const std::string s = gfx::sixel_frame(fb, w, h);
+    struct Case {
+        int w, h, rows;
+    } cases[] = {{640, 350, 25}, {800, 500, 25}, {560, 300, 25}, {800, 480, 24}};
+    for (auto [w, h, rows] : cases) {
+        const std::string s = gfx::sixel_frame(fb, w, h, rows);
         EXPECT_NE(s.find("\x1bP0;1q"), std::string::npos);
         Sixel six = decode_sixel(s);
         ASSERT_EQ(six.width, w);
@@ -266,7 +271,7 @@ TEST_F(PixelOutput, SixelFrameDecodesToTheFramebufferOneToOneAndScaled) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(six.pixels[static_cast<std::size_t>(y * w + x)],
-                          fb.pixel(x * gfx::WIDTH / w, y * gfx::HEIGHT / h))
+                          fb.pixel(x * gfx::WIDTH / w, y * rows * gfx::CELL_H / h))
                     << w << "x" << h << " at " << x << "," << y;
     }
 }
@@ -274,20 +279,20 @@ TEST_F(PixelOutput, SixelFrameDecodesToTheFramebufferOneToOneAndScaled) {
 TEST_F(PixelOutput, SixelSizeFollowsTheReportedCellSize) {
     struct Case {
         gfx::TerminalGraphics t;
-        int rows;
-        int w, h;
+        int lines;
+        int w, h, rows;
     } cases[] = {
-        {{}, 0, 640, 350},
-        {{}, 25, 640, 350},
-        {{false, true, 10, 20, 0, 0}, 40, 800, 500},
-        {{false, true, 10, 20, 0, 0}, 25, 800, 480},    // off the last line of a 25-line terminal
-        {{false, true, 9, 18, 1000, 400}, 0, 720, 400},  // kept within the largest sixel
-        {{false, true, 0, 20, 0, 0}, 0, 640, 350},
+        {{}, 0, 640, 350, 25},
+        {{}, 25, 640, 350, 25},
+        {{false, true, 10, 20, 0, 0}, 40, 800, 500, 25},
+        {{false, true, 10, 20, 0, 0}, 25, 800, 480, 24},    // off the last line, 24 rows at their scale
+        {{false, true, 9, 18, 1000, 400}, 0, 720, 400, 25},  // kept within the largest sixel
+        {{false, true, 0, 20, 0, 0}, 0, 640, 350, 25},
     };
     for (const Case& c : cases) {
-        int w = 0, h = 0;
-        gfx::sixel_size(c.t, c.rows, w, h);
-        EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h)) << c.t.cell_w << "x" << c.t.cell_h;
+        int w = 0, h = 0, rows = 0;
+        gfx::sixel_size(c.t, c.lines, w, h, rows);
+        EXPECT_EQ(std::tuple(w, h, rows), std::tuple(c.w, c.h, c.rows)) << c.t.cell_w << "x" << c.t.cell_h;
     }
 }
 
@@ -363,6 +368,9 @@ namespace {
 struct ScriptedTty : gfx::Tty {
     std::string reply, sent, unread_bytes;
     int reads = 0, timeout = 0;
+    int rows = 0, cols = 0;
+    int lines() override { return rows; }
+    int columns() override { return cols; }
     void write(std::string_view b) override { sent += b; }
     std::string read_reply(int t, const std::function<bool(std::string_view)>&) override {
         ++reads;
@@ -426,4 +434,46 @@ TEST_F(PixelOutput, QueryOnASilentTerminalEndsAtItsTimeOut) {
     std::fclose(out);
     ::close(fds[0]);
     ::close(fds[1]);
+}
+
+TEST_F(PixelOutput, SixelInATerminalOfTwentyFiveLinesKeepsEveryTextRowOnItsLine) {
+    draw_sample_frame();
+    const std::string wipe = "\x1b" "7\x1b[0m\x1b[2J\x1b" "8";
+    // Cell size known: rows 1 to 24 as a picture at their own scale, the last
+    // row as cells (nothing of the text screen is left showing under it).
+    ScriptedTty tty;
+    tty.reply = "\x1b[6;20;10t\x1b[?62;4c";
+    tty.rows = 25;
+    tty.cols = 80;
+    gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
+    ASSERT_EQ(d.probe(), gfx::DisplayKind::Sixel);
+    tty.sent.clear();
+    d.show(gfx::framebuffer());
+    EXPECT_EQ(tty.sent, gfx::sixel_frame(gfx::framebuffer(), 800, 480, 24) +
+                            gfx::braille_frame(gfx::framebuffer(), plat::ColourDepth::Full256, true, 24));
+    EXPECT_NE(tty.sent.find("\x1b[25;1H"), std::string::npos);
+    EXPECT_EQ(tty.sent.find("\x1b[24;1H"), std::string::npos);
+
+    // Cell size unknown: a picture of 640 x 350 pixels covers only part of the
+    // cells, so the terminal is wiped before the first frame and after a resize.
+    ScriptedTty plain;
+    plain.reply = "\x1b[?62;4c";
+    plain.rows = 25;
+    plain.cols = 80;
+    gfx::TerminalDisplay p(plain, plat::ColourDepth::Full256, true);
+    ASSERT_EQ(p.probe(), gfx::DisplayKind::Sixel);
+    std::vector<bool> wiped;
+    auto frame = [&] {
+        plain.sent.clear();
+        p.show(gfx::framebuffer());
+        wiped.push_back(plain.sent.rfind(wipe, 0) == 0);
+        EXPECT_NE(plain.sent.find("\"1;1;640;350"), std::string::npos);
+    };
+    frame();
+    frame();
+    plain.rows = 30;
+    frame();
+    p.end();
+    frame();
+    EXPECT_EQ(wiped, (std::vector<bool>{true, false, true, true}));
 }

@@ -124,6 +124,20 @@ TEST_F(PlotCommand, BigPictureMatchesTheFramebufferAtEveryScale) {
     expect_framebuffer(picture("big3.png"), 3);
 }
 
+TEST_F(PlotCommand, DashWritesThePictureToStandardOutput) {
+    write_chart(dir->file("year.cht"));
+    testing::internal::CaptureStdout();
+    int code = plot({"big-picture", "year.cht", "-o", "-"});
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0) << err;
+    std::string message;
+    auto img = plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
+                                message);
+    ASSERT_TRUE(img) << message;
+    expect_framebuffer(*img, 1);
+    EXPECT_FALSE(plat::file_exists("-"));
+}
+
 TEST_F(PlotCommand, DetailedDaysFromTheGivenOrTheViewsMenusFirstDay) {
     write_chart(dir->file("year.cht"));
     // Today is 19 December: the views start 35 days before, on day 319 (Nov 14).
@@ -276,6 +290,18 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
     testing::internal::CaptureStdout();
     app::run_command_line({"--help"});
     std::string manual = testing::internal::GetCapturedStdout();
+    // Every manual page fits an 80-column terminal without wrapping.
+    std::string pages = manual;
+    for (const app::SubCommand& c : app::sub_commands()) {
+        testing::internal::CaptureStdout();
+        app::run_command_line({c.name, "--help"});
+        pages += testing::internal::GetCapturedStdout();
+    }
+    for (std::size_t at = 0, end; at < pages.size(); at = end + 1) {
+        end = pages.find('\n', at);
+        if (end == std::string::npos) end = pages.size();
+        EXPECT_LE(end - at, 80u) << pages.substr(at, end - at);
+    }
     EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png"),
               std::string::npos);
     EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos) << manual;
