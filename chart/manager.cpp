@@ -192,6 +192,10 @@ int select_chart() {
     app::menus_changed = true;
     save_if_changed();
     if (current.chart_changed) return 0;  // its save failed: it stays current, edits and all
+    if (new_chart_unwritten()) {
+        if (n == settings.current_chart) return 0;  // nothing on disk to read it from
+        forget_unwritten_chart();
+    }
     release_days();
     clear_goal_texts();
     current.title = title_of(n);

@@ -31,8 +31,11 @@
 #                             # prompt, waits for exit code 0
 #   td_blank_chart            # FitLedger, started: a first run without sample.cht
 #                             # (message 8), up to the chart menu of the blank chart
+#   td_blank_chart_made       # FitLedger run once to make a blank chart, then left
 #   td2_start                 # a second FitLedger in a window of its own (w2), in
 #                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
+#   td2_into_chart            # w2's FitLedger from its splash to the chart menu
+#   td2_enter_weight 150      # w2: the weight typed on the opening day, left there
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -180,6 +183,14 @@ td_blank_chart() {
     td_wait_text '- CHART MENU -'
 }
 
+td_blank_chart_made() {
+    td_run '"$FITLEDGER"'
+    td_blank_chart
+    td_keys Escape
+    td_wait_text 'P. Personal Charts'
+    td_quit
+}
+
 td2_start() {
     td_tmux new-window -d -t e2e -n w2 -c "$TD_DIR" \
         "exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$FITLEDGER'" || td_fail "no second window"
@@ -188,3 +199,21 @@ td2_has_text() { td_tmux capture-pane -p -t e2e:w2 | grep -qF -- "$1"; }
 td2_wait_text() { td_until td2_has_text "$1" || td_fail "no '$1' in the second window"; }
 td2_keys() { td_tmux send-keys -t e2e:w2 "$@"; }
 td2_pid() { td_tmux display-message -p -t e2e:w2 '#{pane_pid}'; }
+td2_into_chart() {
+    td2_wait_text 'F i t L e d g e r'
+    td2_keys x
+    td2_wait_text 'P. Personal Charts'
+    td2_keys P Enter
+    td2_wait_text 'Press Any Key to Continue'
+    td2_keys x
+    td2_wait_text '- CHART MENU -'
+}
+td2_enter_weight() {
+    td2_keys Enter
+    td2_wait_text '- DAILY ENTRY MENU -'
+    td2_keys 1 Enter
+    td2_wait_text 'Pounds:'
+    td2_keys -l "$1"
+    td2_keys Enter
+    td2_wait_text "$1 lbs"
+}
