@@ -16,11 +16,6 @@ td2_into_chart
 td2_enter_weight 150
 pid=$(pgrep -P "$(td2_pid)" | head -n 1)
 [ -n "$pid" ] || td_fail "FitLedger is not running under bash"
-td_tmux kill-window -t e2e:w2
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-td_until gone || td_fail "FitLedger still runs after its window closed"
-[ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
-    td_fail "no recovery file with the day: $(ls -la "$charts")"
-[ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
+td2_close_keeps_day "$pid"
 ls "$charts" | grep -q tmp && td_fail "a temporary file was left behind"
 exit 0

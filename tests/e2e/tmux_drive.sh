@@ -36,6 +36,8 @@
 #                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
 #   td2_into_chart            # w2's FitLedger from its splash to the chart menu
 #   td2_enter_weight 150      # w2: the weight typed on the opening day, left there
+#   td2_close_keeps_day PID   # closes w2, waits for FitLedger (PID) to end, checks the
+#                             # day was kept beside chart 1 of $TD_DIR/CHARTS, not in it
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -216,4 +218,13 @@ td2_enter_weight() {
     td2_keys -l "$1"
     td2_keys Enter
     td2_wait_text "$1 lbs"
+}
+td2_close_keeps_day() {
+    local pid=$1 charts="$TD_DIR/CHARTS"
+    td_tmux kill-window -t e2e:w2
+    gone() { ! kill -0 "$pid" 2>/dev/null; }
+    td_until gone || td_fail "FitLedger still runs after its window closed"
+    [ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
+        td_fail "no recovery file with the day: $(ls -la "$charts")"
+    [ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
 }

@@ -23,13 +23,7 @@ td_wait_text 'P. Personal Charts'
 [ "$(files)" = "$before" ] || td_fail "the second FitLedger changed files"
 
 td2_enter_weight 150
-pid=$(td2_pid)
-td_tmux kill-window -t e2e:w2
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-td_until gone || td_fail "FitLedger still runs after its window closed"
-[ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
-    td_fail "no recovery file with the day: $(ls -la "$charts")"
-[ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
+td2_close_keeps_day "$(td2_pid)"
 
 td_keys P Enter
 td_wait_text 'Press Any Key to Continue'
