@@ -82,7 +82,7 @@ void draw_axis_label(const View& v) {
 void draw_labels(const View& v) {
     const chart::ChartHeader& h = chart::current.header;
     gfx::set_text_colour(7);
-    if (chart::settings.graph_measures == 0) {
+    if (!graph_kilograms()) {
         text_at(13, 1, printf_text("Year's High: %d", h.max_lb, true));
         text_at(23, 1, printf_text("Year's Low:  %d", h.min_lb, true));
     } else {
@@ -277,9 +277,8 @@ void set_up(View& v) {
     gfx::set_text_colour(7);
     gfx::clear_screen();
 
-    const bool kilograms = chart::settings.graph_measures != 0;
     WeightRange range;
-    weight_range_scan(kColumns, v.first_day, kilograms, range);
+    weight_range_scan(kColumns, v.first_day, graph_kilograms(), range);
     const int max_lb = chart::current.header.max_lb;
     v.weight_top = max_lb - 18 < range.low_lb ? max_lb : range.high_lb;
 

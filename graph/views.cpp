@@ -64,10 +64,9 @@ constexpr const char* kHelpLines[22] = {
     "",
     "",
 };
-
-// The chart's weight unit for the graphs: kilograms under Metric and Mixed.
-bool graph_kilograms() { return chart::settings.graph_measures != 0; }
 }  // namespace
+
+bool graph_kilograms() { return chart::settings.graph_measures != 0; }
 
 bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range) {
     const int last = std::min(first_day + n, static_cast<int>(chart::current.header.days_in_year));
