@@ -345,6 +345,16 @@ bool apply_key(View& v, KeyCode k) {
         default: return false;
     }
 }
+
+// A view from `first_day` with everything drawn for its first picture.
+View first_picture(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    draw_pass(v);
+    return v;
+}
 }  // namespace
 
 void plot_marker(int x, int y) {
@@ -355,9 +365,6 @@ void plot_marker(int x, int y) {
 }
 
 void sliding_view(bool graphics, int first_day) {
-    View v;
-    v.graphics = graphics;
-    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
     // The text mode comes back however the view ends (a closed terminal unwinds it).
     struct TextModeBack {
         bool graphics;
@@ -366,18 +373,9 @@ void sliding_view(bool graphics, int first_day) {
             gfx::set_text_colour(7);
         }
     } back{graphics};
-    set_up(v);
-    for (;;) {
-        draw_pass(v);
-        if (!apply_key(v, gfx::wait_key())) break;
-    }
+    View v = first_picture(graphics, first_day);
+    while (apply_key(v, gfx::wait_key())) draw_pass(v);
 }
 
-void draw_sliding_view(bool graphics, int first_day) {
-    View v;
-    v.graphics = graphics;
-    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
-    set_up(v);
-    draw_pass(v);
-}
+void draw_sliding_view(bool graphics, int first_day) { first_picture(graphics, first_day); }
 }  // namespace graph
