@@ -26,10 +26,10 @@ constexpr std::string_view DEFAULT_PERSONAL = "<Personal Option>";
 constexpr std::string_view PERSONAL_SUFFIX = " (Personal Option)";
 constexpr std::size_t NOTE_LEN = 39, PERSONAL_NAME_LEN = 23;
 
-// Conversion factors of the exercise dialogs, and the field limits they keep.
-constexpr double KM_PER_MILE = 1.6093, MILES_PER_KM = 0.62137, M_PER_YARD = 0.9144,
-                 YARDS_PER_M = 1.0936, YARDS_PER_MILE = 1760;
-constexpr double KG_PER_LB = 0.4536, LB_PER_KG = 2.2046;
+// The conversion factors of the entry dialogs, and the field limits they keep.
+using chart::KG_PER_LB, chart::LB_PER_KG, chart::KM_PER_MILE, chart::MILES_PER_KM, chart::M_PER_YARD,
+    chart::YARDS_PER_M;
+constexpr double YARDS_PER_MILE = 1760;
 
 // The per-entry column stems, in order.
 constexpr const char* ENTRY_COLUMNS[] = {"kind", "duration", "miles", "km", "rate",

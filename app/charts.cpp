@@ -105,8 +105,7 @@ bool refresh_chart_items() {
 
 void review_menu() {
     for (;;) {
-        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu,
-                                  colours.menu_border, review_table, false);
+        std::int16_t r = run_submenu(review_table);
         if (r == MENU_ESC) return;
         if (r >= 1 && r <= 4) review::review_show(r);
         if (r == 5) run_user_guide();
@@ -142,10 +141,7 @@ void chart_menu() {
             case 6: goals::goals_menu(); break;
             case 7:
                 chart::manager_menu();
-                // The manager may have made another chart current: the items
-                // are drawn again for it when the menu comes back.
-                refresh_chart_items();
-                menus_changed = true;
+                refresh_chart_items();  // the manager may have made another chart current
                 break;
             case 8: chart_options(); break;
             case 9: run_user_guide(); break;

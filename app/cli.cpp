@@ -13,7 +13,8 @@ namespace {
 
 constexpr const char* VERSION = "FitLedger 1.00";
 
-constexpr const char* CSV_COLUMNS =
+// The end of the pages of the two commands that read or write CSV.
+constexpr const char* CSV_APPENDIX =
     "CSV\n"
     "       RFC 4180, UTF-8, lines ending in CR LF, one header row, then one row per\n"
     "       recorded day in date order. Columns:\n"
@@ -35,7 +36,10 @@ constexpr const char* CSV_COLUMNS =
     "         exN_calories         points x 20 (not read back)\n"
     "       Empty cells are values the entry does not have. Numbers are written\n"
     "       exactly as the chart holds them, so export, import and export again give\n"
-    "       the same file.\n";
+    "       the same file.\n"
+    "\n"
+    "EXIT STATUS\n"
+    "       0 done, 1 bad arguments or input, 2 a file problem.\n";
 
 int help_command(const std::vector<std::string>& args);
 
@@ -57,7 +61,8 @@ const SubCommand COMMANDS[] = {
      "       -o FILE, --output FILE\n"
      "                 write to FILE (created readable by you only) instead of\n"
      "                 standard output; -o - is standard output too\n"
-     "\n"},
+     "\n",
+     CSV_APPENDIX},
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",
      "fitledger import FILE.csv [--title T] [--year Y]",
      "DESCRIPTION\n"
@@ -80,7 +85,8 @@ const SubCommand COMMANDS[] = {
      "       --year Y    the chart's year, 1900 to 2099 (default: the year of the\n"
      "                   dates, or this year for a file without rows); every date must\n"
      "                   lie in it\n"
-     "\n"},
+     "\n",
+     CSV_APPENDIX},
     {"plot", &graph::plot_command, graph::PLOT_SUMMARY, graph::PLOT_USAGE, graph::PLOT_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
@@ -141,9 +147,7 @@ void print_command_manual(const SubCommand& c) {
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] + 32);
     std::printf("NAME\n       fitledger %s - %s\n\nSYNOPSIS\n       %s\n\n%s", c.name, what.c_str(),
                 c.usage, c.details);
-    if (std::string_view(c.name) == "export" || std::string_view(c.name) == "import")
-        std::printf("%s\nEXIT STATUS\n       0 done, 1 bad arguments or input, 2 a file problem.\n",
-                    CSV_COLUMNS);
+    if (c.appendix) std::printf("%s", c.appendix);
 }
 
 int help_command(const std::vector<std::string>& args) {

@@ -20,6 +20,7 @@ struct SubCommand {
     const char* summary;  // one line for the command list
     const char* usage;    // the synopsis line(s)
     const char* details;  // the rest of its manual page
+    const char* appendix = nullptr;  // a section its page shares with others
 };
 
 // The sub-commands, in the order the help lists them.

@@ -2,7 +2,6 @@
 // into a new chart of the Data Directory, through the program's own chart
 // files and encoders.
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +26,6 @@ namespace {
 void error(const char* command, const std::string& text) {
     std::fprintf(stderr, "fitledger %s: %s\n", command, text.c_str());
 }
-
-std::string why() { return std::strerror(plat::last_error()); }
 
 // The chart files' write paths can show a message box (a failed write); here no
 // one is at the screen, so every key wait is answered with ESC and the caller
@@ -94,7 +91,7 @@ bool parse_export(const std::vector<std::string>& words, ExportArgs& out) {
 bool write_output(const char* command, const std::string& file, const std::string& text) {
     if (plat::write_file_atomic(file, std::vector<std::uint8_t>(text.begin(), text.end())))
         return true;
-    error(command, "cannot write " + file + " (" + why() + ")");
+    error(command, "cannot write " + file + " (" + last_error_text() + ")");
     return false;
 }
 
@@ -211,7 +208,7 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
     }
     if (!written) {
         plat::set_backend(&before);
-        error("import", "cannot write the chart " + chart::current.file_name + " (" + why() +
+        error("import", "cannot write the chart " + chart::current.file_name + " (" + last_error_text() +
                             "); nothing was changed");
         return EXIT_FILE;
     }
@@ -253,7 +250,7 @@ int export_command(const std::vector<std::string>& args) {
     if (!a.output || *a.output == "-") {
         if (plat::write_standard_output(std::vector<std::uint8_t>(text.begin(), text.end())))
             return EXIT_DONE;
-        error("export", "cannot write to standard output (" + why() + ")");
+        error("export", "cannot write to standard output (" + last_error_text() + ")");
         return EXIT_FILE;
     }
     return write_output("export", *a.output, text) ? EXIT_DONE : EXIT_FILE;
@@ -267,7 +264,7 @@ int import_command(const std::vector<std::string>& args) {
 
     auto bytes = plat::read_file(a.file);
     if (!bytes) {
-        error("import", "cannot read " + a.file + " (" + why() + ")");
+        error("import", "cannot read " + a.file + " (" + last_error_text() + ")");
         return EXIT_FILE;
     }
     std::vector<std::string> problems;

@@ -16,8 +16,6 @@
 
 namespace app {
 namespace {
-std::string why() { return std::strerror(plat::last_error()); }
-
 bool all_digits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -48,11 +46,13 @@ int check_password(const chart::ChartHeader& h, std::string& error) {
 }
 }  // namespace
 
+std::string last_error_text() { return std::strerror(plat::last_error()); }
+
 bool read_data_directory(std::string& error) {
     auto s = plat::read_file(chart::SETTINGS_FILE);
     if (!s) {
         error = std::string("cannot read ") + chart::SETTINGS_FILE + " in the current directory (" +
-                why() + "); start FitLedger here once to set up a Data Directory";
+                last_error_text() + "); start FitLedger here once to set up a Data Directory";
         return false;
     }
     chart::settings = chart::format::decode_settings(*s);
@@ -60,7 +60,7 @@ bool read_data_directory(std::string& error) {
     auto d = plat::read_file(dir);
     if (!d || d->size() < chart::format::DIRECTORY_BYTES) {
         error = "cannot read the Data Directory's " + dir +
-                (d ? std::string(": the file is too short") : " (" + why() + ")");
+                (d ? std::string(": the file is too short") : " (" + last_error_text() + ")");
         return false;
     }
     chart::directory = chart::format::decode_directory(*d);
@@ -94,7 +94,7 @@ LocateResult locate_chart(const std::string& arg) {
 int read_chart_quietly(const std::string& path, ChartFile& out, std::string& error) {
     auto bytes = plat::read_file(path);
     if (!bytes) {
-        error = "cannot read " + path + " (" + why() + ")";
+        error = "cannot read " + path + " (" + last_error_text() + ")";
         return EXIT_FILE;
     }
     chart::format::ReadReport r =

@@ -11,6 +11,9 @@
 
 namespace app {
 
+// Why the last file operation failed, in the system's words.
+std::string last_error_text();
+
 // ./fitledgr.sys and the directory file it names, into chart::settings and
 // chart::directory. False, with `error` set, when either cannot be read.
 bool read_data_directory(std::string& error);

@@ -125,6 +125,10 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
     }
 }
 
+std::int16_t run_submenu(MenuTable& t) {
+    return run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, colours.menu, colours.menu_border, t, false);
+}
+
 plat::WindowHandle show_text_table(plat::WinKind kind, int row, int col, int width, int height,
                                    std::uint8_t attr, std::uint8_t battr, const MenuTable& t) {
     plat::WindowHandle w = plat::wn_open(kind, row, col, width, height, attr, battr);

@@ -38,6 +38,9 @@ inline bool menus_changed = false;
 std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height,
                       std::uint8_t attr, std::uint8_t battr, MenuTable& table,
                       bool close_on_select);
+// The menus one level below the chart menu, all in the same place: bordered, at
+// row 1, column 2, 24 x 19, menu colours, open until ESC.
+std::int16_t run_submenu(MenuTable& table);
 // Opens a window and writes every item text in it; the caller closes the window.
 plat::WindowHandle show_text_table(plat::WinKind kind, int row, int col, int width, int height,
                                    std::uint8_t attr, std::uint8_t battr, const MenuTable& table);

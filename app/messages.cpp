@@ -178,15 +178,16 @@ int entry_help_box(std::string_view text) {
     return entry_box(text, colours.bar, colours.bright_bar, " Entry Help ");
 }
 
-plat::WindowHandle open_dialog(int row, int col, int width, int height) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, col, width, height,
-                                         colours.bar, colours.bright_bar);
-    if (!w) {
-        memory_problem(1);
-        return nullptr;
-    }
+plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height,
+                               std::uint8_t attr, std::uint8_t battr) {
+    plat::WindowHandle w = plat::wn_open(kind, row, col, width, height, attr, battr);
+    if (!w) memory_problem(1);
     plat::wn_sync(w, false);
     return w;
+}
+
+plat::WindowHandle open_dialog(int row, int col, int width, int height) {
+    return open_window(plat::WinKind::Shadow, row, col, width, height, colours.bar, colours.bright_bar);
 }
 
 void reset_message_state() { g_busy = nullptr; }

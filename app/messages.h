@@ -1,5 +1,6 @@
 // The coded message catalogue and the program's alert boxes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,12 @@ void launch_failed(int error_number);
 int entry_error_box(std::string_view text);
 int entry_help_box(std::string_view text);
 
-// A dialog window: shadowed, text in the bar colour, border in the bright bar
-// colour, writes leaving the cursor alone. Null, after the memory message, when it
-// cannot be opened.
+// A window whose writes leave the cursor alone. Null, after the memory message,
+// when it cannot be opened.
+plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height,
+                               std::uint8_t attr, std::uint8_t battr);
+// A dialog window: open_window shadowed, text in the bar colour, border in the
+// bright bar colour.
 plat::WindowHandle open_dialog(int row, int col, int width, int height);
 
 // Forgets the busy indicator's window (its window is gone after a kit reset); tests.

@@ -14,14 +14,15 @@
 
 namespace app {
 namespace {
-// One option: its settings field, its values in switching order and the item
-// text of each value.
+// One option: its settings field, its values in switching order, the item
+// text of each value, and what else follows a switch.
 struct Option {
     std::int16_t result;
     int (*get)();
     void (*set)(int);
     std::vector<int> values;
     std::vector<const char*> texts;
+    void (*after_switch)() = nullptr;
 };
 
 chart::SystemSettings& s() { return chart::settings; }
@@ -31,7 +32,8 @@ const std::array<Option, 8> kOptions = {{
      {0, 1}, {"1. USA Format:     mm/dd/yy", "1. International:  dd/mm/yy"}},
     {8, [] { return int{s().chart_default_day}; },
      [](int v) { s().chart_default_day = static_cast<std::int16_t>(v); },
-     {0, 1, -1}, {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"}},
+     {0, 1, -1}, {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"},
+     &daily::choose_opening_day},  // the daily screen opens on the new default day from now on
     {1, [] { return int{s().distance_english}; },
      [](int v) { s().distance_english = static_cast<std::uint8_t>(v); },
      {1, 0}, {"3. Distance:        English", "3. Distance:         Metric"}},
@@ -83,8 +85,7 @@ void show_texts() {
 
 void switch_option(const Option& o) {
     o.set(o.values[(position(o) + 1) % o.values.size()]);
-    // The daily screen opens on the new default day from now on.
-    if (&o == &kOptions[1]) daily::choose_opening_day();
+    if (o.after_switch) o.after_switch();
 }
 }  // namespace
 

@@ -128,17 +128,31 @@ void reset_program_state() {
     report::reset_report_state();
 }
 
+namespace {
+// The program ends before the user could answer "Save Changes?": the changed
+// chart goes to its recovery file, never over the chart itself.
+void keep_work() {
+    daily::hang_day_in_progress();
+    chart::keep_unsaved_chart();
+}
+}  // namespace
+
 int run_guarded() {
     try {
         return run_program();
     } catch (const ProgramExit& e) {
+        keep_work();
         plat::kit_stop();
         return e.code;
     } catch (const plat::TerminalGone& gone) {
-        daily::hang_day_in_progress();
-        chart::keep_unsaved_chart();
+        keep_work();
         plat::kit_stop();
         return 128 + gone.signal;
+    } catch (...) {
+        // The terminal's input ended (a window closed before its signal came) or
+        // another fault: the terminal layer reports it once the chart is kept.
+        keep_work();
+        throw;
     }
 }
 

@@ -25,10 +25,7 @@ void write_lines(plat::WindowHandle w, const Line (&lines)[N]) {
 }
 
 plat::WindowHandle open_plain(int row, int col, int width, int height, std::uint8_t attr) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, row, col, width, height, attr, attr);
-    if (!w) memory_problem(1);
-    plat::wn_sync(w, false);
-    return w;
+    return open_window(plat::WinKind::Plain, row, col, width, height, attr, attr);
 }
 
 constexpr Line kSplash[] = {

@@ -18,6 +18,7 @@ bool create_chart(std::string_view title, int year) {
     }
     // A chart whose save failed stays current with its edits.
     if (!save_if_changed()) return false;
+    forget_unwritten_chart();
     release_days();
 
     int n = ++directory.last_index;

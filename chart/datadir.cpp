@@ -222,9 +222,7 @@ bool init_data_directory() {
     plat::wn_close(w);
     return ok;
 }
-}  // namespace chart
 
-namespace chart {
 void make_data_directory() {
     plat::WindowHandle w = open_path_window(4, 11, " Define New Data Directory ");
     for (const Line& l : kMakeText) plat::wn_puts(w, l.row, 5, l.text);

@@ -114,11 +114,20 @@ void read_directory() {
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name);
     directory = format::decode_directory(b);
+    g_listing_due = false;  // nothing of an earlier directory waits to be listed
     if (b.size() < format::DIRECTORY_BYTES) report_short_read();
 }
 
 bool write_directory() {
-    return write_whole(directory_file_name(), format::encode_directory(directory));
+    // A new chart is listed only once its file is there: until then another
+    // write of the directory (a rename, say) leaves its entry out.
+    ChartDirectory out = directory;
+    int n = out.last_index;
+    if (new_chart_unwritten() && n == settings.current_chart) {
+        out.titles[static_cast<std::size_t>(n)][0] = 0;
+        out.last_index = static_cast<std::int16_t>(n - 1);
+    }
+    return write_whole(directory_file_name(), format::encode_directory(out));
 }
 
 bool reset_directory() {
@@ -170,7 +179,8 @@ void save_chart(bool ask) {
     if (ask && app::ask_confirm(1) != 1) {
         current.chart_changed = false;  // not asked again until the next change
         discard_recovery();             // the user's own "no"
-        g_listing_due = false;
+        // A new chart that never reached the disk stays unlisted until it does.
+        if (!new_chart_unwritten()) g_listing_due = false;
         return;
     }
     app::busy_box(1);
@@ -198,6 +208,18 @@ void save_new_chart() {
     save_chart(false);
 }
 
+bool new_chart_unwritten() {
+    return g_listing_due && !current.file_name.empty() && !plat::file_exists(current.file_name);
+}
+
+void forget_unwritten_chart() {
+    const int n = directory.last_index;
+    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return;
+    directory.titles[static_cast<std::size_t>(n)][0] = 0;
+    directory.last_index = static_cast<std::int16_t>(n - 1);
+    g_listing_due = false;
+}
+
 bool save_if_changed() {
     // A chart without a file (the directory's only chart, deleted while held) has
     // nowhere to go: a save would leave an unlisted file for the next chart to replace.
@@ -213,7 +235,12 @@ std::string recovery_file_name() { return current.file_name + ".unsaved"; }
 
 bool lock_data_directory() {
     std::string dir = text_of(settings.data_path);
-    if (g_lock.fd >= 0 && g_lock.path == dir) return true;
+    // The same directory spelt another way: a second lock of this program's own
+    // would be refused as another FitLedger's.
+    if (g_lock.fd >= 0 && (g_lock.path == dir || plat::holds_lock_on(g_lock.fd, dir))) {
+        g_lock.path = dir;
+        return true;
+    }
     int fd = -1;
     // The lock of the directory left behind is kept until the new one is held.
     switch (plat::lock_directory(dir, fd)) {

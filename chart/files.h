@@ -43,6 +43,12 @@ bool save_if_changed();
 // in between never leaves a file naming one that does not exist. When the chart
 // file cannot be written, the other two follow its first save that succeeds.
 void save_new_chart();
+// The Current Chart is a new one whose file has not been written yet (a full
+// disk): no directory file lists it until its first save succeeds.
+bool new_chart_unwritten();
+// Such a chart given up (the user said no to saving it) leaves the directory
+// in memory too, so its number is free again and nothing lists it later.
+void forget_unwritten_chart();
 
 // "<chart file>.unsaved": where a changed chart is kept when the terminal goes
 // away before the user could answer "Save Changes?" (never the chart itself).

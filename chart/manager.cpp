@@ -175,10 +175,8 @@ int pick_chart(const std::string& title, const std::string& status) {
         plat::wn_close(frame);
         return review::LIST_CANCELLED;
     }
-    plat::WindowHandle list =
-        plat::wn_open(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, app::colours.menu, app::colours.menu);
-    if (list) plat::wn_sync(list, false);
-    else app::memory_problem(1);
+    plat::WindowHandle list = app::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5,
+                                               app::colours.menu, app::colours.menu);
     int r = review::list_view(0, MAX_CHARTS, review::START_AT_TOP, 5, review::row_texts(MAX_CHARTS), list,
                               app::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);
@@ -194,6 +192,10 @@ int select_chart() {
     app::menus_changed = true;
     save_if_changed();
     if (current.chart_changed) return 0;  // its save failed: it stays current, edits and all
+    if (new_chart_unwritten()) {
+        if (n == settings.current_chart) return 0;  // nothing on disk to read it from
+        forget_unwritten_chart();
+    }
     release_days();
     clear_goal_texts();
     current.title = title_of(n);
@@ -291,8 +293,7 @@ void manager_menu() {
     app::menus_changed = false;
     set_item_9_text();
     for (;;) {
-        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                       app::colours.menu_border, manager_table, false);
+        std::int16_t r = app::run_submenu(manager_table);
         app::menus_changed = false;
         switch (r) {
             case app::MENU_ESC: return;

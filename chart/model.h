@@ -16,6 +16,12 @@ constexpr int NO_CHART = 666;
 // The fixed factors between the two weight units every weight is kept in.
 constexpr double KG_PER_LB = 0.4536;
 constexpr double LB_PER_KG = 2.2046;
+// And between the two units of a distance: miles and kilometres, or for
+// Swimming yards and metres.
+constexpr double KM_PER_MILE = 1.6093;
+constexpr double MILES_PER_KM = 0.62137;
+constexpr double M_PER_YARD = 0.9144;
+constexpr double YARDS_PER_M = 1.0936;
 
 // One of a day's three exercise entries.
 struct ExerciseEntry {

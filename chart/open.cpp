@@ -111,6 +111,15 @@ void open_named_chart() {
     offer_recovery();
     app::show_chart_title();
 }
+
+// A chart the settings name that the directory does not list and that has no
+// file: a creation whose chart file could not be written (a full disk), whose
+// settings were written all the same (Save Changes of the options).
+bool unfinished_chart(int n) {
+    if (n < 0 || n >= MAX_CHARTS) return false;
+    bool listed = n <= directory.last_index && directory.titles[static_cast<std::size_t>(n)][0];
+    return !listed && !plat::file_exists(chart_file_name(n));
+}
 }  // namespace
 
 int open_current_chart(int year) {
@@ -118,6 +127,10 @@ int open_current_chart(int year) {
     read_settings();
     if (!lock_data_directory()) return CHARTS_IN_USE;
     read_directory();
+    // Rather than the file problem box at every start: the first chart listed,
+    // or a blank one when the directory lists none.
+    if (unfinished_chart(settings.current_chart))
+        settings.current_chart = static_cast<std::int16_t>(directory.last_index >= 0 ? 0 : NO_CHART);
     if (settings.current_chart == NO_CHART && blank_chart(year)) return 0;
     open_named_chart();
     return 0;

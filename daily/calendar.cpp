@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "chart/model.h"
 #include "platform/clock.h"
@@ -108,19 +109,32 @@ std::string duration_clock_text(std::uint16_t seconds) {
     return t;
 }
 
+// Built by hand rather than formatted: it is redrawn at every day move.
 std::string date_line_text() {
     const int year = chart_year();
-    const std::string weekday(
-        weekday_name(weekday_of_date(cal.current_month, cal.current_mday, year - 1900)));
-    const std::string month(month_name(cal.current_month));
-    char buf[80];
-    if (chart::settings.date_intl)
-        std::snprintf(buf, sizeof buf, "%s %d %s %d            ", weekday.c_str(), cal.current_mday,
-                      month.c_str(), year);
-    else
-        std::snprintf(buf, sizeof buf, "%s %s %d, %d           ", weekday.c_str(), month.c_str(),
-                      cal.current_mday, year);
-    return buf;
+    const std::string_view weekday =
+        weekday_name(weekday_of_date(cal.current_month, cal.current_mday, year - 1900));
+    const std::string_view month = month_name(cal.current_month);
+    std::string text;
+    text.reserve(48);
+    text += weekday;
+    text += ' ';
+    if (chart::settings.date_intl) {
+        text += std::to_string(cal.current_mday);
+        text += ' ';
+        text += month;
+        text += ' ';
+        text += std::to_string(year);
+        text += "            ";
+    } else {
+        text += month;
+        text += ' ';
+        text += std::to_string(cal.current_mday);
+        text += ", ";
+        text += std::to_string(year);
+        text += "           ";
+    }
+    return text;
 }
 
 void set_current_day(int day) {

@@ -76,7 +76,9 @@ void put_value(int row, int col, std::string_view text) {
 }
 
 void blank(const Span& s, Colour c) {
-    app::put_screen_text(s.row, s.col, std::string(static_cast<std::size_t>(s.count), ' '),
+    static const std::string spaces(plat::COLS, ' ');
+    app::put_screen_text(s.row, s.col,
+                         std::string_view(spaces).substr(0, static_cast<std::size_t>(s.count)),
                          attr_of(c));
 }
 

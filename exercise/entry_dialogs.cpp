@@ -180,9 +180,9 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
 void derive_other_unit(int code, bool english, ExerciseEntry& e) {
     const bool yards = code == 4;
     if (english)
-        e.dist_m = static_cast<float>(e.dist * (yards ? 0.9144 : 1.6093));
+        e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
     else
-        e.dist = static_cast<float>(e.dist_m * (yards ? 1.0936 : 0.62137));
+        e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }
 
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
@@ -299,10 +299,8 @@ void show_entry_lines(WindowHandle w, const DayEntry& record, int entry) {
 }
 
 int aerobic_menu(DayEntry& record) {
-    WindowHandle w = plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, app::colours.label,
-                                   app::colours.label);
-    if (w) plat::wn_sync(w, false);
-    else app::memory_problem(1);
+    WindowHandle w =
+        app::open_window(plat::WinKind::Plain, 12, 32, 46, 10, app::colours.label, app::colours.label);
     for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
     int changed = 0;
     for (;;) {
@@ -346,10 +344,8 @@ int exercise_picker(int entry) {
     plat::wn_puts(d, 8, 33, "select exercise.");
     app::show_status("Select exercise for detail entry and calculation.");
 
-    WindowHandle list = plat::wn_open(plat::WinKind::Plain, 6, 24, 23, 7, app::colours.menu,
-                                      app::colours.menu);
-    if (list) plat::wn_sync(list, false);
-    else app::memory_problem(1);
+    WindowHandle list =
+        app::open_window(plat::WinKind::Plain, 6, 24, 23, 7, app::colours.menu, app::colours.menu);
     const std::array<std::string, KIND_COUNT> rows = picker_rows();
     std::array<const char*, KIND_COUNT> texts;
     for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();

@@ -80,9 +80,7 @@ void show_goal_display(plat::WindowHandle w) {
 
 void show_goals_help() {
     plat::WindowHandle w =
-        plat::wn_open(plat::WinKind::Plain, 3, 33, 45, 20, app::colours.label, app::colours.label);
-    if (!w) app::memory_problem(1);
-    plat::wn_sync(w, false);
+        app::open_window(plat::WinKind::Plain, 3, 33, 45, 20, app::colours.label, app::colours.label);
     int row = 0;
     for (const char* line : kHelpLines) plat::wn_puts(w, row++, 0, line);
     plat::wn_puts(w, 19, 8, " Press Any Key to Continue ");

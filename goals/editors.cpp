@@ -52,13 +52,9 @@ void put_lines(plat::WindowHandle w, int col, std::initializer_list<Line> lines)
 
 // The editors' own windows: bordered, bar colours; null after the memory message.
 plat::WindowHandle open_editor(int height, const char* title, const char* border_text) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar,
-                                         app::colours.bright_bar);
-    if (!w) {
-        app::memory_problem(1);
-        return nullptr;
-    }
-    plat::wn_sync(w, false);
+    plat::WindowHandle w = app::open_window(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar,
+                                            app::colours.bright_bar);
+    if (!w) return nullptr;
     plat::wn_title(w, title);
     plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
     return w;
@@ -201,8 +197,7 @@ void edit_goal_statements() {
 void goals_menu() {
     set_switch_text();
     for (;;) {
-        const std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                             app::colours.menu_border, goals_table, false);
+        const std::int16_t r = app::run_submenu(goals_table);
         switch (r) {
             case app::MENU_ESC: return;
             case 1: edit_goal_weight(); break;

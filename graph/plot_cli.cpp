@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 
 #include "chart/files.h"
@@ -184,12 +183,12 @@ std::optional<Failure> run(const Options& o) {
     if (to_standard_output) {
         if (!plat::write_standard_output(*png))
             return Failure{app::EXIT_FILE, std::string("cannot write the picture to standard output (") +
-                                               std::strerror(plat::last_error()) + ")"};
+                                               app::last_error_text() + ")"};
         return std::nullopt;
     }
     if (!plat::write_file_atomic(o.output, *png))
         return Failure{app::EXIT_FILE,
-                       "cannot write " + o.output + " (" + std::strerror(plat::last_error()) + ")"};
+                       "cannot write " + o.output + " (" + app::last_error_text() + ")"};
     return std::nullopt;
 }
 }  // namespace

@@ -82,7 +82,7 @@ void draw_axis_label(const View& v) {
 void draw_labels(const View& v) {
     const chart::ChartHeader& h = chart::current.header;
     gfx::set_text_colour(7);
-    if (chart::settings.graph_measures == 0) {
+    if (!graph_kilograms()) {
         text_at(13, 1, printf_text("Year's High: %d", h.max_lb, true));
         text_at(23, 1, printf_text("Year's Low:  %d", h.min_lb, true));
     } else {
@@ -277,9 +277,8 @@ void set_up(View& v) {
     gfx::set_text_colour(7);
     gfx::clear_screen();
 
-    const bool kilograms = chart::settings.graph_measures != 0;
     WeightRange range;
-    weight_range_scan(kColumns, v.first_day, kilograms, range);
+    weight_range_scan(kColumns, v.first_day, graph_kilograms(), range);
     const int max_lb = chart::current.header.max_lb;
     v.weight_top = max_lb - 18 < range.low_lb ? max_lb : range.high_lb;
 
@@ -346,6 +345,16 @@ bool apply_key(View& v, KeyCode k) {
         default: return false;
     }
 }
+
+// A view from `first_day` with everything drawn for its first picture.
+View first_picture(bool graphics, int first_day) {
+    View v;
+    v.graphics = graphics;
+    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    set_up(v);
+    draw_pass(v);
+    return v;
+}
 }  // namespace
 
 void plot_marker(int x, int y) {
@@ -356,9 +365,6 @@ void plot_marker(int x, int y) {
 }
 
 void sliding_view(bool graphics, int first_day) {
-    View v;
-    v.graphics = graphics;
-    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
     // The text mode comes back however the view ends (a closed terminal unwinds it).
     struct TextModeBack {
         bool graphics;
@@ -367,18 +373,9 @@ void sliding_view(bool graphics, int first_day) {
             gfx::set_text_colour(7);
         }
     } back{graphics};
-    set_up(v);
-    for (;;) {
-        draw_pass(v);
-        if (!apply_key(v, gfx::wait_key())) break;
-    }
+    View v = first_picture(graphics, first_day);
+    while (apply_key(v, gfx::wait_key())) draw_pass(v);
 }
 
-void draw_sliding_view(bool graphics, int first_day) {
-    View v;
-    v.graphics = graphics;
-    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
-    set_up(v);
-    draw_pass(v);
-}
+void draw_sliding_view(bool graphics, int first_day) { first_picture(graphics, first_day); }
 }  // namespace graph

@@ -64,10 +64,9 @@ constexpr const char* kHelpLines[22] = {
     "",
     "",
 };
-
-// The chart's weight unit for the graphs: kilograms under Metric and Mixed.
-bool graph_kilograms() { return chart::settings.graph_measures != 0; }
 }  // namespace
+
+bool graph_kilograms() { return chart::settings.graph_measures != 0; }
 
 bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range) {
     const int last = std::min(first_day + n, static_cast<int>(chart::current.header.days_in_year));
@@ -115,8 +114,7 @@ void views_menu() {
     app::menus_changed = true;
 
     for (;;) {
-        std::int16_t r = app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                                       app::colours.menu_border, views_table, false);
+        std::int16_t r = app::run_submenu(views_table);
         app::menus_changed = false;
         if (r == app::MENU_ESC) return;
         plat::ScreenCells saved = plat::save_screen();

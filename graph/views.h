@@ -14,6 +14,8 @@ struct WeightRange {
 // included, days outside the chart year left out), in pounds or kilograms.
 // True when the range is wide: 10 pounds or more, or more than 6.0 kilograms.
 bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range);
+// The graphs' weight unit: kilograms under the Metric and Mixed graph measures.
+bool graph_kilograms();
 
 // A diamond of radius 2 (13 pixels) in the current drawing colour.
 void plot_marker(int x, int y);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/text.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 
@@ -46,12 +47,7 @@ YearScale year_scale(const chart::ChartHeader& h, int graph_measures) {
 
 std::string YearScale::label(int row) const {
     int lb = top_lb - (row - 1) * step;
-    char buf[16];
-    if (metric)
-        std::snprintf(buf, sizeof buf, "%4.1f", lb / 2.2);
-    else
-        std::snprintf(buf, sizeof buf, "%3d", lb);
-    return buf;
+    return metric ? app::format("%4.1f", lb / 2.2) : app::format("%3d", lb);
 }
 
 void draw_weekly_summary() {

@@ -20,6 +20,7 @@
 namespace guide {
 namespace {
 using app::colours;
+using app::open_window;
 
 // Contents: a shadowed frame with the page list inside it.
 constexpr int CONTENTS_ROW = 2, CONTENTS_COL = 5, CONTENTS_W = 66, CONTENTS_H = 19;
@@ -30,14 +31,6 @@ constexpr int PAGE_ROW = 1, PAGE_COL = 0, PAGE_W = 78, PAGE_H = PAGE_LINES;
 struct Areas {
     plat::WindowHandle title = nullptr, desktop = nullptr, bottom = nullptr;
 };
-
-plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height,
-                               std::uint8_t attr, std::uint8_t battr) {
-    plat::WindowHandle w = plat::wn_open(kind, row, col, width, height, attr, battr);
-    if (!w) app::memory_problem(1);
-    plat::wn_sync(w, false);
-    return w;
-}
 
 Areas open_areas() {
     Areas a;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/hangup.h"
 #include "platform/screen.h"
 
 extern char** environ;
@@ -281,6 +282,41 @@ bool directory_writable(const std::string& path) {
     return false;
 }
 
+namespace {
+// The process number of a temporary file of write_file_atomic named `name`, whose
+// file's name starts with `prefix` (`exact`: is `prefix`); 0 when it is none.
+pid_t temp_file_pid(const std::string& name, const std::string& prefix, bool exact) {
+    auto at = name.rfind(".tmp");
+    if (name.compare(0, prefix.size(), prefix) != 0 || at == std::string::npos || at < prefix.size() ||
+        (exact && at != prefix.size()))
+        return 0;
+    std::string digits = name.substr(at + 4);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return static_cast<pid_t>(std::stol(digits));
+}
+
+void remove_stale(const std::string& dir, const std::string& prefix, bool exact) {
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        pid_t pid = temp_file_pid(name, prefix, exact);
+        if (pid <= 0) continue;
+        // Our own number: this process is not writing anything now.
+        bool alive = pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+        if (!alive) stale.push_back(name);
+    }
+    ::closedir(d);
+    for (const std::string& name : stale) {
+        std::string p = (dir.empty() ? std::string(".") : dir) + "/" + name;
+        struct stat st{};
+        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
+    }
+}
+}  // namespace
+
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     bool injected = g_fail_after == 0;
     if (g_fail_after > 0) --g_fail_after;
@@ -302,6 +338,10 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
         return ok;
     }
     const std::string target = link_target(path);
+    // Those a killed save of this file left: beside a link's target, or an
+    // export's file, nothing else would ever find them.
+    std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
+    remove_stale(parent_of(target), base, true);
     const std::string tmp = target + ".tmp" + std::to_string(::getpid());
     int fd = open_for(FileCall::CreateTemp, tmp, O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0 && errno == EEXIST) {
@@ -353,29 +393,7 @@ bool write_standard_output(const std::vector<std::uint8_t>& bytes) {
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void remove_stale_temp_files(const std::string& dir, const std::string& prefix) {
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return;
-    std::vector<std::string> stale;
-    while (const dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        auto at = name.rfind(".tmp");
-        if (name.compare(0, prefix.size(), prefix) != 0 || at == std::string::npos || at < prefix.size())
-            continue;
-        std::string digits = name.substr(at + 4);
-        if (digits.empty() || digits.size() > 9 ||
-            digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        auto pid = static_cast<pid_t>(std::stol(digits));
-        // Our own number: this process is not writing anything now.
-        bool alive = pid > 0 && pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
-        if (!alive) stale.push_back(name);
-    }
-    ::closedir(d);
-    for (const std::string& name : stale) {
-        std::string p = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        struct stat st{};
-        if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
-    }
+    remove_stale(dir, prefix, false);
 }
 
 LockResult lock_directory(const std::string& path, int& fd) {
@@ -394,6 +412,12 @@ LockResult lock_directory(const std::string& path, int& fd) {
 
 void unlock_directory(int fd) {
     if (fd >= 0) ::close(fd);
+}
+
+bool holds_lock_on(int fd, const std::string& path) {
+    struct stat held{}, named{};
+    return fd >= 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool copy_file(const std::string& from, const std::string& to) {
@@ -448,7 +472,16 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     ::posix_spawnattr_destroy(&attr);
     if (rc == 0) {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        bool passed_on = false;
+        // Looked at now and then rather than waited for in one call: a signal that
+        // comes just before the wait would otherwise go unseen until the guide ends.
+        for (;;) {
+            // A closed window or a kill meant for FitLedger ends the guide too, so
+            // FitLedger can keep the chart and end rather than wait for it.
+            if (int sig = end_signal(); sig && !passed_on) passed_on = ::kill(pid, sig) == 0;
+            pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR)) break;
+            ::usleep(50 * 1000);
         }
         r.started = true;
         r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

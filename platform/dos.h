@@ -38,7 +38,8 @@ void use_real_free_bytes();
 // the target's directory). A directory that refuses new files gets the bytes
 // written into the existing file in place, cut to length only once they are all
 // in, and flushed. A pipe or device is written straight. False whenever any
-// step failed.
+// step failed. Temporary files of the same file left by a killed save are
+// removed first.
 // A new file is private to the user; a replaced one keeps its permissions.
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path);
 bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>& bytes);
@@ -56,6 +57,9 @@ void remove_stale_temp_files(const std::string& dir, const std::string& prefix);
 enum class LockResult { Taken, Busy, Unavailable };
 LockResult lock_directory(const std::string& path, int& fd);
 void unlock_directory(int fd);
+// True when `path` names the directory whose lock `fd` holds (under any spelling:
+// a trailing "/", a link).
+bool holds_lock_on(int fd, const std::string& path);
 bool copy_file(const std::string& from, const std::string& to);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);

@@ -34,13 +34,39 @@ void add_param(Text& p, std::string_view part) {
     p += part;
 }
 
-// CSI n <final>, the count left out when it is the default 1.
-std::string csi_count(int n, char final) {
-    std::string s = "\x1b[";
-    if (n != 1) add_number(s, n);
-    s += final;
-    return s;
-}
+// A cursor move, built without allocating: a frame weighs several for each run.
+struct Move {
+    char text[24];
+    std::size_t used = 0;
+    Move() = default;
+    explicit Move(std::string_view s) { *this += s; }
+    void operator+=(char c) { text[used++] = c; }
+    void operator+=(std::string_view s) {
+        s.copy(text + used, s.size());
+        used += s.size();
+    }
+    void number(int n) {
+        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
+    }
+    std::size_t size() const { return used; }
+    Move operator+(const Move& m) const {
+        Move sum = *this;
+        sum += std::string_view(m.text, m.used);
+        return sum;
+    }
+    // CSI n <final>, the count left out when it is the default 1.
+    static Move csi(int n, char final) {
+        Move m("\x1b[");
+        if (n != 1) m.number(n);
+        m += final;
+        return m;
+    }
+    static Move back(int n) {  // BS n times
+        Move m;
+        while (n-- > 0) m += '\b';
+        return m;
+    }
+};
 
 bool same_pen(const CellStyle& a, const CellStyle& b) {
     return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
@@ -119,6 +145,8 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
     caps.cub = capability_gives("cub", "\x1b[5D", 5);
     caps.cha = capability_gives("hpa", "\x1b[6G", 5);
     caps.crlf = capability_is("cr", "\r") && (capability_is("cud1", "\n") || capability_is("ind", "\n"));
+    caps.lf = caps.crlf;
+    caps.bs = capability_is("cub1", "\b");
     caps.erase = capability_gives("ech", "\x1b[5X", 5) && tigetflag("bce") > 0;
     caps.insert = capability_gives("ich", "\x1b[5@", 5);
     return caps;
@@ -252,14 +280,15 @@ Text FrameWriter::sgr_params(const CellStyle& want) const {
 
 // In colour, a pen in reverse video shows its colours swapped: a bar's colours
 // that are the menu's swapped cost SGR 7 instead of two colours. Bold stays out of
-// it, as terminals differ in which colour bold brightens then.
+// it, as terminals differ in which colour bold brightens then. A swap that saves
+// only a byte or two is not taken: erasing needs reverse video undone again.
 void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
     CellStyle best = want;
     best.hidden = false;
     Params params = sgr_params<Params>(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        if (sgr_params<Count>(swapped).size() < params.size()) {
+        if (sgr_params<Count>(swapped).size() + kSwapGain < params.size()) {
             best = swapped;
             params = sgr_params<Params>(swapped);
         }
@@ -275,21 +304,23 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
 
 void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     if (row_known_ && col_known_ && row_ == row && col_ == col) return;
-    std::string best = "\x1b[";
-    if (row > 0 || col > 0) add_number(best, row + 1);
+    Move best;
+    best += "\x1b[";
+    if (row > 0 || col > 0) best.number(row + 1);
     if (col > 0) {
         best += ';';
-        add_number(best, col + 1);
+        best.number(col + 1);
     }
     best += 'H';
-    auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
+    auto consider = [&best](const Move& candidate) {
+        if (candidate.size() < best.size()) best = candidate;
     };
     if (row_known_ && row_ == row) {
-        if (caps_.cha) consider(col == 0 ? "\x1b[G" : csi_count(col + 1, 'G'));
-        if (col == 0 && caps_.crlf) consider("\r");
-        if (col_known_ && col > col_ && caps_.cuf) consider(csi_count(col - col_, 'C'));
-        if (col_known_ && col < col_ && caps_.cub) consider(csi_count(col_ - col, 'D'));
+        if (caps_.cha) consider(col == 0 ? Move("\x1b[G") : Move::csi(col + 1, 'G'));
+        if (col == 0 && caps_.crlf) consider(Move("\r"));
+        if (col_known_ && col > col_ && caps_.cuf) consider(Move::csi(col - col_, 'C'));
+        if (col_known_ && col < col_ && caps_.cub) consider(Move::csi(col_ - col, 'D'));
+        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(Move::back(col_ - col));
         // Writing the unchanged cells between again, when that is shorter still.
         if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
             bool through = true;
@@ -310,17 +341,25 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
             }
         }
     } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
-        if (col == 0) consider("\r\n");
-        else if (caps_.cuf) consider("\r\n" + csi_count(col, 'C'));
+        if (col == 0) consider(Move("\r\n"));
+        else if (caps_.cuf) consider(Move("\r\n") + Move::csi(col, 'C'));
+        // Straight down, and a little sideways: a window's side or shadow.
+        if (caps_.lf && col_known_) {
+            if (col == col_) consider(Move("\n"));
+            else if (col < col_ && col_ - col <= 2 && caps_.bs) consider(Move("\n") + Move::back(col_ - col));
+            else if (col < col_ && caps_.cub) consider(Move("\n") + Move::csi(col_ - col, 'D'));
+            else if (col > col_ && caps_.cuf) consider(Move("\n") + Move::csi(col - col_, 'C'));
+        }
     }
-    out += best;
+    out.append(best.text, best.used);
     row_ = row;
     col_ = col;
     row_known_ = col_known_ = true;
     run_row_ = -1;
 }
 
-void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::string& out) {
+void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s,
+                      std::string& out) {
     const CellStyle& st = style_[c.attr];
     bool blank = blank_[c.ch] || st.hidden;
     if (!fits(c)) {
@@ -345,7 +384,8 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
     bool corner = row == caps_.lines - 1 && col == caps_.cols - 1;
     if (corner && caps_.auto_margin) {
         // The bottom-right cell must not scroll the screen: auto-margins off around it,
-        // or a terminal that wraps only at the next character; otherwise it stays as is.
+        // or a terminal that wraps only at the next character, or an insert beside it;
+        // otherwise it stays as is.
         bool margins = !caps_.margins_off.empty() && !caps_.margins_on.empty();
         if (margins) out += caps_.margins_off;
         if (margins || caps_.wrap_pending) out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
@@ -356,7 +396,7 @@ void FrameWriter::put(const Cell& c, int row, int col, const Screen& s, std::str
     } else {
         out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
     }
-    shown_[row * COLS + col] = look(c);
+    shown_[row * COLS + col] = shows;
     run_row_ = row;
     run_col_ = col + 1;
     if (col == caps_.cols - 1) {
@@ -407,7 +447,8 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
         ++end;
     }
     int n = last_changed - col + 1;
-    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;  // CSI n X
+    if (n <= 4) return 0;  // CSI n X alone costs as much
+    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;
     if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
     // A pen that writes these blanks as it is but cannot erase them (reverse video).
     if (fits(cells[col])) {
@@ -431,9 +472,50 @@ CellStyle FrameWriter::erase_pen(short bg) const {
 // erased cells with it); the cursor stays where it is.
 void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
     set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
-    out += csi_count(n, 'X');
+    Move ech = Move::csi(n, 'X');
+    out.append(ech.text, ech.used);
     for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
     run_row_ = -1;
+}
+
+// A changed blank between two letters of one colour that wait for a later pen,
+// with only blanks of its background between: it goes with them, written then as
+// part of their run, rather than now at the price of the moves around it.
+bool FrameWriter::joins_waiting(const Screen& s, int i) const {
+    const CellStyle& st = style_[s.cells[i].attr];
+    if (caps_.depth == ColourDepth::Mono || !(blank_[s.cells[i].ch] || st.hidden) || st.reverse)
+        return false;
+    const int row_start = i - i % COLS;
+    auto waiting_letter = [&](int step) -> int {
+        for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
+            const Cell& c = s.cells[j];
+            const CellStyle& cs = style_[c.attr];
+            bool blank = (blank_[c.ch] || cs.hidden) && !cs.reverse;
+            if (blank && cs.bg == st.bg) continue;
+            if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
+            return !fits(c) && pen_change_cost(c) > kWaitAbove ? c.attr : -1;
+        }
+        return -1;
+    };
+    int left = waiting_letter(-1);
+    return left >= 0 && waiting_letter(1) == left;
+}
+
+// The last entry from `k` on that is a letter the pen draws as it is, or 0.
+std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) const {
+    for (std::size_t j = todo_.size(); j-- > k;) {
+        const Cell& c = s.cells[todo_[j].cell];
+        const CellStyle& st = style_[c.attr];
+        if (!((blank_[c.ch] || st.hidden) && !st.reverse) && fits(c)) return j;
+    }
+    return 0;
+}
+
+bool FrameWriter::letter_on_pen_background(const Cell& c) const {
+    if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
+    const CellStyle& st = style_[c.attr];
+    if ((blank_[c.ch] || st.hidden) && !st.reverse) return false;
+    return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
 }
 
 // Bytes of the colour change that `c` needs.
@@ -480,6 +562,9 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         std::array<std::int8_t, 512> waits;
         waits.fill(-1);
         unsigned pen_then = pen_changes_;
+        // The last letter of the pass the pen draws as it is, found when first asked.
+        constexpr std::size_t kUnasked = static_cast<std::size_t>(-1);
+        std::size_t last_letter = kUnasked;
         for (std::size_t k = 0; k < todo_.size(); ++k) {
             int i = todo_[k].cell;
             const Cell& cell = s.cells[i];
@@ -488,10 +573,18 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 if (pen_changes_ != pen_then) {
                     waits.fill(-1);
                     pen_then = pen_changes_;
+                    last_letter = kUnasked;
                 }
                 std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
                 if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
-                if (w) {
+                // A letter on the pen's background needs no colour change back when no
+                // letter of the pen's own colours follows: blanks only need the background.
+                bool wait = w;
+                if (wait && letter_on_pen_background(cell)) {
+                    if (last_letter == kUnasked) last_letter = last_letter_fitting(s, k);
+                    wait = k <= last_letter;
+                }
+                if (wait || joins_waiting(s, i)) {
                     todo_[waiting++] = todo_[k];
                     continue;
                 }
@@ -504,8 +597,31 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 plain_at = r;
                 n = erasable(s, r, c, plain_until);
             }
-            if (n > 0) erase(s, r, c, n, out);
-            else put(cell, r, c, s, out);
+            if (n > 0) {
+                erase(s, r, c, n, out);
+                continue;
+            }
+            put(cell, todo_[k].look, r, c, s, out);
+            // The letters straight after that the pen draws as they are follow at once:
+            // most changes are words in one colour.
+            int fit_attr = blank_[cell.ch] || style_[cell.attr].hidden ? -1 : cell.attr;
+            while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 &&
+                   run_row_ == r) {
+                const Cell& next = s.cells[i + 1];
+                if (blank_[next.ch] || style_[next.attr].hidden) break;
+                if (next.attr != fit_attr && !fits(next)) break;
+                fit_attr = next.attr;
+                const Glyph& g = glyph_[next.ch];
+                out.append(g.bytes, g.size);
+                shown_[i + 1] = todo_[k + 1].look;
+                if (g.size > 1) col_known_ = false;  // as put() does
+                ++i;
+                ++c;
+                ++k;
+                col_ = run_col_ = c + 1;
+                plain_at = r;
+                plain_until = c + 1;
+            }
         }
         todo_.resize(waiting);
     }

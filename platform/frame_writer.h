@@ -6,9 +6,11 @@
 // CSI row;col H, `bold` and `rev` give SGR 1 and 7, and `setaf`/`setab` give, for
 // every colour the depth uses, SGR 30-37/40-47, 90-97 (16 colours) or 38;5;n and
 // 48;5;n (256 colours). Cursor visibility, reset and auto-margin strings are taken
-// from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF) and inserting
-// (ICH) only when the entry names them in their ECMA-48 form, and erasing (ECH)
-// only on a terminal that erases in the current background (bce). Any other terminal is drawn by curses.
+// from the entry as they are; relative moves (CUF, CUB, CHA, CR, LF, BS) and
+// inserting (ICH) only when the entry names them in their ECMA-48 form (LF alone
+// only where the tty's output adds no carriage return to it), and erasing (ECH)
+// only on a terminal that erases in the current background (bce). Any other
+// terminal is drawn by curses.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -32,6 +34,8 @@ struct FrameCaps {
     std::string reset = "\x1b[m";         // sgr0
     bool blink = true;                    // SGR 5 shows
     bool cuf = true, cub = true, cha = true, crlf = true;  // cheap relative moves
+    bool lf = true;  // LF alone moves straight down: the tty adds no carriage return
+    bool bs = true;  // BS moves one column left
     bool erase = true;  // ECH erases in the background colour (bce)
     bool insert = true; // ICH inserts blanks at the cursor
 };
@@ -76,8 +80,12 @@ class FrameWriter {
     void erase(const Screen& s, int row, int col, int n, std::string& out);
     CellStyle erase_pen(short bg) const;
     std::size_t pen_change_cost(const Cell& c) const;
+    bool joins_waiting(const Screen& s, int i) const;
+    std::size_t last_letter_fitting(const Screen& s, std::size_t k) const;
+    bool letter_on_pen_background(const Cell& c) const;
     static constexpr std::size_t kWaitAbove = 4;
-    void put(const Cell& c, int row, int col, const Screen& s, std::string& out);
+    static constexpr std::size_t kSwapGain = 2;
+    void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
     void put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out);
 
     FrameCaps caps_;

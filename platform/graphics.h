@@ -49,11 +49,9 @@ struct Framebuffer {
     std::uint8_t pixel(int x, int y) const {
         return (x < 0 || y < 0 || x >= WIDTH || y >= HEIGHT) ? 0 : pixels[y * WIDTH + x];
     }
-    // The shown colour (index 0 becomes the background colour).
-    std::uint8_t shown(int x, int y) const {
-        std::uint8_t c = pixel(x, y);
-        return c == 0 ? background : c;
-    }
+    // The colour index c is shown as (0 becomes the background colour).
+    std::uint8_t shown_colour(std::uint8_t c) const { return c == 0 ? background : c; }
+    std::uint8_t shown(int x, int y) const { return shown_colour(pixel(x, y)); }
     // Text cell at 1-based row and column; outside reads as an unwritten blank.
     TextCell cell(int row, int col) const {
         if (row < 1 || col < 1 || row > TEXT_ROWS || col > TEXT_COLS) return {};

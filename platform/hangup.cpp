@@ -1,18 +1,36 @@
 // The recorded ending signal and the way the process ends by it.
 #include "platform/hangup.h"
 
+#include <time.h>
+
 #include <csignal>
 #include <cstdlib>
 
 namespace plat {
 namespace {
 volatile std::sig_atomic_t g_end_signal = 0;
+// When the first one came, in whole seconds of the monotonic clock.
+volatile std::sig_atomic_t g_end_at = 0;
+
+// A closed terminal window brings two SIGHUPs at once (the shell passes its own
+// on to its jobs, then the kernel sends one as the shell ends), and a stopping
+// system may send SIGTERM more than once: repeats this soon belong to the first.
+constexpr int kRepeatGraceSeconds = 2;
+
+std::sig_atomic_t seconds_now() noexcept {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+    return static_cast<std::sig_atomic_t>(now.tv_sec);
+}
 }  // namespace
 
 bool record_end_signal(int sig) noexcept {
-    if (g_end_signal) return false;
-    g_end_signal = sig;
-    return true;
+    if (!g_end_signal) {
+        g_end_at = seconds_now();
+        g_end_signal = sig;
+        return true;
+    }
+    return seconds_now() - g_end_at < kRepeatGraceSeconds;
 }
 
 int end_signal() noexcept { return g_end_signal; }

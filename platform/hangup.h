@@ -11,7 +11,8 @@ struct TerminalGone {
 };
 
 // For the signal handler (async-signal-safe): records `sig`. False when an ending
-// signal had been recorded already (the program did not get round to ending).
+// signal had been recorded a while ago already (the program did not get round to
+// ending); a repeat within a second or two of the first is taken as part of it.
 bool record_end_signal(int sig) noexcept;
 // The recorded signal, 0 when none.
 int end_signal() noexcept;

@@ -195,7 +195,7 @@ std::string zlib_rgb(const Framebuffer& fb) {
     // match with the pixel before (a run) or the pixel above (a repeated row).
     std::uint8_t rgb[16][3];
     for (int c = 0; c < 16; ++c) {
-        const std::uint32_t v = ega_rgb(static_cast<std::uint8_t>(c == 0 ? fb.background : c));
+        const std::uint32_t v = ega_rgb(fb.shown_colour(static_cast<std::uint8_t>(c)));
         rgb[c][0] = static_cast<std::uint8_t>(v >> 16);
         rgb[c][1] = static_cast<std::uint8_t>(v >> 8);
         rgb[c][2] = static_cast<std::uint8_t>(v);
@@ -329,7 +329,7 @@ std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows) 
     out += ';';
     append_int(out, height);
     for (int c = 0; c < 16; ++c) {
-        const std::uint32_t v = ega_rgb(static_cast<std::uint8_t>(c == 0 ? fb.background : c));
+        const std::uint32_t v = ega_rgb(fb.shown_colour(static_cast<std::uint8_t>(c)));
         out += '#';
         append_int(out, c);
         out += ";2;";

@@ -1,6 +1,7 @@
 // The in-memory screen and the thin layer that hands it to the backend.
 #include "platform/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/cp437.h"
@@ -32,9 +33,15 @@ void put_run(std::uint8_t ch, std::uint8_t attr, int count) {
     for (int i = 0; i < count; ++i) put_cell(g_screen.cursor_row, g_screen.cursor_col + i, ch, attr);
 }
 
+// Clipped once rather than cell by cell: screens are drawn mostly through here.
 void put_text(int row, int col, std::string_view text, std::uint8_t attr) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        put_cell(row, col + static_cast<int>(i), static_cast<std::uint8_t>(text[i]), attr);
+    if (row < 0 || row >= ROWS || col >= COLS) return;
+    std::size_t from = col < 0 ? static_cast<std::size_t>(-static_cast<long>(col)) : 0;
+    std::size_t to = std::min(text.size(), static_cast<std::size_t>(COLS - col));
+    if (from >= to) return;
+    Cell* cells = &g_screen.cells[row * COLS + col];
+    for (std::size_t i = from; i < to; ++i) cells[i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+    g_dirty = true;
 }
 
 void clear_screen(std::uint8_t attr) {

@@ -138,6 +138,9 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     set_up_glyphs();
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
+            termios mode{};
+            if (::tcgetattr(fileno(out_), &mode) == 0 && (mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR))
+                caps->lf = false;
             writer_.emplace(*caps, glyphs_);
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
@@ -339,16 +342,16 @@ void TerminalBackend::present(const Screen& s) {
     bool drawable = active_ && !too_small_;
     if (need_full_ || !drawable) {
         view_.cells = s.cells;
+        last_ = s.cells;
     } else {
         // Only the cells the program changed: console text elsewhere stays.
         for (int r = 0; r < ROWS; ++r) {
             int from = r * COLS;
             if (std::memcmp(&s.cells[from], &last_[from], sizeof(Cell) * COLS) == 0) continue;
             for (int i = from; i < from + COLS; ++i)
-                if (!(s.cells[i] == last_[i])) view_.cells[i] = s.cells[i];
+                if (!(s.cells[i] == last_[i])) view_.cells[i] = last_[i] = s.cells[i];
         }
     }
-    last_ = s.cells;
     view_.cursor_row = s.cursor_row;
     view_.cursor_col = s.cursor_col;
     view_.cursor_visible = s.cursor_visible;
@@ -496,8 +499,10 @@ KeyCode TerminalBackend::read_key() {
         } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
             // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
-            // A blocking read that keeps failing: the terminal is gone.
-            throw std::runtime_error("the terminal's keyboard input has ended");
+            // A blocking read that keeps failing: the terminal is gone, as if
+            // its window had been closed, so the changed chart is kept the same way.
+            record_end_signal(SIGHUP);
+            check_end_signal();
         }
     }
     KeyCode k = pending_.front();

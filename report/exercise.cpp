@@ -32,12 +32,6 @@ const char* const kAdvice[] = {
     "of 35 points.  See books on aerobics for details.\n\n",
 };
 
-const chart::DayEntry* record(int first_day, int i) {
-    int day = first_day + i;
-    return day >= 1 && day <= chart::MAX_DAY ? chart::current.days[static_cast<std::size_t>(day)].get()
-                                             : nullptr;
-}
-
 bool has_exercise(const chart::DayEntry* d) {
     return d && (d->ex1_code != 0 || d->ex2_code != 0 || d->ex3_code != 0);
 }
@@ -112,10 +106,8 @@ struct Pages {
         for (int i = 0; i < m.days; ++i) {
             std::string line(LINE_WIDTH, ' ');
             put_at_column(line, app::format("%2d", i + 1), 2);
-            const chart::DayEntry* d = record(m.first_day, i);
-            if (d && english && d->weight_lb != 0) put_at_column(line, app::format("%5d", d->weight_lb), 5);
-            if (d && !english && d->weight_kg > 0.0f)
-                put_at_column(line, app::format("%5.1f", static_cast<double>(d->weight_kg)), 5);
+            const chart::DayEntry* d = month_record(m.first_day, i);
+            if (d) put_weight(line, *d, english);
             bool last_day = i == m.days - 1;
             if (!has_exercise(d)) {
                 report_line(line + "\n", to_screen, w);
@@ -153,7 +145,7 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
     float weeks[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     std::string splats(75, ' ');
     for (int i = 0; i < days; ++i) {
-        const chart::DayEntry* d = record(first_day, i);
+        const chart::DayEntry* d = month_record(first_day, i);
         if (!has_exercise(d)) continue;
         splats[static_cast<std::size_t>(9 + 2 * i)] = '*';
         if (i < 28) weeks[i / 7] += d->ex1_points + d->ex2_points + d->ex3_points;
@@ -161,11 +153,7 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
     report_line(splats + "\n", to_screen, w);
     std::string bar = date_bar(days);
     report_line(bar, to_screen, w);
-    report_line(std::string(9, ' ') +
-                    std::string(weekday_initials().substr(static_cast<std::size_t>(2 * weekday),
-                                                          static_cast<std::size_t>(2 * days))) +
-                    "\n",
-                to_screen, w);
+    report_line(std::string(9, ' ') + weekday_initials(weekday, days) + "\n", to_screen, w);
     report_line(bar, to_screen, w);
     const std::string b12(12, ' '), b4(4, ' '), b6(6, ' ');
     report_line(app::format("%s%4.1f pts", b12.c_str(), static_cast<double>(weeks[0])) +

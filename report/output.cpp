@@ -51,11 +51,7 @@ std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::Wi
     if (to_screen) return static_cast<std::int16_t>(plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
     std::int16_t status = print_to_lpt1(text);
     if (status == PRINT_SENT) return 0;
-    // Nothing of the run reaches the printer once it has failed.
-    plat::printer().end_job(false);
-    release_graph_lines();
-    plat::discard_keys();
-    show_printer_problem(status);
+    abandon_printing(status);
     throw PrintAborted{};
 }
 
@@ -84,6 +80,14 @@ void show_printer_problem(std::int16_t status) {
     if (status < 1 || status > 4) return;
     plat::backend().beep();
     app::show_alert(printer_message(status));
+}
+
+void abandon_printing(std::int16_t status) {
+    // Nothing of the run reaches the printer once it has failed.
+    plat::printer().end_job(false);
+    release_graph_lines();
+    plat::discard_keys();
+    show_printer_problem(status);
 }
 
 void release_graph_lines() {
@@ -121,7 +125,10 @@ std::string centred(std::string_view text, int n) {
            std::string(static_cast<std::size_t>(n - len - left), ' ');
 }
 
-std::string_view weekday_initials() { return kInitials; }
+std::string weekday_initials(int weekday, int days) {
+    return std::string(
+        kInitials.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
+}
 
 MonthInfo month_info(int month) {
     const chart::ChartHeader& h = chart::current.header;
@@ -135,13 +142,22 @@ MonthInfo month_info(int month) {
     return m;
 }
 
+const chart::DayEntry* month_record(int first_day, int i) {
+    int day = first_day + i;
+    return day >= 1 && day <= chart::MAX_DAY ? chart::current.days[static_cast<std::size_t>(day)].get()
+                                             : nullptr;
+}
+
 bool month_has_entries(const MonthInfo& m) {
-    for (int i = 0; i < m.days; ++i) {
-        int day = m.first_day + i;
-        if (day >= 1 && day <= chart::MAX_DAY && chart::current.days[static_cast<std::size_t>(day)])
-            return true;
-    }
+    for (int i = 0; i < m.days; ++i)
+        if (month_record(m.first_day, i)) return true;
     return false;
+}
+
+void put_weight(std::string& line, const chart::DayEntry& d, bool english) {
+    if (english && d.weight_lb != 0) put_at_column(line, app::format("%5d", d.weight_lb), 5);
+    if (!english && d.weight_kg > 0.0f)
+        put_at_column(line, app::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
 }
 
 std::string progress_text(int month) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chart/model.h"
 #include "platform/window.h"
 
 namespace report {
@@ -57,6 +58,9 @@ void put_at_column(std::string& line, std::string_view text, int column);
 std::int16_t print_to_lpt1(std::string_view text);
 // The message box of a nonzero status, with a beep.
 void show_printer_problem(std::int16_t status);
+// After a printer problem: drops the run's print job (if still open), releases
+// the graph lines, empties the keyboard and shows the problem.
+void abandon_printing(std::int16_t status);
 const char* printer_message(std::int16_t status);
 
 // Frees every held graph line; may be repeated.
@@ -71,8 +75,9 @@ std::string centred(std::string_view text, int n);
 
 inline constexpr std::string_view FOOTER_TEXT = " FitLedger:  Aerobic Log Book\n";
 inline constexpr std::string_view ABORT_HINT = "   Press Any Key To Abort  ";
-// "S M T W T F S" six times over, one blank between: the letter of weekday w at 2w.
-std::string_view weekday_initials();
+// The weekday letters of `days` days from `weekday` (0 Sunday), one blank after
+// each: "S M T W T F S S M ...".
+std::string weekday_initials(int weekday, int days);
 
 // The month's place in the chart year (February follows the chart's leap flag).
 struct MonthInfo {
@@ -82,6 +87,11 @@ struct MonthInfo {
 };
 MonthInfo month_info(int month);
 bool month_has_entries(const MonthInfo& m);
+// The record of day i (from 0) of the month beginning on day of year `first_day`;
+// null for none.
+const chart::DayEntry* month_record(int first_day, int i);
+// A day row's weight at column 5, in the chart's unit; nothing when it has none.
+void put_weight(std::string& line, const chart::DayEntry& d, bool english);
 
 // "Printing <Month> Report." and the pause text after it.
 std::string progress_text(int month);

@@ -87,10 +87,8 @@ void set_page_layout() {
 
 // Screen: one report window for all the months, each month's lines after the last's.
 void reports_to_screen(const RunKind& k, int first, int last) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 1, 0, 80, 23, app::colours.menu,
-                                         app::colours.menu_border);
-    if (!w) app::memory_problem(1);
-    plat::wn_sync(w, false);
+    plat::WindowHandle w = app::open_window(plat::WinKind::Plain, 1, 0, 80, 23, app::colours.menu,
+                                            app::colours.menu_border);
     for (int m = first; m <= last; ++m) k.report(m, w, 1);
     plat::wn_close(w);
 }
@@ -106,9 +104,7 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
     }
     if (plat::printer().end_job(true)) return true;
     // The spooler refused the job: the same message as a printer off line.
-    release_graph_lines();
-    plat::discard_keys();
-    show_printer_problem(PRINT_IO_ERROR);
+    abandon_printing(PRINT_IO_ERROR);
     return false;
 }
 }  // namespace

@@ -9,13 +9,11 @@
 #include "app/text.h"
 #include "chart/model.h"
 #include "daily/calendar.h"
+#include "daily/entry_screen.h"
 #include "report/output.h"
 
 namespace report {
 namespace {
-constexpr const char* kActivity[] = {"", "Comatose   ", "Slacker    ", "Active     ", "In Training",
-                                     "Super Star "};
-
 // The month's weight range in the chart's unit.
 struct Range {
     int hi_lb = 0, lo_lb = 999;
@@ -23,14 +21,10 @@ struct Range {
     bool rapid = false;
 };
 
-const chart::DayEntry* record(const MonthInfo& m, int i) {
-    return chart::current.days[static_cast<std::size_t>(m.first_day + i)].get();
-}
-
 Range month_range(const MonthInfo& m, bool english) {
     Range r;
     for (int i = 0; i < m.days; ++i) {
-        const chart::DayEntry* d = record(m, i);
+        const chart::DayEntry* d = month_record(m.first_day, i);
         if (!d) continue;
         if (d->weight_lb > r.hi_lb) r.hi_lb = d->weight_lb;
         if (d->weight_lb > 0 && d->weight_lb < r.lo_lb) r.lo_lb = d->weight_lb;
@@ -60,7 +54,7 @@ void build_graph(const MonthInfo& m, const Range& r, bool english) {
         std::memcpy(line.data(), text.data(), std::min(text.size(), line.size() - 1));
     }
     for (int i = 0; i < m.days; ++i) {
-        const chart::DayEntry* d = record(m, i);
+        const chart::DayEntry* d = month_record(m.first_day, i);
         if (!d || d->weight_lb == 0) continue;
         int n = english ? r.hi_lb - d->weight_lb
                         : static_cast<int>((static_cast<double>(r.hi_kg) - d->weight_kg) / 0.5);
@@ -72,11 +66,9 @@ std::string day_row(const MonthInfo& m, int i, bool english) {
     std::string row(40, ' ');
     put_at_column(row, "........", 26);
     put_at_column(row, app::format("%2d", i + 1), 2);
-    if (const chart::DayEntry* d = record(m, i)) {
-        if (english && d->weight_lb != 0) put_at_column(row, app::format("%5d", d->weight_lb), 5);
-        if (!english && d->weight_kg > 0.0f)
-            put_at_column(row, app::format("%5.1f", static_cast<double>(d->weight_kg)), 5);
-        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, kActivity[d->activity], 12);
+    if (const chart::DayEntry* d = month_record(m.first_day, i)) {
+        put_weight(row, *d, english);
+        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, daily::activity_name(d->activity), 12);
         for (int k = 1; k <= 8; ++k)
             if (d->strategies & (1u << (k - 1))) put_at_column(row, "*", 25 + k);
         row += chart::text_of(d->note).substr(0, 40);
@@ -100,10 +92,7 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     put_at_column(numbers, "26", 63);
     numbers.resize(74);
     report_line(numbers + "\n", to_screen, w);
-    report_line(std::string(13, ' ') +
-                    std::string(weekday_initials().substr(static_cast<std::size_t>(2 * m.weekday),
-                                                          static_cast<std::size_t>(2 * m.days))),
-                to_screen, w);
+    report_line(std::string(13, ' ') + weekday_initials(m.weekday, m.days), to_screen, w);
     report_line(r.rapid ? "\n       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY\n"
                         : "\n\n",
                 to_screen, w);
@@ -128,9 +117,8 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     int below = reports.layout.footer_line - reports.layout.top_margin - 56;
     report_line(std::string(static_cast<std::size_t>(31 - m.days + (below > 0 ? below : 0)), '\n'),
                 to_screen, w);
-    report_line(FOOTER_TEXT, to_screen, w);
+    write_footer(to_screen, w);
     if (to_screen) report_pause(month);
-    else report_line("\f", to_screen, w);
     return true;
 }
 }  // namespace

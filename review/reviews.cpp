@@ -165,14 +165,10 @@ int day_of_row(const int* day_to_row, int row) {
 }
 
 plat::WindowHandle open_frame(int kind) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 2, 2, 73, 18, app::colours.bar,
-                                         app::colours.bright_bar);
-    if (!w) {
-        app::memory_problem(1);
-        return nullptr;
-    }
+    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, app::colours.bar,
+                                            app::colours.bright_bar);
+    if (!w) return nullptr;
     const KindText& k = kKinds[kind];
-    plat::wn_sync(w, false);
     plat::wn_title(w, k.title);
     plat::wn_puts(w, 1, 2, std::to_string(chart::current.header.year));
     plat::wn_puts(w, 17, 8, "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
@@ -263,10 +259,8 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
 }
 
 bool review_gather(int* day_to_row, int kind) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 7, 20, 35, 3, app::colours.bar,
-                                         app::colours.bright_bar);
-    if (!w) app::memory_problem(1);
-    plat::wn_sync(w, false);
+    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, app::colours.bar,
+                                            app::colours.bright_bar);
     plat::wn_puts(w, 1, 2, "Gathering Daily Information ( )");
     const int year = chart::current.header.year;
     int r = 0;

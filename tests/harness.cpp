@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -94,6 +95,12 @@ void ProgramTest::TearDown() {
 }
 
 int ProgramTest::run_program() { return app::run_guarded(); }
+
+std::string ProgramTest::chart_file(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
+    return charts() + name;
+}
 void ProgramTest::run_until_script_ends() {
     try {
         int code = run_program();

@@ -61,6 +61,9 @@ class ProgramTest : public HeadlessTest {
     // Runs the program until the script is used up and leaves the screen as the
     // user would see it then; fails the test when the program ended first.
     void run_until_script_ends();
+    // The Data Directory CHARTS of the first run, and the file of its chart n.
+    std::string charts() const { return dir->file("CHARTS"); }
+    std::string chart_file(int n) const;
     TempDir* dir = nullptr;
 };
 }  // namespace testing_support

@@ -16,7 +16,6 @@ using testing_support::ProgramTest;
 namespace {
 class ChartFlow : public ProgramTest {
   protected:
-    std::string charts() const { return dir->file("CHARTS"); }
     void with_sample() { ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path())); }
     static std::string title_line_text() { return plat::screen_text(0, 30, 48); }
     static std::string title_line(const std::string& title) {

@@ -43,12 +43,6 @@ struct ChartSpec {
 
 class Manager : public ProgramTest {
   protected:
-    std::string charts() const { return dir->file("CHARTS"); }
-    std::string chart_file(int n) const {
-        char name[16];
-        std::snprintf(name, sizeof name, "/FITLEDGR.%03d", n);
-        return charts() + name;
-    }
     // A Data Directory (CHARTS unless told) holding these charts in order (each
     // header titled like its entry), chart `current_no` current in the settings,
     // and nothing in memory.
@@ -199,7 +193,9 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
                   EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
                   EXPECT_FALSE(screen_has("CAUTION"));
                   EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
-                  if (free == 4500) EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
+                  if (free == 4500) {
+                      EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
+                  }
               })});
         run_until_script_ends();
         EXPECT_FALSE(plat::file_exists(chart_file(1)));

@@ -10,6 +10,7 @@
 #include "app/menu.h"
 #include "chart/format.h"
 #include "chart/model.h"
+#include "daily/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
@@ -80,6 +81,15 @@ TEST_F(ChartOptions, EveryOptionGoesRoundItsValuesWithTheBarBackOnItem1) {
             if (step < n) keys({c.hot_key, key::RET});
         }
     }
+    run_until_script_ends();
+}
+
+TEST_F(ChartOptions, ChartDefaultMovesTheDailyScreensDayAtOnce) {
+    // The test clock's 19 December 1992 is day 354 of the chart year.
+    open_options();
+    keys({Step::check([] { EXPECT_EQ(daily::cal.current_day, 354); }), "2", key::RET,
+          Step::check([] { EXPECT_EQ(daily::cal.current_day, 355) << "tomorrow"; }), "2", key::RET,
+          Step::check([] { EXPECT_EQ(daily::cal.current_day, 353) << "yesterday"; })});
     run_until_script_ends();
 }
 

@@ -4,12 +4,17 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
+#include "app/messages.h"
 #include "app/program.h"
 #include "app/shell.h"
 #include "platform/window.h"
 #include "chart/create.h"
 #include "chart/files.h"
+#include "chart/format.h"
+#include "chart/manager.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/hangup.h"
@@ -28,6 +33,17 @@ class ChartSafety : public ProgramTest {
     // Splash, "P", the first run accepted, message 8: a blank chart, then leave
     // it again (nothing to save) to the main menu.
     void make_blank_chart() { keys({"x", "P", key::RET, key::RET, " ", key::ESC}); }
+    // A blank chart made by a whole run, then its files read and the chart held
+    // in memory as the chart menu holds it, for driving the chart functions.
+    void hold_blank_chart() {
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0);
+        chart::read_settings();
+        chart::read_directory();
+        chart::current.file_name = chart::chart_file_name(0);
+        chart::load_chart();
+    }
     // From the main menu into the chart, past its goal display.
     void open_chart() { keys({"P", key::RET, " "}); }
     // Then a weight of 150 on the opening day, still on the daily entry screen.
@@ -231,13 +247,7 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
 }
 
 TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
-    make_blank_chart();
-    keys({key::ESC, key::RET});
-    ASSERT_EQ(run_program(), 0);
-    chart::read_settings();
-    chart::read_directory();
-    chart::current.file_name = chart::chart_file_name(0);
-    chart::load_chart();
+    hold_blank_chart();
     chart::current.days[10] = std::make_unique<chart::DayEntry>();
     chart::current.days[10]->day = 10;
     chart::current.chart_changed = true;
@@ -248,4 +258,211 @@ TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
     EXPECT_TRUE(chart::current.chart_changed);
     EXPECT_EQ(chart::directory.last_index, 0) << "no chart was added";
     EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
+}
+
+namespace {
+// A place the user can be in with a changed chart: the keys from the chart menu,
+// and a text that shows the place was reached.
+struct DeepPlace {
+    const char* name;
+    std::vector<plat::Step> keys;
+    const char* shown;
+};
+}  // namespace
+
+TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
+    namespace fs = std::filesystem;
+    const std::vector<DeepPlace> places = {
+        {"options menu", {"8", key::RET}, "The Current Settings"},
+        {"create dialog title", {"7", key::RET, "2", key::RET, "New one"}, "Create Personal Chart"},
+        {"rename form", {"7", key::RET, "4", key::RET, key::RET}, "Rename Chart"},
+        {"select list", {"7", key::RET, "3", key::RET}, "Select Current Chart"},
+        {"delete question", {"7", key::RET, "5", key::RET, key::RET}, "Ok to Delete Personal Chart?"},
+        {"make data directory", {"7", key::RET, "6", key::RET}, "Define New Data Directory"},
+        {"change data path", {"7", key::RET, "7", key::RET}, "Change Chart Data Path"},
+        {"password editor", {"7", key::RET, "8", key::RET}, "Password"},
+        {"review list", {"2", key::RET, "1", key::RET}, "Average Physical Activity Level"},
+        {"goal weight editor", {"6", key::RET, "1", key::RET}, "Goal"},
+        {"strategies editor", {"6", key::RET, "2", key::RET}, "Strateg"},
+        {"goal statement editor", {"6", key::RET, "3", key::RET}, "Goal"},
+        {"report months", {"4", key::RET}, "Select Month(s) To Report."},
+        {"report months accepted", {"4", key::RET, key::RET, key::RET}, "Press ENTER to Accept"},
+        {"report destination", {"4", key::RET, key::RET, key::RET, key::RET}, "Destination?"},
+        {"report pause", {"4", key::RET, key::RET, key::RET, key::RET, key::RET}, "Press Any Key to Continue"},
+        {"print what next", {"4", key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET}, "What's next?"},
+        {"printing, the printer busy",
+         {Step::check([] { printer().status_byte = plat::PRN_BUSY; }), "4", key::RET, key::RET, key::RET,
+          key::RET, key::DOWN, key::RET, key::RET},
+         "Printing"},
+        {"views menu", {"3", key::RET}, "35 Day Sliding View"},
+        {"sliding view", {"3", key::RET, "1", key::RET}, "Year's High"},
+        {"detailed days", {"3", key::RET, "3", key::RET}, ""},
+        {"big picture", {"3", key::RET, "4", key::RET}, ""},
+    };
+    for (const DeepPlace& p : places) {
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        headless().reset();
+        plat::clear_end_signal();
+        app::reset_program_state();
+        plat::kit_start();
+        printer().reset();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({key::ESC});
+        for (const plat::Step& s : p.keys) headless().add(s);
+        bool reached = false;
+        keys({Step::check([&] { reached = screen_has(p.shown); }), hang_up(), key::ESC});
+        EXPECT_EQ(run_program(), 128 + SIGHUP) << p.name;
+        EXPECT_TRUE(reached) << p.name << "\n" << dump();
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << p.name;
+        EXPECT_EQ(file_bytes(chart0()).size(), 928u) << p.name;
+        for (const auto& e : fs::directory_iterator(dir->file("CHARTS")))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << p.name;
+    }
+}
+
+TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
+    // A closed window whose input ends before its signal comes, and the file
+    // problem box that ends the program (here over a chart being edited).
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+        int code;  // -1: the fault passes on to the terminal layer
+    };
+    const Ending endings[] = {
+        {"input ended", [] { throw std::runtime_error("the terminal's keyboard input has ended"); }, -1},
+        {"file problem", [] { app::file_problem("FITLEDGR.SYS"); }, 1},
+    };
+    namespace fs = std::filesystem;
+    for (const Ending& e : endings) {
+        for (const auto& f : fs::directory_iterator(dir->path())) fs::remove_all(f.path());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_blank_chart();
+        open_chart();
+        enter_weight();
+        keys({Step::check(e.end), " "});
+        if (e.code < 0) EXPECT_THROW(run_program(), std::runtime_error) << e.name;
+        else EXPECT_EQ(run_program(), e.code) << e.name;
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << e.name;
+        EXPECT_EQ(file_bytes(chart0()).size(), 928u) << e.name;
+    }
+}
+
+TEST(EndSignal, ARepeatAtOnceIsPartOfTheFirst) {
+    // A window closed under bash: bash's SIGHUP, then the kernel's as bash ends.
+    // The second must not end the program before it has kept the chart.
+    plat::clear_end_signal();
+    EXPECT_TRUE(plat::record_end_signal(SIGHUP));
+    EXPECT_TRUE(plat::record_end_signal(SIGHUP)) << "left to the key wait";
+    EXPECT_TRUE(plat::record_end_signal(SIGTERM));
+    EXPECT_EQ(plat::end_signal(), SIGHUP) << "the first one ends the program";
+    plat::clear_end_signal();
+}
+
+namespace {
+// A chart made on a full disk (message 12), so only memory holds it.
+class UnwrittenChart : public ChartSafety {
+  protected:
+    void SetUp() override {
+        ChartSafety::SetUp();
+        hold_blank_chart();
+        plat::fail_writes_after(0);
+        keys({" "});
+        ASSERT_TRUE(chart::create_chart("Second", 1992));
+        plat::fail_writes_after(-1);
+        ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
+    }
+    // Every chart the directory file lists has its file.
+    static void expect_listed_charts_exist() {
+        auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+        for (int n = 0; n <= on_disk.last_index; ++n)
+            EXPECT_TRUE(plat::file_exists(chart::chart_file_name(n))) << "chart " << n << " is listed";
+    }
+};
+}  // namespace
+
+TEST_F(UnwrittenChart, SettingsNamingItOpenTheFirstChartNextTime) {
+    // The options saved meanwhile: the settings name a chart with no file and
+    // no listing.
+    ASSERT_TRUE(chart::write_settings());
+    headless().reset();
+    app::reset_program_state();
+    plat::kit_start();
+    bool problem = true;
+    keys({"x", "P", key::RET, " ", Step::check([&] {
+              problem = screen_has("File Problem!");
+              EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
+              EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
+          }),
+          key::ESC, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_FALSE(problem);
+}
+
+TEST_F(UnwrittenChart, AnotherDirectoryWriteLeavesItOutUntilItsFirstSave) {
+    // A rename of chart 0 meanwhile writes the directory.
+    chart::set_text(chart::directory.titles[0], "Renamed");
+    ASSERT_TRUE(chart::write_directory());
+    chart::ChartDirectory on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 0);
+    EXPECT_EQ(chart::text_of(on_disk.titles[0]), "Renamed");
+    EXPECT_EQ(chart::directory.last_index, 1) << "still listed in memory, to be saved";
+    // Its first save that succeeds lists it.
+    chart::save_chart(false);
+    on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 1);
+    EXPECT_EQ(chart::text_of(on_disk.titles[1]), "Second");
+}
+
+TEST_F(ChartSafety, TheDirectoryHeldSpeltAnotherWayIsNotAnotherFitLedgers) {
+    make_blank_chart();
+    keys({key::ESC, key::RET});
+    ASSERT_EQ(run_program(), 0);
+    chart::read_settings();
+    ASSERT_TRUE(chart::lock_data_directory());
+    namespace fs = std::filesystem;
+    fs::create_directory_symlink(dir->file("CHARTS"), dir->file("linked"));
+    for (const std::string& other : {dir->file("CHARTS/"), dir->file("linked")}) {
+        chart::set_text(chart::settings.data_path, other);
+        EXPECT_TRUE(chart::lock_data_directory()) << other;
+        EXPECT_FALSE(screen_has("Charts in use by another FitLedger.")) << other;
+    }
+    // Another FitLedger still finds it held.
+    int fd = -1;
+    EXPECT_EQ(plat::lock_directory(dir->file("CHARTS"), fd), plat::LockResult::Busy);
+    chart::unlock_data_directory();
+}
+
+
+TEST_F(UnwrittenChart, NoToSavingItThenAnotherNewChartTakesItsNumber) {
+    keys({"n", key::RET});  // "Save Changes?" for the unwritten one: no
+    ASSERT_TRUE(chart::create_chart("Third", 1992));
+    EXPECT_EQ(chart::current.file_name, chart::chart_file_name(1));
+    EXPECT_EQ(chart::directory.last_index, 1);
+    expect_listed_charts_exist();
+}
+
+TEST_F(UnwrittenChart, NoToSavingItThenAnotherChartSelectedAndRenamed) {
+    // Select chart 0 ("Save Changes?" no), then rename it: the directory written
+    // must not list the chart that never reached the disk.
+    keys({key::RET, "n", key::RET, " "});
+    EXPECT_EQ(chart::select_chart(), 1);
+    EXPECT_EQ(chart::directory.last_index, 0);
+    chart::set_text(chart::directory.titles[0], "Renamed");
+    ASSERT_TRUE(chart::write_directory());
+    expect_listed_charts_exist();
+}
+
+TEST_F(UnwrittenChart, NoToSavingItWhileItStaysCurrentKeepsItUnlisted) {
+    keys({"n", key::RET});
+    chart::save_if_changed();
+    chart::current.chart_changed = true;  // "Save Current" said no; more edits follow
+    ASSERT_TRUE(chart::write_directory());  // a rename meanwhile
+    expect_listed_charts_exist();
+    chart::save_chart(false);  // saved at last: listed now
+    auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
+    EXPECT_EQ(on_disk.last_index, 1);
 }

@@ -99,12 +99,6 @@ fmt::Bytes rich_chart(std::vector<chart::DayEntry>& made) {
 
 class Cli : public ProgramTest {
   protected:
-    std::string charts() const { return dir->file("CHARTS"); }
-    std::string chart_file(int number) const {
-        char name[16];
-        std::snprintf(name, sizeof name, "/FITLEDGR.%03d", number);
-        return charts() + name;
-    }
 
     // The first run in the program itself: the Data Directory CHARTS with the
     // sample chart as chart 1.

@@ -13,6 +13,7 @@
 
 #include "app/shell.h"
 #include "platform/dos.h"
+#include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
@@ -190,6 +191,26 @@ TEST(Dos, StaleTemporaryFilesAreRemovedAndLiveOnesKept) {
     EXPECT_TRUE(plat::file_exists(dir.file("FITLEDGR.000.tmpx")));
 }
 
+TEST(Dos, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+    // Beside a linked chart's target, or an export's file, no start-up clean-up
+    // looks: the next save of the file does.
+    TempDir dir;
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    std::string gone = ".tmp" + std::to_string(dead), live = ".tmp" + std::to_string(::getppid());
+    std::filesystem::create_directory(dir.file("real"));
+    std::filesystem::create_symlink("real/mine.cht", dir.file("FITLEDGR.000"));
+    for (const char* n : {"real/mine.cht", "real/mine.cht.old", "real/other.cht"})
+        std::ofstream(dir.file(n + gone));
+    std::ofstream(dir.file("real/mine.cht" + live));
+    ASSERT_TRUE(plat::write_file_atomic(dir.file("FITLEDGR.000"), Bytes(10, 1)));
+    EXPECT_FALSE(plat::file_exists(dir.file("real/mine.cht" + gone)));
+    EXPECT_TRUE(plat::file_exists(dir.file("real/mine.cht" + live))) << "its process still runs";
+    EXPECT_TRUE(plat::file_exists(dir.file("real/mine.cht.old" + gone))) << "another file's";
+    EXPECT_TRUE(plat::file_exists(dir.file("real/other.cht" + gone)));
+}
+
 TEST(Dos, DirectoryLockIsHeldUntilReleased) {
     TempDir dir;
     int first = -1, second = -1;
@@ -240,6 +261,24 @@ TEST(Dos, KeyboardSignalsWhileTheGuideRunsAreTheGuidesOnly) {
     // ...and the guide itself still ends on one.
     write_script(dir.file("manual.exe"), "kill -INT $$; exit 5");
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 128 + SIGINT);
+}
+
+namespace {
+extern "C" void record_for_test(int sig) { plat::record_end_signal(sig); }
+}  // namespace
+
+TEST(Dos, AKillMeantForFitLedgerEndsTheGuideItWaitsFor) {
+    TempDir dir;
+    plat::clear_end_signal();
+    struct sigaction record{}, old{};
+    record.sa_handler = record_for_test;  // as FitLedger's own: no restart
+    sigemptyset(&record.sa_mask);
+    ::sigaction(SIGTERM, &record, &old);
+    write_script(dir.file("manual.exe"), "kill -TERM $PPID; exec sleep 20");
+    int code = plat::run_program("manual.exe", {"BRISKO"}).exit_code;
+    ::sigaction(SIGTERM, &old, nullptr);
+    plat::clear_end_signal();
+    EXPECT_EQ(code, 128 + SIGTERM) << "the guide was not left running";
 }
 
 class UserGuide : public HeadlessTest {};

@@ -141,13 +141,31 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 3, 'L'); }, "\rJelL"},
         {"a long gap moved over",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 10, 'D'); }, "\rJ\x1b[9CD"},
-        {"on the next row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
-         "\rJ\r\n\x1b[Cx"},
+        {"straight down a row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
+         "\rJ\nx"},
+        {"down a row and back two", [](Screen& s, decltype(at)& a) { a(s, 2, 2, 'J'); a(s, 3, 1, 'x'); },
+         "\x1b[3GJ\n\b\bx"},
         {"both colours and back",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x4F); a(s, 2, 1, 'E'); },
          "\r\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
         {"the colours swapped: reverse video",
          [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); }, "\r\x1b[7mH"},
+        {"a blank between letters of a later colour goes with them",
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'J');
+             a(s, 2, 1, 'Y', 0x1E);
+             a(s, 2, 2, ' ');
+             a(s, 2, 3, 'Y', 0x1E);
+             a(s, 2, 6, 'W');
+         },
+         "\rJ\x1b[7GW\x1b[2G\x1b[38;5;227mY Y"},
+        {"a letter on the background with only blanks after: no second pass",
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'J');
+             a(s, 2, 3, 'L', 0x1E);
+             a(s, 2, 10, ' ');
+         },
+         "\rJel\x1b[38;5;227mL\x1b[6C "},
         {"a long blank run erased in its background",
          [](Screen& s, decltype(at)& a) {
              for (int c = 20; c < 50; ++c) a(s, 10, c, ' ', 0x40);
@@ -162,17 +180,25 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
          },
          "\x1b[6;11H\x1b[?25h"},
     };
-    // After the first frame the cursor rests on row 2, behind the text drawn last.
-    for (const Case& c : cases) {
-        FrameWriter w(xterm_caps(ColourDepth::Full256), plat::glyph_table(true));
+    // The text drawn last, the cursor rests on row 2 behind it.
+    Screen plain;
+    plain.cells.fill(Cell{' ', 0x17});
+    auto sent = [&](const FrameCaps& caps, const Case& c) {
+        FrameWriter w(caps, plat::glyph_table(true));
         std::string first;
+        w.frame(plain, first);
         w.frame(base, first);
         Screen next = base;
         c.change(next, at);
         std::string out;
         w.frame(next, out);
-        EXPECT_EQ(out, c.want) << c.what;
-    }
+        return out;
+    };
+    for (const Case& c : cases) EXPECT_EQ(sent(xterm_caps(ColourDepth::Full256), c), c.want) << c.what;
+    // A tty that adds a carriage return to a line feed: down a row by CR LF.
+    FrameCaps adds_cr = xterm_caps(ColourDepth::Full256);
+    adds_cr.lf = false;
+    EXPECT_EQ(sent(adds_cr, cases[6]), "\rJ\r\n\x1b[Cx") << cases[6].what;
 }
 
 TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {
@@ -212,7 +238,9 @@ TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {
             EXPECT_EQ(term.at(0, 0).ch, U'A') << c.what;
             EXPECT_EQ(term.at(24, 78).ch, U'.') << c.what;
             EXPECT_EQ(term.at(24, 78).bg, term.at(24, 77).bg) << c.what;
-            if (c.written) EXPECT_EQ(term.at(24, 79).bg, 124) << c.what;  // red
+            if (c.written) {
+                EXPECT_EQ(term.at(24, 79).bg, 124) << c.what;  // red
+            }
             EXPECT_EQ(term.at(24, 79).ch, c.written ? char32_t(corner) : U' ') << c.what;
             EXPECT_EQ(term.row() * 100 + term.col(), 304) << c.what;
         }

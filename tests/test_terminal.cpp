@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/cp437.h"
+#include "platform/hangup.h"
 #include "platform/term_keys.h"
 #include "platform/term_style.h"
 #include "platform/terminal.h"
@@ -222,4 +224,18 @@ TEST(TerminalOutput, UnusableTerminalsAreRefusedWithAReason) {
     }
     std::fclose(out);
     std::fclose(in);
+}
+
+TEST(TerminalInput, KeyboardInputThatEndsIsAClosedWindow) {
+    // /dev/null as the keyboard: every read fails at once, as when the window is gone.
+    PipeTerminal t("xterm-256color");
+    ASSERT_TRUE(t.term) << t.error;
+    try {
+        t.term->read_key();
+        ADD_FAILURE() << "a key was read from input that has ended";
+    } catch (const plat::TerminalGone& gone) {
+        EXPECT_EQ(gone.signal, SIGHUP);
+    }
+    EXPECT_EQ(plat::end_signal(), SIGHUP);
+    plat::clear_end_signal();
 }

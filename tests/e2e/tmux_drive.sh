@@ -31,8 +31,13 @@
 #                             # prompt, waits for exit code 0
 #   td_blank_chart            # FitLedger, started: a first run without sample.cht
 #                             # (message 8), up to the chart menu of the blank chart
+#   td_blank_chart_made       # FitLedger run once to make a blank chart, then left
 #   td2_start                 # a second FitLedger in a window of its own (w2), in
 #                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
+#   td2_into_chart            # w2's FitLedger from its splash to the chart menu
+#   td2_enter_weight 150      # w2: the weight typed on the opening day, left there
+#   td2_close_keeps_day PID   # closes w2, waits for FitLedger (PID) to end, checks the
+#                             # day was kept beside chart 1 of $TD_DIR/CHARTS, not in it
 #
 # Waits give up after $TD_TIMEOUT seconds (default 10) with td_fail. On exit a trap
 # ends this scenario's tmux server and removes its directories. The programs under
@@ -180,6 +185,14 @@ td_blank_chart() {
     td_wait_text '- CHART MENU -'
 }
 
+td_blank_chart_made() {
+    td_run '"$FITLEDGER"'
+    td_blank_chart
+    td_keys Escape
+    td_wait_text 'P. Personal Charts'
+    td_quit
+}
+
 td2_start() {
     td_tmux new-window -d -t e2e -n w2 -c "$TD_DIR" \
         "exec env LANG=C.UTF-8 LC_ALL=C.UTF-8 '$FITLEDGER'" || td_fail "no second window"
@@ -188,3 +201,30 @@ td2_has_text() { td_tmux capture-pane -p -t e2e:w2 | grep -qF -- "$1"; }
 td2_wait_text() { td_until td2_has_text "$1" || td_fail "no '$1' in the second window"; }
 td2_keys() { td_tmux send-keys -t e2e:w2 "$@"; }
 td2_pid() { td_tmux display-message -p -t e2e:w2 '#{pane_pid}'; }
+td2_into_chart() {
+    td2_wait_text 'F i t L e d g e r'
+    td2_keys x
+    td2_wait_text 'P. Personal Charts'
+    td2_keys P Enter
+    td2_wait_text 'Press Any Key to Continue'
+    td2_keys x
+    td2_wait_text '- CHART MENU -'
+}
+td2_enter_weight() {
+    td2_keys Enter
+    td2_wait_text '- DAILY ENTRY MENU -'
+    td2_keys 1 Enter
+    td2_wait_text 'Pounds:'
+    td2_keys -l "$1"
+    td2_keys Enter
+    td2_wait_text "$1 lbs"
+}
+td2_close_keeps_day() {
+    local pid=$1 charts="$TD_DIR/CHARTS"
+    td_tmux kill-window -t e2e:w2
+    gone() { ! kill -0 "$pid" 2>/dev/null; }
+    td_until gone || td_fail "FitLedger still runs after its window closed"
+    [ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
+        td_fail "no recovery file with the day: $(ls -la "$charts")"
+    [ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
+}

@@ -7,20 +7,10 @@
 . "$(dirname "$0")/tmux_drive.sh"
 td_start
 charts="$TD_DIR/CHARTS"
-td_run '"$FITLEDGER"'
-td_blank_chart
-td_keys Escape
-td_wait_text 'P. Personal Charts'
-td_quit
+td_blank_chart_made
 
 td2_start
-td2_wait_text 'F i t L e d g e r'
-td2_keys x
-td2_wait_text 'P. Personal Charts'
-td2_keys P Enter
-td2_wait_text 'Press Any Key to Continue'
-td2_keys x
-td2_wait_text '- CHART MENU -'
+td2_into_chart
 
 files() { (cd "$TD_DIR" && cat fitledgr.sys CHARTS/* | md5sum); }
 before=$(files)
@@ -32,20 +22,8 @@ td_keys x
 td_wait_text 'P. Personal Charts'
 [ "$(files)" = "$before" ] || td_fail "the second FitLedger changed files"
 
-td2_keys Enter
-td2_wait_text '- DAILY ENTRY MENU -'
-td2_keys 1 Enter
-td2_wait_text 'Pounds:'
-td2_keys -l 150
-td2_keys Enter
-td2_wait_text '150 lbs'
-pid=$(td2_pid)
-td_tmux kill-window -t e2e:w2
-gone() { ! kill -0 "$pid" 2>/dev/null; }
-td_until gone || td_fail "FitLedger still runs after its window closed"
-[ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
-    td_fail "no recovery file with the day: $(ls -la "$charts")"
-[ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
+td2_enter_weight 150
+td2_close_keeps_day "$(td2_pid)"
 
 td_keys P Enter
 td_wait_text 'Press Any Key to Continue'
