@@ -69,7 +69,7 @@ void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
     if (current.file_name.empty()) return;
-    std::string kept = recovery_file_name();
+    std::string kept = recovery_file_name(current.file_name);
     if (plat::file_exists(kept)) plat::remove_file(kept);
 }
 
@@ -231,7 +231,7 @@ bool save_if_changed() {
     return !current.chart_changed;
 }
 
-std::string recovery_file_name() { return current.file_name + ".unsaved"; }
+std::string recovery_file_name(const std::string& chart_file) { return chart_file + ".unsaved"; }
 
 bool lock_data_directory() {
     std::string dir = text_of(settings.data_path);
@@ -269,7 +269,7 @@ void reset_file_state() {
 }
 
 void offer_recovery() {
-    std::string kept = recovery_file_name();
+    std::string kept = recovery_file_name(current.file_name);
     if (current.file_name.empty() || !plat::file_exists(kept)) return;
     if (!app::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
         plat::remove_file(kept);
@@ -290,7 +290,7 @@ bool keep_unsaved_chart() {
     if (!current.chart_changed || current.file_name.empty()) return true;
     // No boxes: the terminal may be gone.
     return plat::write_file_atomic(
-        recovery_file_name(),
+        recovery_file_name(current.file_name),
         format::encode_chart(current.header, current.goals, current.strategies, current.days));
 }
 }  // namespace chart

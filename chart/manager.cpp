@@ -90,7 +90,7 @@ bool build_pick_rows() {
 
 // A chart's kept unsaved changes belong to its number: they move with it, and
 // a number that is given up takes none along.
-std::string kept_changes(int n) { return chart_file_name(n) + ".unsaved"; }
+std::string kept_changes(int n) { return recovery_file_name(chart_file_name(n)); }
 
 void move_kept_changes(int from, int to) {
     if (plat::file_exists(kept_changes(from))) plat::rename_file(kept_changes(from), kept_changes(to));
