@@ -214,6 +214,13 @@ int select_chart() {
     return 1;
 }
 
+bool unlock_or_pick_chart() {
+    if (!current.header.password_on || ask_password()) return true;
+    while (!select_chart()) {
+    }
+    return false;
+}
+
 void rename_chart() {
     int n = pick_chart(" Select for Renaming ", "PRESS RETURN TO RENAME CHART UNDER BAR");
     if (!listed(n)) return;
