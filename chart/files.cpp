@@ -118,15 +118,23 @@ void read_directory() {
     if (b.size() < format::DIRECTORY_BYTES) report_short_read();
 }
 
+namespace {
+// Leaves the entry of a new chart whose file is not written yet (the last one,
+// the Current Chart) out of `d`; false when it holds none.
+bool drop_unwritten_entry(ChartDirectory& d) {
+    const int n = d.last_index;
+    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return false;
+    d.titles[static_cast<std::size_t>(n)][0] = 0;
+    d.last_index = static_cast<std::int16_t>(n - 1);
+    return true;
+}
+}  // namespace
+
 bool write_directory() {
     // A new chart is listed only once its file is there: until then another
     // write of the directory (a rename, say) leaves its entry out.
     ChartDirectory out = directory;
-    int n = out.last_index;
-    if (new_chart_unwritten() && n == settings.current_chart) {
-        out.titles[static_cast<std::size_t>(n)][0] = 0;
-        out.last_index = static_cast<std::int16_t>(n - 1);
-    }
+    drop_unwritten_entry(out);
     return write_whole(directory_file_name(), format::encode_directory(out));
 }
 
@@ -213,11 +221,7 @@ bool new_chart_unwritten() {
 }
 
 void forget_unwritten_chart() {
-    const int n = directory.last_index;
-    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return;
-    directory.titles[static_cast<std::size_t>(n)][0] = 0;
-    directory.last_index = static_cast<std::int16_t>(n - 1);
-    g_listing_due = false;
+    if (drop_unwritten_entry(directory)) g_listing_due = false;
 }
 
 bool save_if_changed() {
