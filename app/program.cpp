@@ -1,8 +1,6 @@
 // Start-up, the main menu loop, the exit confirmation and the shutdown.
 #include "app/program.h"
 
-#include <array>
-
 #include "app/charts.h"
 #include "app/colours.h"
 #include "app/menu.h"
