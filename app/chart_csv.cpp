@@ -569,19 +569,7 @@ bool utf8_to_cp437(std::string_view utf8, std::string& out) {
 
 std::string cp437_to_utf8(std::string_view cp437) {
     std::string out;
-    for (char ch : cp437) {
-        char32_t u = cp437::to_unicode(static_cast<std::uint8_t>(ch));
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
+    for (char ch : cp437) cp437::append_utf8(out, cp437::to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
 }  // namespace app::csv

@@ -82,7 +82,7 @@ std::string padded_title() {
 }
 }  // namespace
 
-void show_chart_title() { plat::wn_puts(shell.title_line, 0, 46, padded_title()); }
+void show_chart_title() { plat::wn_puts(shell.areas.title, 0, 46, padded_title()); }
 
 void show_chart_title_direct() { put_screen_text(0, 46, padded_title(), colours.title); }
 
@@ -153,7 +153,7 @@ void chart_menu() {
 void open_charts() {
     // Blanks after the label wipe the main menu's title text until the chart's
     // own title is written, so no stray words pass for a chart name meanwhile.
-    plat::wn_puts(shell.title_line, 0, 30, "Current Chart:  " + std::string(32, ' '));
+    plat::wn_puts(shell.areas.title, 0, 30, "Current Chart:  " + std::string(32, ' '));
     int opened = chart::open_current_chart(shell.today.year);
     if (opened == 1) opened = chart::open_current_chart(shell.today.year);
     if (opened == chart::CHARTS_IN_USE) return;

@@ -1,8 +1,6 @@
 // Start-up, the main menu loop, the exit confirmation and the shutdown.
 #include "app/program.h"
 
-#include <array>
-
 #include "app/charts.h"
 #include "app/colours.h"
 #include "app/menu.h"
@@ -43,18 +41,6 @@ MenuTable main_menu{
         {MENU_END, MENU_END, "", "", MENU_END},
     }};
 
-void open_screen_areas() {
-    ShellState& s = shell;
-    s.desktop = plat::wn_open(plat::WinKind::Plain, 1, 0, 80, 23, colours.desktop, colours.desktop);
-    s.title_line = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, colours.title, colours.title);
-    s.bottom_line = plat::wn_open(plat::WinKind::Plain, 24, 0, 80, 1, colours.bar, colours.bar);
-    for (plat::WindowHandle w : {s.desktop, s.title_line, s.bottom_line}) {
-        if (!w) memory_problem(1);
-        plat::wn_sync(w, false);
-    }
-    plat::wn_putsa(s.title_line, 0, 0, " FitLedger v1.00 ", colours.alert);
-}
-
 // " Exit Program? [YES/No] ": true when the user keeps the "y".
 bool confirm_exit() {
     show_status("Quit Program");
@@ -63,7 +49,7 @@ bool confirm_exit() {
 
 void main_menu_loop() {
     for (;;) {
-        plat::wn_puts(shell.title_line, 0, 30, "     The Personal Aerobic Exercise Log Book");
+        plat::wn_puts(shell.areas.title, 0, 30, "     The Personal Aerobic Exercise Log Book");
         std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, colours.menu,
                                   colours.menu_border, main_menu, false);
         switch (r) {
@@ -82,10 +68,7 @@ void main_menu_loop() {
 
 void shutdown_screen() {
     shell.scratch_day.reset();
-    plat::wn_close(shell.title_line);
-    plat::wn_close(shell.bottom_line);
-    plat::wn_close(shell.desktop);
-    shell.title_line = shell.bottom_line = shell.desktop = nullptr;
+    close_screen_areas(shell.areas);
     plat::kit_stop();
     plat::clear_screen(0x07);
 }
@@ -103,7 +86,7 @@ int run_program() {
     shell.today = plat::today();
     // Temporary files of a settings save that was killed half-way.
     plat::remove_stale_temp_files(".", chart::SETTINGS_FILE);
-    open_screen_areas();
+    shell.areas = open_screen_areas(" FitLedger v1.00 ");
     main_menu_loop();
     shutdown_screen();
     exit_screen();

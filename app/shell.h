@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 
+#include "app/areas.h"
 #include "chart/model.h"
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -10,7 +11,7 @@ namespace app {
 struct ShellState {
     plat::Date today{};
     std::unique_ptr<chart::DayEntry> scratch_day;
-    plat::WindowHandle title_line = nullptr, desktop = nullptr, bottom_line = nullptr;
+    ScreenAreas areas;
 };
 inline ShellState shell;
 

@@ -32,6 +32,7 @@
 #include "app/program.h"
 #include "app/shell.h"
 #include "platform/clock.h"
+#include "platform/cp437.h"
 #include "platform/dos.h"
 #include "platform/frame_writer.h"
 #include "platform/headless.h"
@@ -118,7 +119,7 @@ long floor_bytes(const plat::ScreenCells& before, const plat::ScreenCells& after
         if (writer.look(before[i]) == writer.look(after[i])) continue;
         if (first < 0) first = i;
         std::string g;
-        plat::append_utf8(g, glyphs[after[i].ch]);
+        cp437::append_utf8(g, glyphs[after[i].ch]);
         bytes += static_cast<long>(g.size());
     }
     if (first < 0) return 0;

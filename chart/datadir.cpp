@@ -14,7 +14,6 @@
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/manager.h"
-#include "chart/password.h"
 #include "chart/model.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
@@ -273,11 +272,8 @@ void change_data_path() {
     load_chart();
     settings.current_chart = 0;
     compute_chart_stats();
-    // Refused: the user picks charts of the new directory until one is accepted.
-    if (current.header.password_on && !ask_password()) {
-        while (!select_chart()) {
-        }
-    }
+    // A protected chart 0 refused: the user picks charts of the new directory.
+    unlock_or_pick_chart();
     offer_recovery();
     write_settings();
     plat::wn_close(w);

@@ -69,7 +69,7 @@ void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
     if (current.file_name.empty()) return;
-    std::string kept = recovery_file_name();
+    std::string kept = recovery_file_name(current.file_name);
     if (plat::file_exists(kept)) plat::remove_file(kept);
 }
 
@@ -118,15 +118,23 @@ void read_directory() {
     if (b.size() < format::DIRECTORY_BYTES) report_short_read();
 }
 
+namespace {
+// Leaves the entry of a new chart whose file is not written yet (the last one,
+// the Current Chart) out of `d`; false when it holds none.
+bool drop_unwritten_entry(ChartDirectory& d) {
+    const int n = d.last_index;
+    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return false;
+    d.titles[static_cast<std::size_t>(n)][0] = 0;
+    d.last_index = static_cast<std::int16_t>(n - 1);
+    return true;
+}
+}  // namespace
+
 bool write_directory() {
     // A new chart is listed only once its file is there: until then another
     // write of the directory (a rename, say) leaves its entry out.
     ChartDirectory out = directory;
-    int n = out.last_index;
-    if (new_chart_unwritten() && n == settings.current_chart) {
-        out.titles[static_cast<std::size_t>(n)][0] = 0;
-        out.last_index = static_cast<std::int16_t>(n - 1);
-    }
+    drop_unwritten_entry(out);
     return write_whole(directory_file_name(), format::encode_directory(out));
 }
 
@@ -213,11 +221,7 @@ bool new_chart_unwritten() {
 }
 
 void forget_unwritten_chart() {
-    const int n = directory.last_index;
-    if (!new_chart_unwritten() || n < 0 || n != settings.current_chart) return;
-    directory.titles[static_cast<std::size_t>(n)][0] = 0;
-    directory.last_index = static_cast<std::int16_t>(n - 1);
-    g_listing_due = false;
+    if (drop_unwritten_entry(directory)) g_listing_due = false;
 }
 
 bool save_if_changed() {
@@ -231,7 +235,7 @@ bool save_if_changed() {
     return !current.chart_changed;
 }
 
-std::string recovery_file_name() { return current.file_name + ".unsaved"; }
+std::string recovery_file_name(const std::string& chart_file) { return chart_file + ".unsaved"; }
 
 bool lock_data_directory() {
     std::string dir = text_of(settings.data_path);
@@ -269,7 +273,7 @@ void reset_file_state() {
 }
 
 void offer_recovery() {
-    std::string kept = recovery_file_name();
+    std::string kept = recovery_file_name(current.file_name);
     if (current.file_name.empty() || !plat::file_exists(kept)) return;
     if (!app::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
         plat::remove_file(kept);
@@ -290,7 +294,7 @@ bool keep_unsaved_chart() {
     if (!current.chart_changed || current.file_name.empty()) return true;
     // No boxes: the terminal may be gone.
     return plat::write_file_atomic(
-        recovery_file_name(),
+        recovery_file_name(current.file_name),
         format::encode_chart(current.header, current.goals, current.strategies, current.days));
 }
 }  // namespace chart

@@ -50,9 +50,10 @@ bool new_chart_unwritten();
 // in memory too, so its number is free again and nothing lists it later.
 void forget_unwritten_chart();
 
-// "<chart file>.unsaved": where a changed chart is kept when the terminal goes
-// away before the user could answer "Save Changes?" (never the chart itself).
-std::string recovery_file_name();
+// "<chart_file>.unsaved": where the changes of that chart are kept when the
+// terminal goes away before the user could answer "Save Changes?" (never the
+// chart itself).
+std::string recovery_file_name(const std::string& chart_file);
 // Writes the changed Current Chart to its recovery file; true when there was
 // nothing to keep or it was kept.
 bool keep_unsaved_chart();

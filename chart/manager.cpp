@@ -90,7 +90,7 @@ bool build_pick_rows() {
 
 // A chart's kept unsaved changes belong to its number: they move with it, and
 // a number that is given up takes none along.
-std::string kept_changes(int n) { return chart_file_name(n) + ".unsaved"; }
+std::string kept_changes(int n) { return recovery_file_name(chart_file_name(n)); }
 
 void move_kept_changes(int from, int to) {
     if (plat::file_exists(kept_changes(from))) plat::rename_file(kept_changes(from), kept_changes(to));
@@ -212,6 +212,13 @@ int select_chart() {
     write_settings();
     compute_chart_stats();
     return 1;
+}
+
+bool unlock_or_pick_chart() {
+    if (!current.header.password_on || ask_password()) return true;
+    while (!select_chart()) {
+    }
+    return false;
 }
 
 void rename_chart() {

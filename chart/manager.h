@@ -12,6 +12,9 @@ int pick_chart(const std::string& title, const std::string& status);
 // Makes the picked chart current (a protected one only with its password);
 // 1 when it did. Refused: the chart current before is read again from its file.
 int select_chart();
+// A protected Current Chart asks its password; refused, the user picks charts
+// until one is accepted. False when another chart was made current so.
+bool unlock_or_pick_chart();
 void rename_chart();
 void delete_chart();
 // " Create Personal Chart ": asks for a title and a year, then creates it.

@@ -12,7 +12,6 @@
 #include "chart/files.h"
 #include "chart/manager.h"
 #include "chart/model.h"
-#include "chart/password.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/window.h"
@@ -95,12 +94,7 @@ void open_named_chart() {
     bool listed = n >= 0 && n < MAX_CHARTS && directory.titles[static_cast<std::size_t>(n)][0];
     current.title = listed ? text_of(directory.titles[static_cast<std::size_t>(n)]) : NO_NAME_TITLE;
     read_chart_head();
-    // Refused: the user picks charts until one is accepted.
-    if (current.header.password_on && !ask_password()) {
-        while (!select_chart()) {
-        }
-        read_chart_head();
-    }
+    if (!unlock_or_pick_chart()) read_chart_head();
     plat::WindowHandle w = nullptr;
     if (current.header.show_goals) {
         w = open_goal_window();

@@ -397,9 +397,7 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
     edit_current_day(true);
 
     for (;;) {
-        const std::int16_t result =
-            app::run_menu(plat::WinKind::Bordered, 1, 2, 24, 19, app::colours.menu,
-                          app::colours.menu_border, daily_menu(), false);
+        const std::int16_t result = app::run_submenu(daily_menu());
         switch (result) {
             case 1: case 2: case 3: case 4: case 5:
                 if (record_ready() && run_editor(result)) {

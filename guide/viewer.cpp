@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/areas.h"
 #include "app/colours.h"
 #include "app/menu.h"
 #include "app/messages.h"
@@ -28,28 +29,8 @@ constexpr int LIST_ROW = 5, LIST_COL = 7, LIST_W = 64, LIST_H = 15;
 // A page: the whole desktop inside a frame.
 constexpr int PAGE_ROW = 1, PAGE_COL = 0, PAGE_W = 78, PAGE_H = PAGE_LINES;
 
-struct Areas {
-    plat::WindowHandle title = nullptr, desktop = nullptr, bottom = nullptr;
-};
-
-Areas open_areas() {
-    Areas a;
-    a.desktop = open_window(plat::WinKind::Plain, 1, 0, 80, 23, colours.desktop, colours.desktop);
-    a.title = open_window(plat::WinKind::Plain, 0, 0, 80, 1, colours.title, colours.title);
-    a.bottom = open_window(plat::WinKind::Plain, 24, 0, 80, 1, colours.bar, colours.bar);
-    plat::wn_putsa(a.title, 0, 0, " FitLedger User Guide ", colours.alert);
-    return a;
-}
-
-void close_areas(Areas& a) {
-    plat::wn_close(a.title);
-    plat::wn_close(a.bottom);
-    plat::wn_close(a.desktop);
-    a = Areas{};
-}
-
 // Row 0 from column 30: what is being read.
-void show_heading(const Areas& a, const std::string& text) {
+void show_heading(const app::ScreenAreas& a, const std::string& text) {
     std::string t = text.substr(0, 50);
     t.resize(50, ' ');
     plat::wn_puts(a.title, 0, 30, t);
@@ -91,7 +72,7 @@ void show_page_keys() {
 }
 
 // Shows pages from `index` until ESC; returns the index of the page last shown.
-int read_pages(const Book& book, int index, const Areas& areas) {
+int read_pages(const Book& book, int index, const app::ScreenAreas& areas) {
     const int last = static_cast<int>(book.pages.size()) - 1;
     for (;;) {
         const Page& p = book.pages[static_cast<std::size_t>(index)];
@@ -136,7 +117,7 @@ int read_pages(const Book& book, int index, const Areas& areas) {
 
 void run_guide(const Book& book) {
     if (book.pages.empty()) return;
-    Areas areas = open_areas();
+    app::ScreenAreas areas = app::open_screen_areas(" FitLedger User Guide ");
     std::vector<std::string> rows;
     for (const Page& p : book.pages) rows.push_back(contents_row(p));
     std::vector<const char*> texts;
@@ -166,7 +147,7 @@ void run_guide(const Book& book) {
         if (cancelled || r < 0 || r >= static_cast<int>(texts.size())) break;
         chosen = read_pages(book, r, areas);
     }
-    close_areas(areas);
+    app::close_screen_areas(areas);
 }
 
 namespace {

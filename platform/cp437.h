@@ -1,6 +1,7 @@
 // Code page 437 to Unicode, and plain-ASCII stand-ins for terminals without UTF-8.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace cp437 {
 // Unicode code point shown for a CP437 code (0 and 255 show as a blank).
@@ -9,6 +10,8 @@ char32_t to_unicode(std::uint8_t c);
 char to_ascii(std::uint8_t c);
 // CP437 code of a Unicode code point, or '?' when code page 437 has none.
 std::uint8_t from_unicode(char32_t u);
+// Appends the UTF-8 bytes of the code point `u`.
+void append_utf8(std::string& out, char32_t u);
 
 constexpr std::uint8_t CHECK = 251, FULL_BLOCK = 219, LOWER_HALF = 220, UPPER_HALF = 223,
                        DENSE_SHADE = 178, VBAR = 179, HBAR = 196, CORNER_LL = 192;

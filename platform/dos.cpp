@@ -200,6 +200,16 @@ bool close_file(int fd) {
     return ok && !e;
 }
 
+// Closes `fd` after writing it came out `ok`: a close that fails turns a success
+// into a failure, its error then taking the place of `e`.
+bool close_after(int fd, bool ok, int& e) {
+    if (!close_file(fd) && ok) {
+        ok = false;
+        e = errno;
+    }
+    return ok;
+}
+
 bool rename_over(const std::string& from, const std::string& to) {
     if (int e = fault(FileCall::Rename)) {
         errno = e;
@@ -247,10 +257,7 @@ bool write_in_place(const std::string& path, const std::vector<std::uint8_t>& by
     if (fd < 0) return false;
     bool ok = write_out(fd, bytes, size) && cut_to(fd, size) && sync_file(fd);
     int e = errno;
-    if (!close_file(fd) && ok) {
-        ok = false;
-        e = errno;
-    }
+    ok = close_after(fd, ok, e);
     errno = e;
     return ok;
 }
@@ -330,10 +337,7 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
         int fd = open_for(FileCall::OpenInPlace, path, O_WRONLY);
         bool ok = fd >= 0 && write_out(fd, bytes, size) && !injected;
         int e = injected ? ENOSPC : errno;
-        if (fd >= 0 && !close_file(fd) && ok) {
-            ok = false;
-            e = errno;
-        }
+        if (fd >= 0) ok = close_after(fd, ok, e);
         if (!ok) g_errno = e;
         return ok;
     }
@@ -365,10 +369,7 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     bool ok = write_out(fd, bytes, size) && !injected && sync_file(fd);
     int e = injected ? ENOSPC : errno;
-    if (!close_file(fd) && ok) {
-        ok = false;
-        e = errno;
-    }
+    ok = close_after(fd, ok, e);
     if (ok && !rename_over(tmp, target)) {
         ok = false;
         e = errno;

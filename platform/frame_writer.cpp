@@ -11,6 +11,8 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 
+#include "platform/cp437.h"
+
 namespace plat {
 
 namespace {
@@ -158,7 +160,7 @@ FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>&
     : caps_(caps) {
     for (int c = 0; c < 256; ++c) {
         std::string b;
-        append_utf8(b, glyphs[c] ? glyphs[c] : U' ');
+        cp437::append_utf8(b, glyphs[c] ? glyphs[c] : U' ');
         glyph_[c].size = static_cast<std::uint8_t>(b.size());
         b.copy(glyph_[c].bytes, b.size());
         blank_[c] = b == " ";

@@ -41,11 +41,15 @@ void check_end_signal() {
 
 void clear_end_signal() noexcept { g_end_signal = 0; }
 
-void end_by_signal(int sig) {
+void default_signal_action(int sig) noexcept {
     struct sigaction dfl{};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);
+}
+
+void end_by_signal(int sig) {
+    default_signal_action(sig);
     sigset_t only;
     sigemptyset(&only);
     sigaddset(&only, sig);

@@ -20,6 +20,8 @@ int end_signal() noexcept;
 void check_end_signal();
 // Forgets a recorded signal (tests).
 void clear_end_signal() noexcept;
+// Puts back the default action of `sig` (async-signal-safe).
+void default_signal_action(int sig) noexcept;
 // Ends the process as `sig` would have with its default action (the terminal
 // already given back), so the parent sees the signal's own status.
 [[noreturn]] void end_by_signal(int sig);

@@ -427,19 +427,6 @@ std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
 }
 
 namespace {
-void append_utf8(std::string& s, char32_t u) {
-    if (u < 0x80) {
-        s += static_cast<char>(u);
-    } else if (u < 0x800) {
-        s += static_cast<char>(0xC0 | (u >> 6));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (u >> 12));
-        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (u & 0x3F));
-    }
-}
-
 void append_colour(std::string& s, int n, bool background) {
     if (n < 0) s += background ? "49" : "39";
     else if (n < 8) append_int(s, (background ? 40 : 30) + n);
@@ -485,7 +472,7 @@ std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool u
                 out += sgr_of(7, depth);
                 current = 7;
             }
-            if (utf8) append_utf8(out, c.ch);
+            if (utf8) cp437::append_utf8(out, c.ch);
             else if (c.ch >= 0x2800 && c.ch <= 0x28FF) out += c.ch == 0x2800 ? ' ' : '#';
             else out += cp437::to_ascii(cp437::from_unicode(c.ch));
         }

@@ -73,24 +73,6 @@ std::array<char32_t, 256> glyph_table(bool utf8) {
     return table;
 }
 
-void append_utf8(std::string& out, char32_t u) {
-    if (u < 0x80) {
-        out.push_back(static_cast<char>(u));
-    } else if (u < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else if (u < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-    }
-}
-
 // ---------------------------------------------------------------- exit text
 
 namespace {
@@ -149,7 +131,7 @@ std::string final_text(const Screen& s, int last_row, ColourDepth depth, bool ut
                 out += final_sgr(row[c].attr, depth);
             }
             bool hidden = cell_style(row[c].attr, depth).hidden;
-            append_utf8(out, hidden ? U' ' : cell_glyph(row[c].ch, utf8));
+            cp437::append_utf8(out, hidden ? U' ' : cell_glyph(row[c].ch, utf8));
         }
         if (current != -1) out += "\x1b[0m";
         out += '\n';

@@ -27,7 +27,6 @@ char32_t cell_glyph(std::uint8_t ch, bool utf8);
 // The character each CP437 code is shown as, single-width in the current locale:
 // a glyph the locale would draw wider (or not at all) gives way to its ASCII stand-in.
 std::array<char32_t, 256> glyph_table(bool utf8);
-void append_utf8(std::string& out, char32_t u);
 
 // Rows 0..last_row of `s` as text with SGR colour codes, for the normal console
 // after the full screen has ended. Cells on black keep the terminal's own background.

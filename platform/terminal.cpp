@@ -640,10 +640,7 @@ extern "C" void on_fatal_signal(int sig) {
 extern "C" void on_ending_signal(int sig) {
     if (record_end_signal(sig)) return;  // the key wait takes it from here
     // A second one: the program did not get round to ending, so end now.
-    struct sigaction dfl{};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(sig, &dfl, nullptr);
+    default_signal_action(sig);
     on_fatal_signal(sig);
 }
 

@@ -75,7 +75,7 @@ TEST_F(ChartFlow, EscapeInTheFirstRunDialogEndsTheProgramWithCode1) {
     keys({"x", "P", key::RET, key::ESC});
     EXPECT_EQ(run_program(), 1);
     EXPECT_FALSE(plat::file_exists(dir->file("fitledgr.sys")));
-    EXPECT_EQ(app::shell.title_line, nullptr) << "the screen areas were closed";
+    EXPECT_EQ(app::shell.areas.title, nullptr) << "the screen areas were closed";
     EXPECT_FALSE(plat::kit_running());
 
     restart();  // the next start asks again

@@ -104,8 +104,8 @@ TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
 class ChartTitle : public testing_support::HeadlessTest {};
 
 TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
-    app::shell.title_line = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, app::colours.title,
-                                          app::colours.title);
+    app::shell.areas.title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, app::colours.title,
+                                           app::colours.title);
     struct Case {
         std::string title, shown;
     } cases[] = {
