@@ -3,15 +3,18 @@
 
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "app/options.h"
-#include "app/shell.h"
+#include "chart/calendar.h"
+#include "ui/areas.h"
+#include "chart/title.h"
+#include "ui/companion.h"
 #include "chart/files.h"
 #include "chart/manager.h"
 #include "chart/model.h"
-#include "chart/open.h"
-#include "daily/calendar.h"
+#include "app/open.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "goals/editors.h"
 #include "graph/views.h"
@@ -23,7 +26,7 @@ namespace app {
 namespace {
 constexpr const char* kUserGuideStatus = "Topical details.  Factoids.  Navigational help.";
 
-MenuTable chart_table{
+ui::MenuTable chart_table{
     nullptr, 0, -1, 1, 9,
     {
         {1, 5, "- CHART MENU -", "", 0},
@@ -41,10 +44,10 @@ MenuTable chart_table{
         {16, 3, "Item Number/Letter", "", 0},
         {17, 2, "Return Selects Item", "", 0},
         {19, 3, "ESC to Exit Menu", "", 0},
-        {MENU_END, MENU_END, "", "", MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
-MenuTable review_table{
+ui::MenuTable review_table{
     nullptr, 0, -1, 1, 5,
     {
         {1, 4, "- CHART REVIEW -", "", 0},
@@ -60,7 +63,7 @@ MenuTable review_table{
         {15, 3, "Access DAILY MENU", "", 0},
         {16, 3, "From Any Display.", "", 0},
         {18, 3, "ESC to Exit Menu", "", 0},
-        {MENU_END, MENU_END, "", "", MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 // Chart menu items whose texts follow whether the chart has values.
@@ -75,16 +78,7 @@ constexpr ValueItem kValueItems[] = {
     {5, "5. Print Exercise Rprt", "  No Values To Report!"},
 };
 
-std::string padded_title() {
-    std::string t = chart::current.title.substr(0, 27);
-    if (t.size() < 30) t.resize(32, ' ');
-    return t;
-}
 }  // namespace
-
-void show_chart_title() { plat::wn_puts(shell.areas.title, 0, 46, padded_title()); }
-
-void show_chart_title_direct() { put_screen_text(0, 46, padded_title(), colours.title); }
 
 bool refresh_chart_items() {
     bool has_values = false;
@@ -97,7 +91,7 @@ bool refresh_chart_items() {
         const auto& want = has_values ? v.with_values : v.without;
         if (text != want) {
             text = want;
-            menus_changed = true;
+            ui::menus_changed = true;
         }
     }
     return has_values;
@@ -105,23 +99,23 @@ bool refresh_chart_items() {
 
 void review_menu() {
     for (;;) {
-        std::int16_t r = run_submenu(review_table);
-        if (r == MENU_ESC) return;
+        std::int16_t r = ui::run_submenu(review_table);
+        if (r == ui::MENU_ESC) return;
         if (r >= 1 && r <= 4) review::review_show(r);
-        if (r == 5) run_user_guide();
+        if (r == 5) ui::run_user_guide();
     }
 }
 
 void chart_menu() {
-    daily::choose_opening_day();
+    chart::choose_opening_day();
     refresh_chart_items();
-    show_chart_title();
+    chart::show_chart_title();
     for (;;) {
-        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, colours.menu,
-                                  colours.menu_border, chart_table, false);
-        menus_changed = false;
+        std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, ui::colours.menu,
+                                  ui::colours.menu_border, chart_table, false);
+        ui::menus_changed = false;
         switch (r) {
-            case MENU_ESC: return;
+            case ui::MENU_ESC: return;
             case 1:
                 daily::daily_entry_screen(0, false, nullptr, 0);
                 refresh_chart_items();
@@ -144,7 +138,7 @@ void chart_menu() {
                 refresh_chart_items();  // the manager may have made another chart current
                 break;
             case 8: chart_options(); break;
-            case 9: run_user_guide(); break;
+            case 9: ui::run_user_guide(); break;
             default: break;
         }
     }
@@ -153,10 +147,10 @@ void chart_menu() {
 void open_charts() {
     // Blanks after the label wipe the main menu's title text until the chart's
     // own title is written, so no stray words pass for a chart name meanwhile.
-    plat::wn_puts(shell.areas.title, 0, 30, "Current Chart:  " + std::string(32, ' '));
-    int opened = chart::open_current_chart(shell.today.year);
-    if (opened == 1) opened = chart::open_current_chart(shell.today.year);
-    if (opened == chart::CHARTS_IN_USE) return;
+    plat::wn_puts(ui::areas.title, 0, 30, "Current Chart:  " + std::string(32, ' '));
+    int opened = app::open_current_chart(chart::cal.today.year);
+    if (opened == 1) opened = app::open_current_chart(chart::cal.today.year);
+    if (opened == app::CHARTS_IN_USE) return;
     // A save that failed (message 12) keeps the chart open with its edits: leaving
     // asks again, and the user can free space and say yes, or say no.
     do {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/commands.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
-    if (argc > 1) return app::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
+    if (argc > 1) return cli::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
     return app::main_entry();
 }

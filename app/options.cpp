@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 
 namespace app {
 namespace {
@@ -33,7 +33,7 @@ const std::array<Option, 8> kOptions = {{
     {8, [] { return int{s().chart_default_day}; },
      [](int v) { s().chart_default_day = static_cast<std::int16_t>(v); },
      {0, 1, -1}, {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"},
-     &daily::choose_opening_day},  // the daily screen opens on the new default day from now on
+     &chart::choose_opening_day},  // the daily screen opens on the new default day from now on
     {1, [] { return int{s().distance_english}; },
      [](int v) { s().distance_english = static_cast<std::uint8_t>(v); },
      {1, 0}, {"3. Distance:        English", "3. Distance:         Metric"}},
@@ -52,7 +52,7 @@ const std::array<Option, 8> kOptions = {{
 constexpr std::int16_t RESULT_RETURN = 7, RESULT_SAVE = 6;
 constexpr const char* kMeasures = "Select measurement system for Personal Chart. ";
 
-MenuTable options_table{
+ui::MenuTable options_table{
     nullptr, 0, -1, 1, 10,
     {
         {0, 5, "The Current Settings", "", 0},
@@ -67,7 +67,7 @@ MenuTable options_table{
         {12, 2, "R.    Return to Menu       ", "Disregards any unsaved changes.", RESULT_RETURN},
         {13, 2, "S.     Save Changes        ", "Use these settings the next time a Personal Chart is opened.",
          RESULT_SAVE},
-        {MENU_END, MENU_END, " RETURN: Switch Setting ", "", MENU_END},
+        {ui::MENU_END, ui::MENU_END, " RETURN: Switch Setting ", "", ui::MENU_END},
     }};
 
 // Position of the option's current value; a value outside the list (a damaged
@@ -94,9 +94,9 @@ void chart_options() {
     for (;;) {
         // The window closes on every choice: it opens again with the new texts,
         // its bar on item 1.
-        std::int16_t r = run_menu(plat::WinKind::Shadow, 3, 33, 30, 15, colours.bar, colours.bright_bar,
+        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 3, 33, 30, 15, ui::colours.bar, ui::colours.bright_bar,
                                   options_table, true);
-        if (r == MENU_ESC || r == RESULT_RETURN) return;
+        if (r == ui::MENU_ESC || r == RESULT_RETURN) return;
         if (r == RESULT_SAVE) {
             chart::write_settings();
             continue;

@@ -2,21 +2,25 @@
 #include "app/program.h"
 
 #include "app/charts.h"
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "app/screens.h"
-#include "app/shell.h"
+#include "chart/calendar.h"
+#include "daily/entry_screen.h"
+#include "ui/areas.h"
+#include "ui/companion.h"
+#include "app/program.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/hangup.h"
-#include "review/list_rows.h"
+#include "ui/list_rows.h"
 #include "report/output.h"
 #include "review/reviews.h"
 #include "platform/screen.h"
@@ -25,7 +29,7 @@
 
 namespace app {
 namespace {
-MenuTable main_menu{
+ui::MenuTable main_menu{
     nullptr, 0, -1, 1, 4,
     {
         {1, 5, "- MAIN MENU -", "", 0},
@@ -38,26 +42,26 @@ MenuTable main_menu{
         {15, 3, "Item Number/Letter", "", 0},
         {17, 2, "Return Selects Item", "", 0},
         {19, 2, "ESC to Exit Program", "", 0},
-        {MENU_END, MENU_END, "", "", MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 // " Exit Program? [YES/No] ": true when the user keeps the "y".
 bool confirm_exit() {
-    show_status("Quit Program");
-    return confirm_box(10, 20, 35, " Exit Program? [YES/No] ");
+    ui::show_status("Quit Program");
+    return ui::confirm_box(10, 20, 35, " Exit Program? [YES/No] ");
 }
 
 void main_menu_loop() {
     for (;;) {
-        plat::wn_puts(shell.areas.title, 0, 30, "     The Personal Aerobic Exercise Log Book");
-        std::int16_t r = run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, colours.menu,
-                                  colours.menu_border, main_menu, false);
+        plat::wn_puts(ui::areas.title, 0, 30, "     The Personal Aerobic Exercise Log Book");
+        std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, ui::colours.menu,
+                                  ui::colours.menu_border, main_menu, false);
         switch (r) {
             case 1: open_charts(); break;
             case 5: help_screens(); break;
-            case 6: run_user_guide(); break;
+            case 6: ui::run_user_guide(); break;
             case 7:
-            case MENU_ESC:
+            case ui::MENU_ESC:
                 if (confirm_exit()) return;
                 break;
             default: break;
@@ -67,26 +71,26 @@ void main_menu_loop() {
 }  // namespace
 
 void shutdown_screen() {
-    shell.scratch_day.reset();
-    close_screen_areas(shell.areas);
+    daily::entry.scratch_day.reset();
+    close_screen_areas(ui::areas);
     plat::kit_stop();
     plat::clear_screen(0x07);
 }
 
 int run_program() {
-    menus_changed = false;
+    ui::menus_changed = false;
     for (auto& slot : chart::current.days) slot.reset();
     plat::kit_set_delay(100);
-    shell.scratch_day = std::make_unique<chart::DayEntry>();
+    daily::entry.scratch_day = std::make_unique<chart::DayEntry>();
     plat::clear_screen(0x07);
     plat::kit_start();
-    plat::kit_set_entry_hooks(&entry_error_box, &entry_help_box);
-    set_colours();
+    plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
+    ui::set_colours();
     splash_screen();
-    shell.today = plat::today();
+    chart::cal.today = plat::today();
     // Temporary files of a settings save that was killed half-way.
     plat::remove_stale_temp_files(".", chart::SETTINGS_FILE);
-    shell.areas = open_screen_areas(" FitLedger v1.00 ");
+    ui::areas = ui::open_screen_areas(" FitLedger v1.00 ");
     main_menu_loop();
     shutdown_screen();
     exit_screen();
@@ -95,17 +99,17 @@ int run_program() {
 
 void reset_program_state() {
     plat::kit_reset();
-    reset_menus();
-    shell = ShellState{};
-    colours = Colours{};
-    reset_message_state();
+    ui::reset_menus();
+    ui::areas = ui::ScreenAreas{};
+    ui::colours = ui::Colours{};
+    ui::reset_message_state();
     chart::reset_chart_state();
     chart::reset_file_state();
     reset_chart_menus();
-    daily::reset_calendar();
+    chart::reset_calendar();
     exercise::reset_catalogue();
     exercise::reset_field_texts();
-    review::reset_list_rows();
+    ui::reset_list_rows();
     review::reset_reviews();
     daily::reset_entry_state();
     report::reset_report_state();
@@ -123,7 +127,7 @@ void keep_work() {
 int run_guarded() {
     try {
         return run_program();
-    } catch (const ProgramExit& e) {
+    } catch (const ui::ProgramExit& e) {
         keep_work();
         plat::kit_stop();
         return e.code;

@@ -1,14 +1,6 @@
 // Program entry: the whole run from start-up to the exit screen.
 #pragma once
-#include <stdexcept>
-
 namespace app {
-// Thrown to end the program from deep inside a modal stack (fatal file problem,
-// a failed first run); main turns it into the process exit code.
-struct ProgramExit {
-    int code;
-};
-
 // Runs FitLedger on the installed backend; returns the exit code.
 int run_program();
 // run_program with its ways out: a fatal box or failed first run (its exit code),
@@ -17,4 +9,11 @@ int run_program();
 int run_guarded();
 // Installs the terminal backend, runs the program, restores the terminal.
 int main_entry();
+
+// The first steps of the shutdown: scratch day released, screen areas closed,
+// kit stopped, screen cleared. A fatal end of the program runs them too.
+void shutdown_screen();
+
+// Forgets all program-wide state, for a fresh run (tests).
+void reset_program_state();
 }  // namespace app

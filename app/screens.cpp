@@ -4,10 +4,10 @@
 
 #include <cerrno>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -25,7 +25,7 @@ void write_lines(plat::WindowHandle w, const Line (&lines)[N]) {
 }
 
 plat::WindowHandle open_plain(int row, int col, int width, int height, std::uint8_t attr) {
-    return open_window(plat::WinKind::Plain, row, col, width, height, attr, attr);
+    return ui::open_window(plat::WinKind::Plain, row, col, width, height, attr, attr);
 }
 
 constexpr Line kSplash[] = {
@@ -74,7 +74,7 @@ constexpr Line kExit[] = {
 };
 
 void show_page(int row, int col, int width, int height, const auto& lines) {
-    plat::WindowHandle w = open_plain(row, col, width, height, colours.label);
+    plat::WindowHandle w = open_plain(row, col, width, height, ui::colours.label);
     write_lines(w, lines);
     plat::hide_cursor();
     plat::wait_key();
@@ -83,11 +83,11 @@ void show_page(int row, int col, int width, int height, const auto& lines) {
 }  // namespace
 
 void splash_screen() {
-    plat::WindowHandle body = open_plain(1, 0, 80, 23, colours.label);
+    plat::WindowHandle body = open_plain(1, 0, 80, 23, ui::colours.label);
     write_lines(body, kSplash);
-    plat::WindowHandle top = open_plain(0, 0, 80, 1, colours.red_on_bar);
+    plat::WindowHandle top = open_plain(0, 0, 80, 1, ui::colours.red_on_bar);
     plat::wn_puts(top, 0, 12, "FitLedger 1.00  -  your own aerobic log book, kept day by day");
-    plat::WindowHandle bottom = open_plain(24, 0, 80, 1, colours.bar);
+    plat::WindowHandle bottom = open_plain(24, 0, 80, 1, ui::colours.bar);
     plat::wn_puts(bottom, 0, 26, " Press any key to begin ");
     plat::hide_cursor();
     plat::wait_key();
@@ -102,19 +102,8 @@ void help_screens() {
 }
 
 void exit_screen() {
-    for (const Line& l : kExit) put_screen_text(l.row, l.col, l.text, colours.bar_on_black);
+    for (const Line& l : kExit) ui::put_screen_text(l.row, l.col, l.text, ui::colours.bar_on_black);
     plat::set_cursor(23, 0);
     plat::backend().show_final(plat::screen(), 22);
-}
-
-void run_user_guide() {
-    plat::ScreenCells saved = plat::save_screen();
-    plat::LaunchResult r = plat::run_program("manual.exe", {"BRISKO"});
-    if (!r.started) {
-        launch_failed(r.error == ENOENT ? 2 : r.error == ENOMEM ? 12 : r.error);
-    } else if (r.exit_code == 1) {
-        launch_failed(-1);
-    }
-    plat::restore_screen(saved);
 }
 }  // namespace app

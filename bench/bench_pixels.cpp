@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/views.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -24,7 +24,7 @@ void make_busy_chart() {
     for (int d = 1; d <= 366; ++d) {
         auto e = std::make_unique<chart::DayEntry>();
         e->day = static_cast<std::int16_t>(d);
-        daily::day_to_date(d, 1992, e->month, e->mday);
+        chart::day_to_date(d, 1992, e->month, e->mday);
         e->weight_lb = static_cast<std::uint16_t>(180 - d / 20 + d % 5);
         e->weight_kg = e->weight_lb / 2.2f;
         e->strategies = static_cast<std::uint32_t>(d * 37 % 256);

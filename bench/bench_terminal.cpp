@@ -28,9 +28,9 @@
 #define FITLEDGER_CALLGRIND 1
 #endif
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "app/program.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/dos.h"
@@ -417,7 +417,7 @@ std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) 
         plat::set_backend(&meter);
         plat::clear_screen(0x07);
         plat::kit_start();
-        app::set_colours();
+        ui::set_colours();
         auto label = [&meter](const char* name) { return plat::Step::check([&meter, name] { meter.label(name); }); };
         keys.add(label("start"));
         keys.add("x");

@@ -1,19 +1,19 @@
 // Making a new chart without a dialog: the part every way of creating shares.
 #include "chart/create.h"
 
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/title.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 
 namespace chart {
 
 bool create_chart(std::string_view title, int year) {
     // A damaged directory or settings file can bring us here with a full directory.
     if (directory.last_index >= MAX_CHARTS - 1) {
-        app::show_message(true, app::MSG_CANT_CREATE);
+        ui::show_message(true, ui::MSG_CANT_CREATE);
         return false;
     }
     // A chart whose save failed stays current with its edits.
@@ -24,17 +24,17 @@ bool create_chart(std::string_view title, int year) {
     int n = ++directory.last_index;
     set_text(directory.titles[static_cast<std::size_t>(n)], title);
     current.title = text_of(directory.titles[static_cast<std::size_t>(n)]);
-    app::show_chart_title_direct();
+    chart::show_chart_title_direct();
 
     setup_new_chart(title, year);
     // The date shown belongs to the old chart's year: its day number would name
     // another date (or no date) in the new one.
-    daily::choose_opening_day();
+    chart::choose_opening_day();
     current.file_name = chart_file_name(n);
     settings.current_chart = static_cast<std::int16_t>(n);
 
     save_new_chart();
-    app::menus_changed = true;
+    ui::menus_changed = true;
     return true;
 }
 }  // namespace chart

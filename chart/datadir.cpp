@@ -6,10 +6,11 @@
 #include <span>
 #include <string_view>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
+#include "chart/title.h"
 #include "chart/create.h"
 #include "chart/files.h"
 #include "chart/format.h"
@@ -65,7 +66,7 @@ std::string expand_home(const std::string& path) {
 std::optional<std::string> edit_path(plat::WindowHandle w, int row, std::array<char, 50>& path) {
     plat::Field f = plat::wn_gtext(row, 5, "", std::span<char>(path.data(), DATA_PATH_WIDTH + 1),
                                    static_cast<int>(DATA_PATH_WIDTH));
-    f.field_attr = app::colours.alert;
+    f.field_attr = ui::colours.alert;
     f.fill = '_';
     if (!plat::wn_run(w, f)) return std::nullopt;  // no window to edit in
     trim_right(path);
@@ -95,17 +96,17 @@ enum class PathDialog { FirstRun, Make };
 
 PathUse take_path(const std::string& path, PathDialog dialog) {
     if (!fits(path)) {
-        app::show_message(true, app::MSG_CANT_MAKE_DIR);
+        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
         return PathUse::Again;
     }
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
-        app::show_message(true, app::MSG_NEED_SPACE);
+        ui::show_message(true, ui::MSG_NEED_SPACE);
         return PathUse::Fail;
     }
     if (lists_charts(path)) {
         // The charts listed there stay untouched.
-        if (dialog == PathDialog::Make) app::show_status("       Previously created!");
-        app::show_message(true, app::MSG_DIR_EXISTS);
+        if (dialog == PathDialog::Make) ui::show_status("       Previously created!");
+        ui::show_message(true, ui::MSG_DIR_EXISTS);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
@@ -113,7 +114,7 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
     // is used as it is.
     bool made = plat::make_directory(path) == plat::DOS_OK;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
-        app::show_message(true, app::MSG_CANT_MAKE_DIR);
+        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
         return PathUse::Again;
     }
     return PathUse::Taken;
@@ -122,9 +123,9 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
 // The alert-coloured window of the three path dialogs, with its title and the
 // key help; the memory message when it cannot be opened.
 plat::WindowHandle open_path_window(int row, int height, const char* title) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, app::colours.alert,
-                                         app::colours.alert_border);
-    if (!w) app::memory_problem(1);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, ui::colours.alert,
+                                         ui::colours.alert_border);
+    if (!w) ui::memory_problem(1);
     plat::wn_title(w, title);
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
     return w;
@@ -153,15 +154,15 @@ void start_new_directory(const std::string& path) {
     const SystemSettings old_settings = settings;
     const ChartDirectory old_directory = directory;
     set_text(settings.data_path, path);
-    app::show_status("       Initializing Path.");
+    ui::show_status("       Initializing Path.");
     bool made = lock_data_directory();
     if (made) {
-        app::show_status("       Creating Directory.");
+        ui::show_status("       Creating Directory.");
         made = reset_directory();
     }
     if (made) {
-        app::show_status("       Creating Chart.");
-        made = create_chart(BLANK_CHART_TITLE, app::shell.today.year);
+        ui::show_status("       Creating Chart.");
+        made = create_chart(BLANK_CHART_TITLE, chart::cal.today.year);
     }
     if (!made) {  // the chart held before stays current, in its own directory
         settings = old_settings;
@@ -174,14 +175,14 @@ void start_new_directory(const std::string& path) {
 // first run, so it is written last. A set-up that cannot write them leaves no
 // settings file (nor its own empty directory file) behind: the next start asks again.
 bool write_first_files() {
-    app::show_status("       Initializing Path.");
-    app::show_status("       Creating Directory.");
+    ui::show_status("       Initializing Path.");
+    ui::show_status("       Creating Directory.");
     if (!reset_directory()) return false;
     if (!write_settings()) {
         plat::remove_file(directory_file_name());
         return false;
     }
-    app::show_status("       Creating Chart.");
+    ui::show_status("       Creating Chart.");
     return true;
 }
 }  // namespace
@@ -189,7 +190,7 @@ bool write_first_files() {
 std::uint64_t free_space(const std::string& path) {
     auto bytes = plat::free_bytes(path);
     if (bytes) return *bytes;
-    app::show_message(true, app::MSG_FREE_SPACE_UNKNOWN);
+    ui::show_message(true, ui::MSG_FREE_SPACE_UNKNOWN);
     return 1;
 }
 
@@ -199,7 +200,7 @@ bool init_data_directory() {
     settings = SystemSettings{};  // the first-run values
     auto cwd = plat::current_directory();
     if (!cwd || cwd->size() > CURRENT_DIR_WIDTH) {
-        app::show_message(true, app::MSG_DIRECTORY_PATH);
+        ui::show_message(true, ui::MSG_DIRECTORY_PATH);
         return false;
     }
     set_text(settings.data_path, join_path(*cwd, "CHARTS"));
@@ -245,7 +246,7 @@ void change_data_path() {
     for (;;) {
         path = edit_path(w, 3, typed);
         if (!path || usable_data_directory(*path)) break;
-        app::show_message(true, app::MSG_BAD_PATH);
+        ui::show_message(true, ui::MSG_BAD_PATH);
     }
     // The chart held is saved into its own directory, under that directory's lock;
     // the new directory's lock is taken before anything of it is read.
@@ -263,9 +264,9 @@ void change_data_path() {
         plat::wn_close(w);
         return;
     }
-    app::show_status("       Reading Directory. ");
+    ui::show_status("       Reading Directory. ");
     read_directory();
-    app::show_status("       Reading Chart.     ");
+    ui::show_status("       Reading Chart.     ");
     current.file_name = chart_file_name(0);
     current.title = text_of(directory.titles[0]);
     clear_goal_texts();
@@ -277,6 +278,6 @@ void change_data_path() {
     offer_recovery();
     write_settings();
     plat::wn_close(w);
-    app::show_chart_title_direct();
+    chart::show_chart_title_direct();
 }
 }  // namespace chart

@@ -7,12 +7,12 @@
 #include <new>
 #include <vector>
 
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
-#include "exercise/catalogue.h"
+#include "chart/calendar.h"
+#include "chart/personal.h"
 #include "platform/dos.h"
 
 namespace chart {
@@ -27,9 +27,9 @@ std::string parent_of(const std::string& path) {
 // The file's bytes. The program opens its files for update, so one that is
 // missing, unreadable or read-only counts as a file that cannot be opened.
 format::Bytes read_whole(const std::string& name) {
-    if (!plat::file_exists(name) || !plat::file_writable(name)) app::file_problem(name);
+    if (!plat::file_exists(name) || !plat::file_writable(name)) ui::file_problem(name);
     auto bytes = plat::read_file(name);
-    if (!bytes) app::file_problem(name);
+    if (!bytes) ui::file_problem(name);
     return std::move(*bytes);
 }
 
@@ -40,7 +40,7 @@ void require_writable(const std::string& name) {
     std::string dir = parent_of(name);
     bool openable = plat::directory_exists(dir) &&
                     (plat::file_exists(name) ? plat::file_writable(name) : plat::directory_writable(dir));
-    if (!openable) app::file_problem(name);
+    if (!openable) ui::file_problem(name);
 }
 
 // The chart file read for its header, kept for the load that follows at once, so
@@ -55,7 +55,7 @@ HeadRead g_head;
 bool write_checked(const std::string& name, const format::Bytes& bytes) {
     if (name == g_head.name) g_head = HeadRead{};
     if (plat::write_file_atomic(name, bytes)) return true;
-    app::show_message(true, app::MSG_WRITE_FAILED);
+    ui::show_message(true, ui::MSG_WRITE_FAILED);
     return false;
 }
 
@@ -64,7 +64,7 @@ bool write_whole(const std::string& name, const format::Bytes& bytes) {
     return write_checked(name, bytes);
 }
 
-void report_short_read() { app::show_message(true, app::MSG_READ_FAILED); }
+void report_short_read() { ui::show_message(true, ui::MSG_READ_FAILED); }
 
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
@@ -161,15 +161,15 @@ void hang_chart(const format::Bytes& b) {
     for (const DayEntry& rec : records) {
         auto* d = new (std::nothrow) DayEntry(rec);
         if (!d) {
-            app::memory_problem(2);
+            ui::memory_problem(2);
             continue;
         }
         current.days[static_cast<std::size_t>(rec.day)].reset(d);  // a later record of a day wins
     }
     // The count follows what was actually hung (damaged files may say otherwise).
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
-    exercise::apply_personal_option(current.header);
-    daily::choose_opening_day();
+    chart::apply_personal_option(current.header);
+    chart::choose_opening_day();
     current.chart_changed = false;  // a chart just read has nothing to save
     g_listing_due = false;
 }
@@ -184,22 +184,22 @@ void load_chart() {
 }
 
 void save_chart(bool ask) {
-    if (ask && app::ask_confirm(1) != 1) {
+    if (ask && ui::ask_confirm(1) != 1) {
         current.chart_changed = false;  // not asked again until the next change
         discard_recovery();             // the user's own "no"
         // A new chart that never reached the disk stays unlisted until it does.
         if (!new_chart_unwritten()) g_listing_due = false;
         return;
     }
-    app::busy_box(1);
+    ui::busy_box(1);
     require_writable(current.file_name);  // the file problem box shows over the busy box
-    app::busy_box(2);
+    ui::busy_box(2);
     format::Bytes image =
         format::encode_chart(current.header, current.goals, current.strategies, current.days);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
-    app::busy_box(3);
+    ui::busy_box(3);
     bool written = write_checked(current.file_name, image);
-    app::busy_box(0);
+    ui::busy_box(0);
     // After a failed write the chart is only in memory (a new chart has no file
     // at all): keep offering to save it.
     current.chart_changed = !written;
@@ -253,7 +253,7 @@ bool lock_data_directory() {
             g_lock = DirectoryLock{dir, fd};
             return true;
         case plat::LockResult::Busy:
-            app::show_alert("Charts in use by another FitLedger.", true);
+            ui::show_alert("Charts in use by another FitLedger.", true);
             return false;
         // A directory that cannot be opened is reported when its files are read.
         case plat::LockResult::Unavailable: return true;
@@ -275,7 +275,7 @@ void reset_file_state() {
 void offer_recovery() {
     std::string kept = recovery_file_name(current.file_name);
     if (current.file_name.empty() || !plat::file_exists(kept)) return;
-    if (!app::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
+    if (!ui::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
         plat::remove_file(kept);
         return;
     }

@@ -6,10 +6,12 @@
 #include <span>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
+#include "chart/title.h"
+#include "ui/companion.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
@@ -18,8 +20,8 @@
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/window.h"
-#include "review/list_rows.h"
-#include "review/list_view.h"
+#include "ui/list_rows.h"
+#include "ui/list_view.h"
 
 namespace chart {
 namespace {
@@ -31,7 +33,7 @@ constexpr int PICK_ROW_WIDTH = 33;
 constexpr int TITLE_WIDTH = 27;
 constexpr int ITEM_9 = 9;  // index of item 9 in the table
 
-app::MenuTable manager_table{
+ui::MenuTable manager_table{
     nullptr, 0, -1, 1, 10,
     {
         {1, 4, "- MANAGER MENU -", "", 0},
@@ -46,17 +48,17 @@ app::MenuTable manager_table{
         {13, 1, ENABLE_TEXT, " Switch Current Chart Password Protection ON or OFF", 9},
         {15, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
         {18, 3, "ESC to Exit Menu", "", 0},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
-app::MenuTable delete_question{
+ui::MenuTable delete_question{
     nullptr, 0, -1, 2, 3,
     {
         {0, 7, "Ok to Delete Personal Chart?", "", 0},
         {2, 3, "123456789 123456789 1234567?", "", 0},
         {4, 3, "Y. Yes, Remove", " Remove Personal Chart from Directory. ", 1},
         {4, 25, "N. No, Cancel", " Abort cancel operation and go back to Manager Menu. ", 2},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 std::string title_of(int n) { return text_of(directory.titles[static_cast<std::size_t>(n)]); }
@@ -75,14 +77,14 @@ void switch_protection() {
 // Row n of the pick list: its number and the title, blanks to 33 characters.
 bool build_pick_rows() {
     for (int n = 0; n < MAX_CHARTS; ++n) {
-        char* row = review::alloc_row(n);
+        char* row = ui::alloc_row(n);
         if (!row) {
-            app::memory_problem(2);
-            review::free_rows(0, MAX_CHARTS);
+            ui::memory_problem(2);
+            ui::free_rows(0, MAX_CHARTS);
             return false;
         }
         std::string title = listed(n) ? title_of(n) : "";
-        std::snprintf(row, review::ROW_BYTES, "%2d.  %-*.*s", n + 1, PICK_ROW_WIDTH - 5,
+        std::snprintf(row, ui::ROW_BYTES, "%2d.  %-*.*s", n + 1, PICK_ROW_WIDTH - 5,
                       PICK_ROW_WIDTH - 5, title.c_str());
     }
     return true;
@@ -115,7 +117,7 @@ bool close_gap(int n) {
         if (!plat::file_exists(chart_file_name(i + 1))) {
             if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
         } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
-            app::show_message(true, app::MSG_WRITE_FAILED);
+            ui::show_message(true, ui::MSG_WRITE_FAILED);
             return false;
         }
         move_kept_changes(i + 1, i);
@@ -152,7 +154,7 @@ void remove_chart(int n) {
     }
     if (directory.last_index < 0) {
         current.title = EMPTY_DIRECTORY_TITLE;
-        app::show_chart_title_direct();
+        chart::show_chart_title_direct();
         settings.current_chart = NO_CHART;
         write_settings();
         // The chart held stays until the chart menu is left; it is deleted, so
@@ -166,22 +168,22 @@ void remove_chart(int n) {
 }  // namespace
 
 int pick_chart(const std::string& title, const std::string& status) {
-    plat::WindowHandle frame = app::open_dialog(4, 22, 48, 9);
+    plat::WindowHandle frame = ui::open_dialog(4, 22, 48, 9);
     plat::wn_title(frame, title);
-    app::show_status(status);
+    ui::show_status(status);
     plat::wn_puts(frame, 7, 1, text_of(settings.data_path));
     plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BOTTOM_CENTRE);
     if (!build_pick_rows()) {
         plat::wn_close(frame);
-        return review::LIST_CANCELLED;
+        return ui::LIST_CANCELLED;
     }
-    plat::WindowHandle list = app::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5,
-                                               app::colours.menu, app::colours.menu);
-    int r = review::list_view(0, MAX_CHARTS, review::START_AT_TOP, 5, review::row_texts(MAX_CHARTS), list,
-                              app::colours.menu, nullptr, 0, 0, 0);
+    plat::WindowHandle list = ui::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5,
+                                               ui::colours.menu, ui::colours.menu);
+    int r = ui::list_view(0, MAX_CHARTS, ui::START_AT_TOP, 5, ui::row_texts(MAX_CHARTS), list,
+                              ui::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);
     plat::wn_close(frame);
-    review::free_rows(0, MAX_CHARTS);
+    ui::free_rows(0, MAX_CHARTS);
     return r;
 }
 
@@ -189,7 +191,7 @@ int select_chart() {
     int n = pick_chart(" Select Current Chart ", "PRESS RETURN TO MAKE CHART UNDER BAR THE CURRENT CHART");
     if (!listed(n)) return 0;
     const std::string old_title = current.title, old_file = current.file_name;
-    app::menus_changed = true;
+    ui::menus_changed = true;
     save_if_changed();
     if (current.chart_changed) return 0;  // its save failed: it stays current, edits and all
     if (new_chart_unwritten()) {
@@ -207,7 +209,7 @@ int select_chart() {
         load_chart();
         return 0;
     }
-    app::show_chart_title_direct();
+    chart::show_chart_title_direct();
     settings.current_chart = static_cast<std::int16_t>(n);
     write_settings();
     compute_chart_stats();
@@ -224,7 +226,7 @@ bool unlock_or_pick_chart() {
 void rename_chart() {
     int n = pick_chart(" Select for Renaming ", "PRESS RETURN TO RENAME CHART UNDER BAR");
     if (!listed(n)) return;
-    plat::WindowHandle w = app::open_dialog(4, 20, 45, 5);
+    plat::WindowHandle w = ui::open_dialog(4, 20, 45, 5);
     plat::wn_title(w, " Rename Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
     const std::string old_title = title_of(n);
@@ -232,7 +234,7 @@ void rename_chart() {
     std::array<char, TITLE_WIDTH + 1> typed{};
     set_text(typed, old_title);
     plat::Form form{{plat::wn_gtext(3, 6, "New:  ", typed, TITLE_WIDTH)}};
-    form.fields[0].prompt_attr = app::colours.bar;
+    form.fields[0].prompt_attr = ui::colours.bar;
     form.fields[0].fill = '_';
     int accepted = plat::wm_frmget(w, form);
     plat::wn_close(w);
@@ -246,38 +248,38 @@ void rename_chart() {
     }
     if (n == settings.current_chart) {
         current.title = new_title;
-        app::show_chart_title_direct();
+        chart::show_chart_title_direct();
     }
 }
 
 void delete_chart() {
     int n = pick_chart(" Select for Deleting ", "PRESS RETURN TO DELETE CHART UNDER BAR");
     if (n == settings.current_chart && directory.last_index != 0) {
-        app::show_message(true, app::MSG_DELETE_ALONE);
+        ui::show_message(true, ui::MSG_DELETE_ALONE);
         return;
     }
     if (!listed(n)) return;
     delete_question.items[1].text = title_of(n);
-    std::int16_t r = app::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, app::colours.alert,
-                                   app::colours.alert_border, delete_question, true);
+    std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, ui::colours.alert,
+                                   ui::colours.alert_border, delete_question, true);
     if (r != 1) return;
     remove_chart(n);
 }
 
 void create_chart_dialog() {
     if (directory.last_index >= MAX_CHARTS - 1) {
-        app::show_message(true, app::MSG_CANT_CREATE);
+        ui::show_message(true, ui::MSG_CANT_CREATE);
         return;
     }
     // Too little room is refused without a word (message 7 speaks of the far
     // larger need of a Data Directory); only a free space that cannot be told
     // shows its message.
     if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
-    plat::WindowHandle w = app::open_dialog(4, 20, 45, 4);
+    plat::WindowHandle w = ui::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
     std::array<char, TITLE_WIDTH + 1> title{};
-    int year = app::shell.today.year;
+    int year = chart::cal.today.year;
     std::string year_text = std::to_string(year);
     // Charts of this century are made today: the calendar holds to 2099.
     plat::Form form{{
@@ -287,7 +289,7 @@ void create_chart_dialog() {
                       " Year can range from 1900 thru 2099. "),
     }};
     for (plat::Field& f : form.fields) {
-        f.prompt_attr = app::colours.bar;
+        f.prompt_attr = ui::colours.bar;
         f.fill = '_';
     }
     int accepted = plat::wm_frmget(w, form);
@@ -297,16 +299,16 @@ void create_chart_dialog() {
 }
 
 void manager_menu() {
-    app::menus_changed = false;
+    ui::menus_changed = false;
     set_item_9_text();
     for (;;) {
-        std::int16_t r = app::run_submenu(manager_table);
-        app::menus_changed = false;
+        std::int16_t r = ui::run_submenu(manager_table);
+        ui::menus_changed = false;
         switch (r) {
-            case app::MENU_ESC: return;
+            case ui::MENU_ESC: return;
             case 1:
                 if (current.chart_changed) save_if_changed();
-                else app::show_message(false, app::MSG_NOT_CHANGED);
+                else ui::show_message(false, ui::MSG_NOT_CHANGED);
                 break;
             case 2: create_chart_dialog(); break;
             case 3:
@@ -318,13 +320,13 @@ void manager_menu() {
             case 7: change_data_path(); break;
             case 8: edit_password(); break;
             case 9: switch_protection(); break;
-            case 10: app::run_user_guide(); break;
+            case 10: ui::run_user_guide(); break;
             default: break;
         }
         // Item 9 follows the chart now current, whichever action made it so.
         set_item_9_text();
-        app::menus_changed = true;
-        app::show_chart_title_direct();
+        ui::menus_changed = true;
+        chart::show_chart_title_direct();
     }
 }
 }  // namespace chart

@@ -2,6 +2,8 @@
 // weight statistics, the creation values of a new chart and the resets.
 #include "chart/model.h"
 
+#include "chart/personal.h"
+
 #include <algorithm>
 
 namespace chart {
@@ -115,5 +117,12 @@ void reset_chart_state() {
     current = ChartState{};
     settings = SystemSettings{};
     directory = ChartDirectory{};
+    personal = PersonalOption{};
+}
+
+const char* activity_name(int level) {
+    static constexpr const char* NAMES[] = {"Activities?", "Comatose   ", "Slacker    ",
+                                            "Active     ", "In Training", "Super Star "};
+    return level >= 1 && level <= 5 ? NAMES[level] : NAMES[0];
 }
 }  // namespace chart

@@ -144,7 +144,11 @@ std::array<const GoalText*, 9> goal_slots(const GoalTexts& g);
 // strategy lines, no records. The title is cut to 27 characters.
 void setup_new_chart(std::string_view title, int year);
 
-// Back to the state at program start: no chart, default settings, empty directory.
+// The name shown for an activity level 0..5 (11 characters).
+const char* activity_name(int level);
+
+// Back to the state at program start: no chart, default settings, empty directory,
+// the Personal Option's default names.
 void reset_chart_state();
 
 // Text of a fixed buffer up to its NUL (or its end).

@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "chart/model.h"
 #include "platform/fields.h"
 #include "platform/window.h"
@@ -42,18 +42,18 @@ constexpr PasswordDialog kAsk{4, 31, 41, " Protected Entry ",
 // password field, starting empty. False for ESC; `window` tells whether there
 // was a window to type in (without one the text stays empty).
 bool type_password(const PasswordDialog& d, const std::string& extra, PasswordBuffer& typed, bool& window) {
-    plat::WindowHandle w = app::open_dialog(d.row, d.col, d.width, 8);
+    plat::WindowHandle w = ui::open_dialog(d.row, d.col, d.width, 8);
     window = w != nullptr;
     plat::wn_title(w, d.title);
     plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
-    app::show_status(d.status);
+    ui::show_status(d.status);
     int row = 1;
     for (const char* line : d.lines)
         if (line) plat::wn_puts(w, row++, 3, line);
     if (!extra.empty()) plat::wn_puts(w, 4, 6, extra);
     typed.fill(0);
     plat::Field f = plat::wn_gpword(6, 3, d.prompt, std::span<char>(typed), PASSWORD_WIDTH);
-    f.prompt_attr = app::colours.bar;
+    f.prompt_attr = ui::colours.bar;
     f.fill = '_';
     bool ran = plat::wn_run(w, f) == 1;
     plat::wn_close(w);

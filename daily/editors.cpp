@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "platform/fields.h"
 #include "platform/keys.h"
@@ -25,7 +25,7 @@ constexpr std::uint8_t CHECK_MARK = 251;
 // A dialog window over the daily entry screen; null (after the memory message)
 // when it cannot be opened.
 plat::WindowHandle open_dialog(int row, int col, int width, int height, std::string_view title) {
-    plat::WindowHandle w = app::open_dialog(row, col, width, height);
+    plat::WindowHandle w = ui::open_dialog(row, col, width, height);
     plat::wn_title(w, title);
     plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
     return w;
@@ -34,7 +34,7 @@ plat::WindowHandle open_dialog(int row, int col, int width, int height, std::str
 // Runs one field; true when it was accepted (not left with ESC, not failed).
 bool run_field(plat::WindowHandle w, const plat::Field& f) {
     if (!plat::wn_run(w, f)) {
-        app::show_message(true, app::MSG_DATA_ENTRY);
+        ui::show_message(true, ui::MSG_DATA_ENTRY);
         return false;
     }
     return !plat::kit_escaped();
@@ -60,8 +60,8 @@ void show_weight_texts() {
     std::snprintf(kilos, sizeof kilos, "%5s", entry.kilos_text.c_str());
     char pounds[16];
     std::snprintf(pounds, sizeof pounds, "%-4s", entry.pounds_text.c_str());
-    app::put_screen_text(4, 35, pounds, app::colours.value);
-    app::put_screen_text(4, 45, kilos, app::colours.value);
+    ui::put_screen_text(4, 35, pounds, ui::colours.value);
+    ui::put_screen_text(4, 45, kilos, ui::colours.value);
 }
 
 bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
@@ -89,9 +89,9 @@ bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     return true;
 }
 
-app::MenuTable& activity_menu() {
+ui::MenuTable& activity_menu() {
     static const char* const STATUS = "Select the best description of the day's activity level.";
-    static app::MenuTable menu{nullptr, 0, -1, 1, 5,
+    static ui::MenuTable menu{nullptr, 0, -1, 1, 5,
                                {
                                    {0, 1, "Physical Style", "", 0},
                                    {2, 1, "1. Comatose   ", STATUS, 1},
@@ -99,7 +99,7 @@ app::MenuTable& activity_menu() {
                                    {4, 1, "3. Active     ", STATUS, 3},
                                    {5, 1, "4. In Training", STATUS, 4},
                                    {6, 1, "5. Super Star ", STATUS, 5},
-                                   {app::MENU_END, app::MENU_END, " ESC: Cancel ", "", app::MENU_END},
+                                   {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
                                }};
     return menu;
 }
@@ -112,7 +112,7 @@ bool toggles(KeyCode k) {
 }
 
 void draw_mark(plat::WindowHandle w, int i, bool cursor) {
-    std::uint8_t attr = cursor ? app::highlight_attr(app::colours.bar) : app::colours.bar;
+    std::uint8_t attr = cursor ? ui::highlight_attr(ui::colours.bar) : ui::colours.bar;
     char cell[2] = {static_cast<char>(entry.marks[static_cast<std::size_t>(i)] ? CHECK_MARK : ' '), 0};
     plat::wn_putsa(w, i + 1, 8, cell, attr);
 }
@@ -133,14 +133,14 @@ int edit_weight() {
 int edit_activity() {
     chart::DayEntry* r = entry.record;
     if (!r) return 0;
-    std::int16_t result = app::run_menu(plat::WinKind::Shadow, 3, 41, 16, 8, app::colours.bar,
-                                        app::colours.bright_bar, activity_menu(), true);
+    std::int16_t result = ui::run_menu(plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar,
+                                        ui::colours.bright_bar, activity_menu(), true);
     int changed = 0;
     if (result >= 1 && result <= 5) {
         r->activity = result;
         changed = 1;
     }
-    app::put_screen_text(4, 63, activity_name(r->activity), app::colours.value);
+    ui::put_screen_text(4, 63, chart::activity_name(r->activity), ui::colours.value);
     return changed;
 }
 
@@ -159,7 +159,7 @@ int edit_note() {
     r->note = note;
     std::string shown = chart::text_of(r->note);
     shown.resize(39, ' ');
-    app::put_screen_text(7, 35, shown, app::colours.value);
+    ui::put_screen_text(7, 35, shown, ui::colours.value);
     return 1;
 }
 
@@ -168,7 +168,7 @@ int edit_check_list() {
     if (!r) return 0;
     plat::WindowHandle w = open_dialog(12, 20, 14, 9, " Check List ");
     if (!w) return 0;
-    app::show_status("  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
+    ui::show_status("  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
     const std::array<bool, 8> before = entry.marks;
     for (int i = 0; i < 8; ++i) {
         char num[3] = {static_cast<char>('1' + i), '.', 0};
@@ -199,7 +199,7 @@ int edit_check_list() {
     for (int i = 0; i < 8; ++i) {
         const bool on = entry.marks[static_cast<std::size_t>(i)];
         if (on) bits |= 1u << i;
-        plat::put_cell(14 + i, 38, on ? CHECK_MARK : ' ', app::colours.value);
+        plat::put_cell(14 + i, 38, on ? CHECK_MARK : ' ', ui::colours.value);
     }
     r->strategies = bits;
     return 1;
@@ -210,8 +210,8 @@ void change_date() {
     if (!w) return;
     const bool intl = chart::settings.date_intl != 0;
     const int year = chart::current.header.year;
-    int first = intl ? cal.current_mday : cal.current_month;
-    int second = intl ? cal.current_month : cal.current_mday;
+    int first = intl ? chart::cal.current_mday : chart::cal.current_month;
+    int second = intl ? chart::cal.current_month : chart::cal.current_mday;
     int yy = year % 100;
     char start[40];
     std::snprintf(start, sizeof start, "%2.2d %2.2d %2.2d", first, second, yy);
@@ -228,7 +228,7 @@ void change_date() {
     const int mday = intl ? first : second;
     // Past the month's end (29 February of a common year, 31 April) the date
     // runs on into the next month: the current date stays a real date.
-    set_current_date(month, mday);
+    chart::set_current_date(month, mday);
     show_date_line();
 }
 }  // namespace daily

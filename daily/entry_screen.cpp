@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <new>
 
-#include "app/colours.h"
-#include "app/text.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
-#include "daily/calendar.h"
+#include "ui/colours.h"
+#include "ui/text.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "daily/entry_screen.h"
+#include "ui/companion.h"
+#include "chart/calendar.h"
 #include "daily/editors.h"
 #include "exercise/catalogue.h"
 #include "exercise/entry_dialogs.h"
@@ -20,7 +21,7 @@
 
 namespace daily {
 namespace {
-using app::format;
+using ui::format;
 enum class Colour { Label, Value };
 
 struct Text {
@@ -57,27 +58,24 @@ constexpr Span kDateSpan{2, 35, 28};
 constexpr Span kLabelSpans[] = {{4, 35, 40}, {6, 33, 14}, {9, 33, 25}, {12, 33, 20}};
 constexpr Span kValueSpans[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
 
-constexpr const char* kActivityNames[] = {"Activities?", "Comatose   ", "Slacker    ",
-                                          "Active     ", "In Training", "Super Star "};
-
 constexpr const char* DAILY_SUMMARY = "DAILY SUMMARY          ";
 constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
 
 bool g_refuse_records = false;
 
 std::uint8_t attr_of(Colour c) {
-    return c == Colour::Label ? app::colours.label : app::colours.value;
+    return c == Colour::Label ? ui::colours.label : ui::colours.value;
 }
 
-void put(const Text& t) { app::put_screen_text(t.row, t.col, t.text, attr_of(t.colour)); }
+void put(const Text& t) { ui::put_screen_text(t.row, t.col, t.text, attr_of(t.colour)); }
 
 void put_value(int row, int col, std::string_view text) {
-    app::put_screen_text(row, col, text, app::colours.value);
+    ui::put_screen_text(row, col, text, ui::colours.value);
 }
 
 void blank(const Span& s, Colour c) {
     static const std::string spaces(plat::COLS, ' ');
-    app::put_screen_text(s.row, s.col,
+    ui::put_screen_text(s.row, s.col,
                          std::string_view(spaces).substr(0, static_cast<std::size_t>(s.count)),
                          attr_of(c));
 }
@@ -90,7 +88,7 @@ std::string hms_text(long seconds, char sep) {
 
 void show_check_mark(int i) {
     plat::put_cell(STRATEGY_ROW + i, CHECK_COL, entry.marks[static_cast<std::size_t>(i)] ? CHECK_MARK : ' ',
-                   app::colours.value);
+                   ui::colours.value);
 }
 
 void show_labels() {
@@ -115,8 +113,8 @@ void refresh_review(Caller& c) {
         if (h.free_rows) h.free_rows(c.row_count);
         if (h.gather) c.row_count = h.gather(c.day_to_row, c.kind);
     } else if (h.build_day) {
-        h.build_day(c.day_to_row[cal.current_day], c.kind, cal.current_month, cal.current_mday,
-                    cal.current_day);
+        h.build_day(c.day_to_row[chart::cal.current_day], c.kind, chart::cal.current_month, chart::cal.current_mday,
+                    chart::cal.current_day);
     }
 }
 
@@ -125,16 +123,16 @@ void refresh_review(Caller& c) {
 void recount_days(int before) {
     chart::ChartHeader& h = chart::current.header;
     h.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
-    if ((before == 0) != (h.day_count == 0)) app::menus_changed = true;
+    if ((before == 0) != (h.day_count == 0)) ui::menus_changed = true;
 }
 
 // The day without a record is edited in a fresh scratch day; when none exists,
 // one more allocation is tried. `report`: say so when that fails too.
 void use_scratch(bool report) {
-    std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
+    std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
     if (!scratch) {
         scratch = new_day_record();
-        if (!scratch && report) app::memory_problem(2);
+        if (!scratch && report) ui::memory_problem(2);
     }
     if (scratch) *scratch = chart::DayEntry{};
     entry.record = scratch.get();
@@ -143,7 +141,7 @@ void use_scratch(bool report) {
 
 // Starts editing the current date: its record, or the scratch day.
 void edit_current_day(bool report) {
-    chart::DayEntry* slot = chart::current.days[static_cast<std::size_t>(cal.current_day)].get();
+    chart::DayEntry* slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)].get();
     if (slot) {
         entry.record = slot;
         entry.on_scratch = false;
@@ -165,19 +163,19 @@ bool record_ready() {
 // and the statistics.
 void store_day(Caller& c) {
     if (!entry.day_changed) return;
-    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
+    auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (entry.on_scratch && entry.record && !slot) {
-        std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
-        scratch->day = cal.current_day;
-        scratch->month = cal.current_month;
-        scratch->mday = cal.current_mday;
+        std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
+        scratch->day = chart::cal.current_day;
+        scratch->month = chart::cal.current_month;
+        scratch->mday = chart::cal.current_mday;
         const int before = chart::count_records(chart::current.days);
         slot = std::move(scratch);
         entry.record = slot.get();
         entry.on_scratch = false;
         recount_days(before);
         scratch = new_day_record();
-        if (!scratch) app::memory_problem(2);
+        if (!scratch) ui::memory_problem(2);
     }
     refresh_review(c);
     chart::compute_chart_stats();
@@ -187,13 +185,13 @@ void store_day(Caller& c) {
 }  // namespace
 
 void hang_day_in_progress() {
-    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
-    std::unique_ptr<chart::DayEntry>& scratch = app::shell.scratch_day;
+    auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
+    std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
     if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot)
         return;
-    scratch->day = cal.current_day;
-    scratch->month = cal.current_month;
-    scratch->mday = cal.current_mday;
+    scratch->day = chart::cal.current_day;
+    scratch->month = chart::cal.current_month;
+    scratch->mday = chart::cal.current_mday;
     slot = std::move(scratch);
     entry.record = slot.get();
     entry.on_scratch = false;
@@ -208,8 +206,8 @@ void leave_day(Caller& c) {
 }
 
 void erase_day(Caller& c) {
-    if (!app::ask_confirm(2)) return;
-    auto& slot = chart::current.days[static_cast<std::size_t>(cal.current_day)];
+    if (!ui::ask_confirm(2)) return;
+    auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (slot) {
         const int before = chart::count_records(chart::current.days);
         entry.record = nullptr;
@@ -228,10 +226,10 @@ void move_day(int result) {
     const int last = chart::current.header.days_in_year;
     if (result == 7) {
         change_date();
-    } else if (result == 8 && cal.current_day > 1) {
-        set_current_day(cal.current_day - 1);
-    } else if (result == 9 && cal.current_day < last) {
-        set_current_day(cal.current_day + 1);
+    } else if (result == 8 && chart::cal.current_day > 1) {
+        chart::set_current_day(chart::cal.current_day - 1);
+    } else if (result == 9 && chart::cal.current_day < last) {
+        chart::set_current_day(chart::cal.current_day + 1);
     }
     show_date_line();
     edit_current_day(false);
@@ -259,8 +257,8 @@ void finish_screen() {
     blank({10, 35, 45}, Colour::Value);
 }
 
-app::MenuTable& daily_menu() {
-    static app::MenuTable menu{
+ui::MenuTable& daily_menu() {
+    static ui::MenuTable menu{
         nullptr, 0, -1, 1, 10,
         {
             {1, 2, "- DAILY ENTRY MENU -", "", 0},
@@ -275,7 +273,7 @@ app::MenuTable& daily_menu() {
             {13, 1, "T. Tomorrow           ", "Move forward 1 day.", 9},
             {16, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
             {18, 3, "ESC to Exit Menu", "", 0},
-            {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+            {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
         }};
     return menu;
 }
@@ -295,12 +293,9 @@ std::unique_ptr<chart::DayEntry> new_day_record() {
 
 void refuse_day_records(bool refuse) { g_refuse_records = refuse; }
 
-const char* activity_name(int level) {
-    return level >= 1 && level <= 5 ? kActivityNames[level] : kActivityNames[0];
-}
 
 void show_date_line() {
-    app::put_screen_text(2, 35, date_line_text(), app::colours.label);
+    ui::put_screen_text(2, 35, chart::date_line_text(), ui::colours.label);
 }
 
 void clear_day_area(bool date_line, bool labels, bool values) {
@@ -315,7 +310,7 @@ void clear_day_area(bool date_line, bool labels, bool values) {
         for (const Span& s : kValueSpans) blank(s, Colour::Value);
         show_exercise_labels();
         for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
-            plat::put_cell(STRATEGY_ROW + i, CHECK_COL, ' ', app::colours.value);
+            plat::put_cell(STRATEGY_ROW + i, CHECK_COL, ' ', ui::colours.value);
     }
 }
 
@@ -380,7 +375,7 @@ void show_day_values() {
         put_value(4, 45, entry.kilos_text);
     }
     put_value(7, 35, chart::text_of(r->note));
-    put_value(4, 63, activity_name(r->activity));
+    put_value(4, 63, chart::activity_name(r->activity));
     for (int i = 0; i < chart::STRATEGY_COUNT; ++i) {
         entry.marks[static_cast<std::size_t>(i)] = (r->strategies >> i) & 1u;
         show_check_mark(i);
@@ -397,7 +392,7 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
     edit_current_day(true);
 
     for (;;) {
-        const std::int16_t result = app::run_submenu(daily_menu());
+        const std::int16_t result = ui::run_submenu(daily_menu());
         switch (result) {
             case 1: case 2: case 3: case 4: case 5:
                 if (record_ready() && run_editor(result)) {
@@ -410,8 +405,8 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
                 leave_day(caller);
                 move_day(result);
                 break;
-            case 10: app::run_user_guide(); break;
-            case app::MENU_ESC:
+            case 10: ui::run_user_guide(); break;
+            case ui::MENU_ESC:
                 leave_day(caller);
                 finish_screen();
                 // Nothing is edited now; the record may be freed with the chart.

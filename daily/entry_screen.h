@@ -14,6 +14,9 @@ namespace daily {
 
 // What the screen and its editors share while a day is shown.
 struct EntryState {
+    // The spare zeroed record a day without one is edited in; the program
+    // allocates it at start-up and releases it at shutdown.
+    std::unique_ptr<chart::DayEntry> scratch_day;
     // The record of the current day, or the scratch day when the day has none
     // (null only when no scratch day could be allocated).
     chart::DayEntry* record = nullptr;
@@ -62,9 +65,6 @@ void show_date_line();
 // The program is ending with the chart kept unsaved: a changed day still being
 // edited in the scratch day joins the chart first (no boxes).
 void hang_day_in_progress();
-
-// The name shown for an activity level 0..5 (11 characters).
-const char* activity_name(int level);
 
 // A zeroed day record, or null when memory ran out.
 std::unique_ptr<chart::DayEntry> new_day_record();

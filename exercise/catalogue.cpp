@@ -1,5 +1,5 @@
 // The catalogue of the 45 exercise kinds: names, picker order, points method,
-// measures, notes, the distance unit texts and the user's Personal Option.
+// measures, notes and the distance unit texts.
 #include "exercise/catalogue.h"
 
 #include <array>
@@ -54,7 +54,7 @@ constexpr std::array<Kind, KIND_COUNT> kKinds{{
     {41, "Cross Country Skiing   ", "X-country", 11, PM::PerMinute, M::Miles},
     {42, "NordicTrack            ", "NordicTrk", 23, PM::PerMinute, M::Miles},
     {43, "Walking  (hills)       ", "Walk Hill", 42, PM::PerMinute, M::Miles},
-    {44, DEFAULT_PO_NAME,           DEFAULT_PO_SHORT,  0, PM::Personal, M::OwnUnits},
+    {44, chart::DEFAULT_PO_NAME,           chart::DEFAULT_PO_SHORT,  0, PM::Personal, M::OwnUnits},
     {45, "Blade Skating          ", "Blading  ",  7, PM::PerMinute, M::Miles},
 }};
 
@@ -100,11 +100,6 @@ constexpr std::array<KindNote, 16> kNotes{{
     {43, {"    SERIOUS WALKING, NO RESTING!", "    Otherwise enter as flat walking."}},
 }};
 
-std::string padded(std::string_view s, std::size_t width) {
-    std::string out(s.substr(0, width));
-    out.resize(width, ' ');
-    return out;
-}
 }  // namespace
 
 bool valid_code(int code) { return code >= 1 && code <= KIND_COUNT; }
@@ -112,13 +107,13 @@ bool valid_code(int code) { return code >= 1 && code <= KIND_COUNT; }
 const Kind* find_kind(int code) { return valid_code(code) ? &kKinds[code - 1] : nullptr; }
 
 std::string_view exercise_name(int code) {
-    if (code == PERSONAL_CODE) return personal.name;
+    if (code == PERSONAL_CODE) return chart::personal.name;
     const Kind* k = find_kind(code);
     return k ? k->name : std::string_view{};
 }
 
 std::string_view exercise_short_name(int code) {
-    if (code == PERSONAL_CODE) return personal.short_name;
+    if (code == PERSONAL_CODE) return chart::personal.short_name;
     const Kind* k = find_kind(code);
     return k ? k->short_name : std::string_view{};
 }
@@ -182,31 +177,24 @@ void select_unit_texts(int code) {
     }
 }
 
-void set_personal_names(std::string_view name, std::string_view short_name) {
-    personal.name = padded(name, NAME_LEN);
-    personal.short_name = padded(short_name, SHORT_NAME_LEN);
-}
-
-void apply_personal_option(chart::ChartHeader& header) {
-    if (header.po_defined) {
-        set_personal_names(chart::text_of(header.po_long), chart::text_of(header.po_short));
-    } else {
-        set_personal_names(DEFAULT_PO_NAME, DEFAULT_PO_SHORT);
-        chart::set_text(header.po_units, DEFAULT_PO_UNITS);
-    }
-}
-
-void store_personal_option(chart::ChartHeader& header, std::string_view name,
-                           std::string_view short_name, std::string_view units_text) {
-    header.po_defined = 1;
-    chart::set_text(header.po_long, name);
-    chart::set_text(header.po_short, short_name);
-    chart::set_text(header.po_units, units_text);
-    set_personal_names(chart::text_of(header.po_long), chart::text_of(header.po_short));
-}
-
 void reset_catalogue() {
     units = UnitTexts{};
-    personal = PersonalOption{};
+}
+
+void rate_unit_label(std::string& row, int code) {
+    struct RateLabel {
+        int code;
+        const char* label;
+    };
+    static constexpr RateLabel LABELS[] = {
+        {14, "Holes     "}, {25, "Steps/Min "}, {30, "Steps/Min "},
+        {28, "Trips/Min "}, {35, "Miles/Hr  "}, {36, "Miles/Hr  "},
+    };
+    for (const RateLabel& r : LABELS)
+        if (r.code == code) {
+            row += r.label;
+            return;
+        }
+    row += std::string(10, ' ');
 }
 }  // namespace exercise

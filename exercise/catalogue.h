@@ -1,17 +1,18 @@
 // The catalogue of the 45 exercise kinds: names, picker order, points method,
-// measures, notes, the distance unit texts and the user's Personal Option.
+// measures, notes and the distance unit texts; the Personal Option's names
+// come from the chart (chart/personal.h).
 #pragma once
 #include <string>
 #include <string_view>
 
-#include "chart/model.h"
+#include "chart/personal.h"
 
 namespace exercise {
 
 constexpr int KIND_COUNT = 45;
 constexpr int PERSONAL_CODE = 44;
-constexpr int NAME_LEN = 23;
-constexpr int SHORT_NAME_LEN = 9;
+constexpr int NAME_LEN = chart::PO_NAME_LEN;
+constexpr int SHORT_NAME_LEN = chart::PO_SHORT_LEN;
 
 enum class PointsMethod { Distance, PerMinute, Rate, Holes, Treadmill, Personal };
 
@@ -71,26 +72,10 @@ struct UnitTexts {
 inline UnitTexts units;
 void select_unit_texts(int code);
 
-// The Personal Option's name and short name, always 23 and 9 characters.
-inline constexpr std::string_view DEFAULT_PO_NAME = "   <Personal Option>   ";
-inline constexpr std::string_view DEFAULT_PO_SHORT = "P. Option";
-inline constexpr std::string_view DEFAULT_PO_UNITS = "Ex Units ";
-struct PersonalOption {
-    std::string name{DEFAULT_PO_NAME};
-    std::string short_name{DEFAULT_PO_SHORT};
-};
-inline PersonalOption personal;
+// Appends the 10-character unit label of an entry's rate to `row` (blanks for
+// a kind without a rate).
+void rate_unit_label(std::string& row, int code);
 
-// Sets the Personal Option's names, cut or blank-padded to 23 and 9.
-void set_personal_names(std::string_view name, std::string_view short_name);
-// After a chart is read: its stored names when it defines the Personal Option;
-// otherwise the defaults, and its units text becomes "Ex Units ".
-void apply_personal_option(chart::ChartHeader& header);
-// The user defined the Personal Option: flag it in the header, store the three
-// texts there (9/23/9 characters at most) and show the names.
-void store_personal_option(chart::ChartHeader& header, std::string_view name,
-                           std::string_view short_name, std::string_view units_text);
-
-// Unit texts and Personal Option back to their start-up values.
+// Unit texts back to their start-up values.
 void reset_catalogue();
 }  // namespace exercise

@@ -8,35 +8,35 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/text.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "daily/calendar.h"
+#include "ui/colours.h"
+#include "ui/text.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
 #include "exercise/field_texts.h"
 #include "exercise/points.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
-#include "review/list_view.h"
+#include "ui/list_view.h"
 
 namespace exercise {
 namespace {
 using chart::DayEntry;
 using chart::ExerciseEntry;
 using plat::WindowHandle;
-using app::format;
-using app::trim_right;
+using ui::format;
+using ui::trim_right;
 
 bool valid_entry(int entry) { return entry >= 1 && entry <= ENTRY_COUNT; }
 
-using app::open_dialog;
+using ui::open_dialog;
 
 constexpr const char* WORKOUT_STATUS = "Enter your workout. Program calculates your aerobic points.";
 constexpr const char* DEFINE_STATUS = "Define an additional exercise or summarize multiple entries.";
 constexpr const char* CANCEL_HELP = " F1: Help   ESC: Cancel ";
 constexpr int RESULT_PERSONAL = 7;
 
-app::MenuTable aerobic_table{
+ui::MenuTable aerobic_table{
     nullptr, 0, -1, 1, 7,
     {
         {1, 4, "- AEROBIC MENU -", "", 0},
@@ -48,7 +48,7 @@ app::MenuTable aerobic_table{
         {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, 6},
         {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, RESULT_PERSONAL},
         {16, 3, "ESC to Exit Menu", "", 0},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 }  // namespace
@@ -170,9 +170,9 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
         if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help,
                                          DURATION_ERROR)))
             return false;
-        seconds = daily::join_duration(h, m, s);
+        seconds = chart::join_duration(h, m, s);
         if (seconds != 0 || (h == 0 && m == 0 && s == 0)) return true;
-        app::entry_error_box(DURATION_ERROR);
+        ui::entry_error_box(DURATION_ERROR);
     }
 }
 
@@ -263,7 +263,7 @@ std::array<std::string, KIND_COUNT> picker_rows() {
 std::string personal_units_text() {
     const chart::ChartHeader& h = chart::current.header;
     std::string t = chart::text_of(h.po_units);
-    if (t.empty() && !h.po_defined) return std::string(DEFAULT_PO_UNITS);
+    if (t.empty() && !h.po_defined) return std::string(chart::DEFAULT_PO_UNITS);
     return t;
 }
 
@@ -282,7 +282,7 @@ void show_entry_lines(WindowHandle w, const DayEntry& record, int entry) {
         plat::wn_puts(w, figures_row, 37, "Duration  ");
         return;
     }
-    const std::uint8_t value = app::colours.value;
+    const std::uint8_t value = ui::colours.value;
     plat::wn_putsa(w, name_row, 2, exercise_name(e.code), value);
     if (e.points > 0) {
         plat::wn_putsa(w, name_row, 36,
@@ -293,20 +293,20 @@ void show_entry_lines(WindowHandle w, const DayEntry& record, int entry) {
     if (!m.main.empty()) plat::wn_putsa(w, figures_row, 15, m.main, value);
     if (!m.metric.empty()) plat::wn_putsa(w, figures_row, 25, m.metric, value);
     if (e.time != 0) {
-        field_texts.duration = daily::duration_text(e.time);
-        plat::wn_putsa(w, figures_row, 37, daily::duration_clock_text(e.time), value);
+        field_texts.duration = chart::duration_text(e.time);
+        plat::wn_putsa(w, figures_row, 37, chart::duration_clock_text(e.time), value);
     }
 }
 
 int aerobic_menu(DayEntry& record) {
     WindowHandle w =
-        app::open_window(plat::WinKind::Plain, 12, 32, 46, 10, app::colours.label, app::colours.label);
+        ui::open_window(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label, ui::colours.label);
     for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
     int changed = 0;
     for (;;) {
-        const int r = app::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, app::colours.menu,
-                                    app::colours.menu_border, aerobic_table, false);
-        if (r == app::MENU_ESC) break;
+        const int r = ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
+                                    ui::colours.menu_border, aerobic_table, false);
+        if (r == ui::MENU_ESC) break;
         if (r == RESULT_PERSONAL) {
             // A new name shows at once on the lines of Personal Option entries;
             // the duration the next dialog starts from stays the last one typed.
@@ -342,18 +342,18 @@ int exercise_picker(int entry) {
     plat::wn_puts(d, 5, 33, "moves cursor bar.");
     plat::wn_puts(d, 7, 33, "Press Return to");
     plat::wn_puts(d, 8, 33, "select exercise.");
-    app::show_status("Select exercise for detail entry and calculation.");
+    ui::show_status("Select exercise for detail entry and calculation.");
 
     WindowHandle list =
-        app::open_window(plat::WinKind::Plain, 6, 24, 23, 7, app::colours.menu, app::colours.menu);
+        ui::open_window(plat::WinKind::Plain, 6, 24, 23, 7, ui::colours.menu, ui::colours.menu);
     const std::array<std::string, KIND_COUNT> rows = picker_rows();
     std::array<const char*, KIND_COUNT> texts;
     for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();
-    const int r = review::list_view(0, KIND_COUNT, review::START_AT_TOP, 7, texts, list, app::colours.menu,
-                                    nullptr, 5, 42, app::colours.bar);
+    const int r = ui::list_view(0, KIND_COUNT, ui::START_AT_TOP, 7, texts, list, ui::colours.menu,
+                                    nullptr, 5, 42, ui::colours.bar);
     plat::wn_close(list);
     plat::wn_close(d);
-    return r == review::LIST_CANCELLED ? PICKER_CANCELLED : r;
+    return r == ui::LIST_CANCELLED ? PICKER_CANCELLED : r;
 }
 
 int edit_exercise_entry(DayEntry& record, int entry) {
@@ -404,8 +404,8 @@ int define_personal_option() {
     std::array<char, SHORT_NAME_LEN + 1> short_name{};
     std::array<char, NAME_LEN + 1> name{};
     std::array<char, SHORT_NAME_LEN + 1> units_text{};
-    chart::set_text(short_name, personal.short_name);
-    chart::set_text(name, personal.name);
+    chart::set_text(short_name, chart::personal.short_name);
+    chart::set_text(name, chart::personal.name);
     chart::set_text(units_text, personal_units_text());
     plat::Form form{{
         plat::wn_gtext(1, 3, "Exercise/s: ", short_name, SHORT_NAME_LEN),

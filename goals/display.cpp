@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "chart/model.h"
 #include "platform/screen.h"
 
@@ -74,13 +74,13 @@ void show_goal_display(plat::WindowHandle w) {
     plat::wn_title(w, " Goal Statements ");
     std::string line = weight_line();
     plat::wn_puts(w, 0, (78 - static_cast<int>(line.size())) / 2, line);
-    for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, app::colours.value);
+    for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, ui::colours.value);
     for (const Place& p : kTexts) plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
 }
 
 void show_goals_help() {
     plat::WindowHandle w =
-        app::open_window(plat::WinKind::Plain, 3, 33, 45, 20, app::colours.label, app::colours.label);
+        ui::open_window(plat::WinKind::Plain, 3, 33, 45, 20, ui::colours.label, ui::colours.label);
     int row = 0;
     for (const char* line : kHelpLines) plat::wn_puts(w, row++, 0, line);
     plat::wn_puts(w, 19, 8, " Press Any Key to Continue ");

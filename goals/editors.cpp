@@ -8,10 +8,10 @@
 #include <iterator>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/companion.h"
 #include "chart/model.h"
 #include "goals/display.h"
 #include "platform/fields.h"
@@ -23,7 +23,7 @@ constexpr int SWITCH_ITEM = 4;  // index of item 4 in the table
 constexpr const char* HIDE_TEXT = "4. Hide Goal Display  ";
 constexpr const char* AUTO_TEXT = "4. Auto Display Goals ";
 
-app::MenuTable goals_table{
+ui::MenuTable goals_table{
     nullptr, 0, -1, 1, 6,
     {
         {1, 5, "- GOALS MENU -", "", 0},
@@ -38,7 +38,7 @@ app::MenuTable goals_table{
         {14, 5, "Before You Can", "", 0},
         {15, 8, "Get There", "", 0},
         {18, 3, "ESC to Exit Menu", "", 0},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 struct Line {
@@ -52,8 +52,8 @@ void put_lines(plat::WindowHandle w, int col, std::initializer_list<Line> lines)
 
 // The editors' own windows: bordered, bar colours; null after the memory message.
 plat::WindowHandle open_editor(int height, const char* title, const char* border_text) {
-    plat::WindowHandle w = app::open_window(plat::WinKind::Bordered, 1, 0, 78, height, app::colours.bar,
-                                            app::colours.bright_bar);
+    plat::WindowHandle w = ui::open_window(plat::WinKind::Bordered, 1, 0, 78, height, ui::colours.bar,
+                                            ui::colours.bright_bar);
     if (!w) return nullptr;
     plat::wn_title(w, title);
     plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
@@ -62,7 +62,7 @@ plat::WindowHandle open_editor(int height, const char* title, const char* border
 
 // Fields of the goal editors are yellow on the bar hue.
 plat::Field in_field_colour(plat::Field f, char fill) {
-    f.field_attr = app::colours.title;
+    f.field_attr = ui::colours.title;
     f.fill = fill;
     return f;
 }
@@ -75,7 +75,7 @@ void switch_goal_display() {
     chart::ChartHeader& h = chart::current.header;
     h.show_goals = h.show_goals ? 0 : 1;
     set_switch_text();
-    app::menus_changed = true;
+    ui::menus_changed = true;
     chart::current.chart_changed = true;
 }
 
@@ -109,7 +109,7 @@ void edit_goal_weight() {
     std::snprintf(pounds_text_buf, sizeof pounds_text_buf, "%3u", unsigned{h.goal_lb});
     std::string pounds_text = pounds_text_buf;
 
-    plat::WindowHandle w = app::open_dialog(6, 13, 57, 8);
+    plat::WindowHandle w = ui::open_dialog(6, 13, 57, 8);
     put_lines(w, 4,
               {{1, "Most people tend to equate a particular weight"},
                {2, "with fitness, but remember muscle weighs more than"},
@@ -129,7 +129,7 @@ void edit_goal_weight() {
     const int ran = plat::wn_run(w, in_field_colour(f, '_'));
     plat::wn_close(w);
     if (!ran) {
-        app::show_message(true, app::MSG_DATA_ENTRY);
+        ui::show_message(true, ui::MSG_DATA_ENTRY);
         return;
     }
     // ESC leaves both weights as they were.
@@ -197,15 +197,15 @@ void edit_goal_statements() {
 void goals_menu() {
     set_switch_text();
     for (;;) {
-        const std::int16_t r = app::run_submenu(goals_table);
+        const std::int16_t r = ui::run_submenu(goals_table);
         switch (r) {
-            case app::MENU_ESC: return;
+            case ui::MENU_ESC: return;
             case 1: edit_goal_weight(); break;
             case 2: edit_strategies(); break;
             case 3: edit_goal_statements(); break;
             case 4: switch_goal_display(); break;
             case 5: show_goals_help(); break;
-            case 6: app::run_user_guide(); break;
+            case 6: ui::run_user_guide(); break;
             default: break;
         }
     }

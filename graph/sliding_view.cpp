@@ -10,7 +10,7 @@
 #include <string>
 
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/views.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -101,8 +101,8 @@ void draw_dates(View& v, bool erase) {
     gfx::set_text_colour(7);
     if (v.weekdays && !erase) {
         int month = 1, mday = 1;
-        daily::day_to_date(v.first_day, year(), month, mday);
-        const int wd = daily::weekday_of_date(month, mday, year() - 1900);
+        chart::day_to_date(v.first_day, year(), month, mday);
+        const int wd = chart::weekday_of_date(month, mday, year() - 1900);
         const char* from = std::strstr(kWeekdays, kDayNames[wd]);
         text_at(24, 7, std::string(from, 72));
         v.weekdays = false;
@@ -111,7 +111,7 @@ void draw_dates(View& v, bool erase) {
     for (int k = 0; k < 18; ++k) {
         const int day = v.first_day + 1 + 2 * k;
         int month = 1, mday = 1;
-        daily::day_to_date(day, year(), month, mday);
+        chart::day_to_date(day, year(), month, mday);
         char buf[8];
         if (erase || day > last_day()) std::snprintf(buf, sizeof buf, "    ");
         else if (k > 0 && mday <= 2) std::snprintf(buf, sizeof buf, " %s", kMonths[month]);
@@ -120,7 +120,7 @@ void draw_dates(View& v, bool erase) {
     }
     text_at(25, 7, labels);
     int month = 1, mday = 1;
-    daily::day_to_date(v.first_day + 1, year(), month, mday);
+    chart::day_to_date(v.first_day + 1, year(), month, mday);
     text_at(25, 4, erase ? "   " : kMonths[month]);
 }
 

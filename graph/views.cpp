@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
+#include "ui/companion.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/year_views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
@@ -23,7 +24,7 @@ enum : std::int16_t { SLIDING_TEXT = 1, WEEKLY = 2, SLIDING_PIXELS = 3, BIG_PICT
                       GUIDE = 6 };
 constexpr int kPixelItem = 3, kBigPictureItem = 4;  // indices of items 3 and 4 in the table
 
-app::MenuTable views_table{
+ui::MenuTable views_table{
     nullptr, 0, -1, 1, 6,
     {
         {1, 5, "- VIEWS MENU -", "", 0},
@@ -37,7 +38,7 @@ app::MenuTable views_table{
         {13, 4, "Views Of Progress", "", 0},
         {14, 4, "The Current Chart", "", 0},
         {15, 6, "Daily Entries", "", 0},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 constexpr const char* kHelpLines[22] = {
@@ -87,10 +88,10 @@ bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range)
 
 void graph_help() {
     // 50 columns, to the screen's right edge: the fifth line is 50 characters long.
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, app::colours.label,
-                                         app::colours.label);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, ui::colours.label,
+                                         ui::colours.label);
     if (!w) {
-        app::memory_problem(1);
+        ui::memory_problem(1);
         return;
     }
     for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, kHelpLines[r]);
@@ -102,21 +103,21 @@ void graph_help() {
 
 void views_menu() {
     const bool ega = gfx::query_adapter() == gfx::Adapter::Ega;
-    const int first_day = std::max(daily::cal.current_day - 35, 1);
+    const int first_day = std::max(chart::cal.current_day - 35, 1);
     chart::compute_chart_stats();
     WeightRange range;
     if (weight_range_scan(36, first_day, graph_kilograms(), range))
-        app::show_message(true, app::MSG_RAPID_LOSS);
+        ui::show_message(true, ui::MSG_RAPID_LOSS);
 
     auto& items = views_table.items;
     items[kPixelItem].text = ega ? "3. 35 Detailed Days   " : kNoEga;
     items[kBigPictureItem].text = ega ? "4. The Big Picture    " : kNoEga;
-    app::menus_changed = true;
+    ui::menus_changed = true;
 
     for (;;) {
-        std::int16_t r = app::run_submenu(views_table);
-        app::menus_changed = false;
-        if (r == app::MENU_ESC) return;
+        std::int16_t r = ui::run_submenu(views_table);
+        ui::menus_changed = false;
+        if (r == ui::MENU_ESC) return;
         plat::ScreenCells saved = plat::save_screen();
         switch (r) {
             case SLIDING_TEXT: sliding_view(false, first_day); break;
@@ -128,7 +129,7 @@ void views_menu() {
                 if (ega) big_picture();
                 break;
             case HELP: graph_help(); break;
-            case GUIDE: app::run_user_guide(); break;
+            case GUIDE: ui::run_user_guide(); break;
             default: break;
         }
         plat::restore_screen(saved);

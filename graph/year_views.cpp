@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/text.h"
+#include "ui/text.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 
@@ -47,7 +47,7 @@ YearScale year_scale(const chart::ChartHeader& h, int graph_measures) {
 
 std::string YearScale::label(int row) const {
     int lb = top_lb - (row - 1) * step;
-    return metric ? app::format("%4.1f", lb / 2.2) : app::format("%3d", lb);
+    return metric ? ui::format("%4.1f", lb / 2.2) : ui::format("%3d", lb);
 }
 
 void draw_weekly_summary() {

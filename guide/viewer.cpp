@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/areas.h"
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/areas.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
-#include "review/list_view.h"
+#include "ui/list_view.h"
 
 namespace guide {
 namespace {
-using app::colours;
-using app::open_window;
+using ui::colours;
+using ui::open_window;
 
 // Contents: a shadowed frame with the page list inside it.
 constexpr int CONTENTS_ROW = 2, CONTENTS_COL = 5, CONTENTS_W = 66, CONTENTS_H = 19;
@@ -30,7 +30,7 @@ constexpr int LIST_ROW = 5, LIST_COL = 7, LIST_W = 64, LIST_H = 15;
 constexpr int PAGE_ROW = 1, PAGE_COL = 0, PAGE_W = 78, PAGE_H = PAGE_LINES;
 
 // Row 0 from column 30: what is being read.
-void show_heading(const app::ScreenAreas& a, const std::string& text) {
+void show_heading(const ui::ScreenAreas& a, const std::string& text) {
     std::string t = text.substr(0, 50);
     t.resize(50, ' ');
     plat::wn_puts(a.title, 0, 30, t);
@@ -40,12 +40,12 @@ void show_heading(const app::ScreenAreas& a, const std::string& text) {
 // row and then keeps the view inside the list, which may leave the bar on
 // another row; this picks a placement that keeps it on `row`.
 int start_mode_for(int row, int count, int window_rows) {
-    const int placements[][2] = {{review::START_AT_TOP, 0},
-                                 {review::START_IN_MIDDLE, window_rows / 2},
-                                 {review::START_AT_BOTTOM, window_rows - 1}};
+    const int placements[][2] = {{ui::START_AT_TOP, 0},
+                                 {ui::START_IN_MIDDLE, window_rows / 2},
+                                 {ui::START_AT_BOTTOM, window_rows - 1}};
     for (const auto& [mode, bar] : placements)
         if (row - bar >= 0 && row - bar <= count - window_rows) return mode;
-    return review::START_AT_TOP;
+    return ui::START_AT_TOP;
 }
 
 std::string contents_row(const Page& p) {
@@ -67,17 +67,17 @@ void show_page_keys() {
     };
     int row = 1;
     for (const char* l : lines) plat::wn_puts(w, row++, 2, l);
-    app::press_any_key(w);
+    ui::press_any_key(w);
     plat::wn_close(w);
 }
 
 // Shows pages from `index` until ESC; returns the index of the page last shown.
-int read_pages(const Book& book, int index, const app::ScreenAreas& areas) {
+int read_pages(const Book& book, int index, const ui::ScreenAreas& areas) {
     const int last = static_cast<int>(book.pages.size()) - 1;
     for (;;) {
         const Page& p = book.pages[static_cast<std::size_t>(index)];
         show_heading(areas, p.topic + ":  " + p.title);
-        app::show_status("PgDn: next page  PgUp: previous page  ESC: contents  F1: keys");
+        ui::show_status("PgDn: next page  PgUp: previous page  ESC: contents  F1: keys");
         plat::WindowHandle w = open_window(plat::WinKind::Bordered, PAGE_ROW, PAGE_COL, PAGE_W,
                                            PAGE_H, colours.label, colours.value);
         char title[64], place[32];
@@ -117,7 +117,7 @@ int read_pages(const Book& book, int index, const app::ScreenAreas& areas) {
 
 void run_guide(const Book& book) {
     if (book.pages.empty()) return;
-    app::ScreenAreas areas = app::open_screen_areas(" FitLedger User Guide ");
+    ui::ScreenAreas areas = ui::open_screen_areas(" FitLedger User Guide ");
     std::vector<std::string> rows;
     for (const Page& p : book.pages) rows.push_back(contents_row(p));
     std::vector<const char*> texts;
@@ -126,7 +126,7 @@ void run_guide(const Book& book) {
     int chosen = 0;
     for (;;) {
         show_heading(areas, "Contents");
-        app::show_status("Choose a page with the arrows and RETURN; ESC leaves the guide.");
+        ui::show_status("Choose a page with the arrows and RETURN; ESC leaves the guide.");
         plat::WindowHandle frame =
             open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W, CONTENTS_H,
                         colours.bar, colours.bright_bar);
@@ -139,7 +139,7 @@ void run_guide(const Book& book) {
         plat::WindowHandle list = open_window(plat::WinKind::Plain, LIST_ROW, LIST_COL, LIST_W,
                                               height, colours.menu, colours.menu);
         bool cancelled = false;
-        std::int16_t r = review::list_view(chosen, count, start_mode_for(chosen, count, height),
+        std::int16_t r = ui::list_view(chosen, count, start_mode_for(chosen, count, height),
                                            height, texts, list, colours.menu, nullptr, 0, 0, 0,
                                            &cancelled);
         plat::wn_close(list);
@@ -147,7 +147,7 @@ void run_guide(const Book& book) {
         if (cancelled || r < 0 || r >= static_cast<int>(texts.size())) break;
         chosen = read_pages(book, r, areas);
     }
-    app::close_screen_areas(areas);
+    ui::close_screen_areas(areas);
 }
 
 namespace {
@@ -156,7 +156,7 @@ Book g_book;
 int guide_program() {
     plat::clear_screen(0x07);
     plat::kit_start();
-    app::set_colours();
+    ui::set_colours();
     run_guide(g_book);
     plat::kit_stop();
     plat::clear_screen(0x07);

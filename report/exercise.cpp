@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "app/menu.h"
-#include "app/text.h"
+#include "ui/menu.h"
+#include "ui/text.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "platform/screen.h"
 #include "report/output.h"
-#include "review/reviews.h"
 
 namespace report {
 namespace {
@@ -49,26 +48,26 @@ std::string date_bar(int days) {
 
 void put_entry(std::string& line, const chart::ExerciseEntry& e) {
     put_at_column(line, exercise::exercise_name(e.code), 12);
-    if (e.points > 0.0f) put_at_column(line, app::format("%5.1f", static_cast<double>(e.points)), 36);
-    if (e.time != 0) put_at_column(line, daily::duration_clock_text(e.time), 47);
+    if (e.points > 0.0f) put_at_column(line, ui::format("%5.1f", static_cast<double>(e.points)), 36);
+    if (e.time != 0) put_at_column(line, chart::duration_clock_text(e.time), 47);
     if (e.rate != 0.0f) {
-        put_at_column(line, app::format("%5.0f ", static_cast<double>(e.rate)), 58);
+        put_at_column(line, ui::format("%5.0f ", static_cast<double>(e.rate)), 58);
         std::string label;
-        review::rate_unit_label(label, e.code);
+        exercise::rate_unit_label(label, e.code);
         put_at_column(line, label, 64);
     }
     exercise::select_unit_texts(e.code);
     if (e.dist > 0.0f) {
         if (e.code == 35 || e.code == 36) {
-            put_at_column(line, app::format("%2.0f%% Elv", static_cast<double>(e.dist)), 73);
+            put_at_column(line, ui::format("%2.0f%% Elv", static_cast<double>(e.dist)), 73);
         } else if (e.code == exercise::PERSONAL_CODE) {
-            put_at_column(line, app::format("%6.1f %s", static_cast<double>(e.dist),
+            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist),
                                             chart::text_of(chart::current.header.po_units).c_str()),
                           60);
         } else if (chart::settings.distance_english) {
-            put_at_column(line, app::format("%6.1f %s", static_cast<double>(e.dist), exercise::units.english), 60);
+            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist), exercise::units.english), 60);
         } else {
-            put_at_column(line, app::format("%6.1f %s", static_cast<double>(e.dist_m), exercise::units.metric), 60);
+            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist_m), exercise::units.metric), 60);
         }
     }
 }
@@ -105,7 +104,7 @@ struct Pages {
     std::int16_t body(bool english) {
         for (int i = 0; i < m.days; ++i) {
             std::string line(LINE_WIDTH, ' ');
-            put_at_column(line, app::format("%2d", i + 1), 2);
+            put_at_column(line, ui::format("%2d", i + 1), 2);
             const chart::DayEntry* d = month_record(m.first_day, i);
             if (d) put_weight(line, *d, english);
             bool last_day = i == m.days - 1;
@@ -138,8 +137,8 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
                           int weekday, int first_day) {
     const chart::ChartHeader& h = chart::current.header;
     write_top_margin(to_screen, w);
-    std::string title = app::format("EXERCISE DIARY FOR:    %s   %s %d", chart::current.title.c_str(),
-                                    std::string(daily::month_name(month)).c_str(), h.year);
+    std::string title = ui::format("EXERCISE DIARY FOR:    %s   %s %d", chart::current.title.c_str(),
+                                    std::string(chart::month_name(month)).c_str(), h.year);
     report_line(centred(title, LINE_WIDTH) + "\n\n\n", to_screen, w);
 
     float weeks[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -156,16 +155,16 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
     report_line(std::string(9, ' ') + weekday_initials(weekday, days) + "\n", to_screen, w);
     report_line(bar, to_screen, w);
     const std::string b12(12, ' '), b4(4, ' '), b6(6, ' ');
-    report_line(app::format("%s%4.1f pts", b12.c_str(), static_cast<double>(weeks[0])) +
-                    app::format("%s%4.1f pts", b4.c_str(), static_cast<double>(weeks[1])) +
-                    app::format("%s%4.1f pts", b6.c_str(), static_cast<double>(weeks[2])) +
-                    app::format("%s%4.1f pts\n\n", b6.c_str(), static_cast<double>(weeks[3])),
+    report_line(ui::format("%s%4.1f pts", b12.c_str(), static_cast<double>(weeks[0])) +
+                    ui::format("%s%4.1f pts", b4.c_str(), static_cast<double>(weeks[1])) +
+                    ui::format("%s%4.1f pts", b6.c_str(), static_cast<double>(weeks[2])) +
+                    ui::format("%s%4.1f pts\n\n", b6.c_str(), static_cast<double>(weeks[3])),
                 to_screen, w);
     for (const char* text : kExplanation) report_line(std::string(9, ' ') + text, to_screen, w);
     for (const char* text : kAdvice) report_line(std::string(5, ' ') + text, to_screen, w);
     std::string dashes(LINE_WIDTH, '-');
     report_line(dashes + "\n", to_screen, w);
-    report_line(app::format("DATE  %s        EXERCISE          POINTS       TIME      OTHER INFORMATION\n",
+    report_line(ui::format("DATE  %s        EXERCISE          POINTS       TIME      OTHER INFORMATION\n",
                             chart::settings.weight_english ? "LBS" : "KGS"),
                 to_screen, w);
     report_line(dashes + "\n", to_screen, w);
@@ -187,7 +186,7 @@ std::int16_t exercise_report(int month, plat::WindowHandle w, std::int16_t to_sc
     if (to_screen && !report_pause(month)) return 0;
     if (pages.body(chart::settings.weight_english != 0) == ESCAPED) return 0;
     if (to_screen) {
-        app::show_status(pause_text(month));
+        ui::show_status(pause_text(month));
         plat::wait_key();
     }
     return 0;

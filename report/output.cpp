@@ -4,12 +4,12 @@
 
 #include <new>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/text.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/text.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 
@@ -79,7 +79,7 @@ const char* printer_message(std::int16_t status) {
 void show_printer_problem(std::int16_t status) {
     if (status < 1 || status > 4) return;
     plat::backend().beep();
-    app::show_alert(printer_message(status));
+    ui::show_alert(printer_message(status));
 }
 
 void abandon_printing(std::int16_t status) {
@@ -112,7 +112,7 @@ bool obtain_graph_lines() {
         }
         if (all) return true;
         release_graph_lines();
-        app::memory_problem(1);
+        ui::memory_problem(1);
     }
     return false;
 }
@@ -138,7 +138,7 @@ MonthInfo month_info(int month) {
     m.first_day = 1;
     for (int i = 1; i < month; ++i) m.first_day += length(i);
     m.days = length(month);
-    m.weekday = daily::weekday_of_date(month, 1, h.year - 1900);
+    m.weekday = chart::weekday_of_date(month, 1, h.year - 1900);
     return m;
 }
 
@@ -155,13 +155,13 @@ bool month_has_entries(const MonthInfo& m) {
 }
 
 void put_weight(std::string& line, const chart::DayEntry& d, bool english) {
-    if (english && d.weight_lb != 0) put_at_column(line, app::format("%5d", d.weight_lb), 5);
+    if (english && d.weight_lb != 0) put_at_column(line, ui::format("%5d", d.weight_lb), 5);
     if (!english && d.weight_kg > 0.0f)
-        put_at_column(line, app::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
+        put_at_column(line, ui::format("%5.1f", static_cast<double>(d.weight_kg)), 5);
 }
 
 std::string progress_text(int month) {
-    return "Printing " + std::string(daily::month_name(month)) + " Report.";
+    return "Printing " + std::string(chart::month_name(month)) + " Report.";
 }
 
 std::string pause_text(int month) { return progress_text(month) + "  " + " Press Any Key to Continue "; }
@@ -172,24 +172,24 @@ void clear_hint(std::int16_t to_screen, plat::WindowHandle w) {
 
 void show_progress(int month, std::int16_t to_screen, plat::WindowHandle w) {
     if (!to_screen) {
-        plat::wn_putsa(w, 11, 17, centred(progress_text(month), 27), app::colours.bright_bar);
+        plat::wn_putsa(w, 11, 17, centred(progress_text(month), 27), ui::colours.bright_bar);
         plat::wn_puts(w, 12, 16, ABORT_HINT);
     }
-    app::show_status(progress_text(month));
+    ui::show_status(progress_text(month));
 }
 
 bool report_pause(int month) {
-    app::show_status(pause_text(month));
+    ui::show_status(pause_text(month));
     if (plat::wait_key() == key::ESC) return false;
-    app::show_status(progress_text(month));
+    ui::show_status(progress_text(month));
     return true;
 }
 
 std::int16_t no_entries_notice(int month, std::int16_t to_screen, plat::WindowHandle w) {
-    plat::wn_putsa(w, 11, 15, app::format("No Chart Entries for %s.", std::string(daily::month_name(month)).c_str()),
-                   app::colours.red_on_bar);
+    plat::wn_putsa(w, 11, 15, ui::format("No Chart Entries for %s.", std::string(chart::month_name(month)).c_str()),
+                   ui::colours.red_on_bar);
     if (to_screen) {
-        app::show_status(" Press Any Key to Continue ");
+        ui::show_status(" Press Any Key to Continue ");
         plat::wait_key();
         plat::wn_clr(w);
     }

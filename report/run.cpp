@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/text.h"
-#include "daily/calendar.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/text.h"
+#include "chart/calendar.h"
 #include "platform/fields.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
@@ -32,14 +32,14 @@ const RunKind kKinds[] = {
 
 constexpr const char* kHint = "Select month by entering number associated with it.";
 
-app::MenuTable next_table{
+ui::MenuTable next_table{
     nullptr, 0, -1, 1, 3,
     {
         {1, 5, "What's next?", "", 0},
         {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", 1},
         {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", 2},
         {5, 3, "Cancel Printing", "Do not print reports.", 3},
-        {app::MENU_END, app::MENU_END, "", "", app::MENU_END},
+        {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 
 // Drops the run's print job on every way out that did not submit it, so no
@@ -50,13 +50,13 @@ struct PrintJob {
 
 plat::Field month_field(int col, const char* prompt, std::int16_t* value, std::string* text) {
     plat::Field f = plat::wn_gint(8, col, prompt, value, 2, 1, 12, text);
-    f.field_attr = app::colours.bright_bar;
+    f.field_attr = ui::colours.bright_bar;
     f.fill = '_';
     return f;
 }
 
 void set_page_layout() {
-    plat::WindowHandle w = app::open_dialog(6, 15, 60, 13);
+    plat::WindowHandle w = ui::open_dialog(6, 15, 60, 13);
     plat::wn_title(w, " Set Page Layout ");
     plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BOTTOM_RIGHT);
     plat::wn_puts(w, 1, 11, "Common Paper Sizes Using 6 Lines/Inch");
@@ -78,7 +78,7 @@ void set_page_layout() {
                       "Footer:  the \"FitLedger\" printed on bottom of each page.", "Lines:  56 thru 127"),
     };
     for (plat::Field& f : form.fields) {
-        f.field_attr = app::colours.bright_bar;
+        f.field_attr = ui::colours.bright_bar;
         f.fill = '_';
     }
     if (plat::wm_frmget(w, form) == 1) layout = edited;
@@ -87,8 +87,8 @@ void set_page_layout() {
 
 // Screen: one report window for all the months, each month's lines after the last's.
 void reports_to_screen(const RunKind& k, int first, int last) {
-    plat::WindowHandle w = app::open_window(plat::WinKind::Plain, 1, 0, 80, 23, app::colours.menu,
-                                            app::colours.menu_border);
+    plat::WindowHandle w = ui::open_window(plat::WinKind::Plain, 1, 0, 80, 23, ui::colours.menu,
+                                            ui::colours.menu_border);
     for (int m = first; m <= last; ++m) k.report(m, w, 1);
     plat::wn_close(w);
 }
@@ -111,8 +111,8 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
 
 bool choose_page_layout() {
     for (;;) {
-        std::int16_t r = app::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, app::colours.menu,
-                                       app::colours.menu_border, next_table, true);
+        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
+                                       ui::colours.menu_border, next_table, true);
         if (r == 1) return true;
         if (r != 2) return false;
         set_page_layout();
@@ -122,10 +122,10 @@ bool choose_page_layout() {
 void run_monthly_reports(int kind) {
     if (kind < 0 || kind > 1) return;
     const RunKind& k = kKinds[kind];
-    std::int16_t first = daily::cal.current_month, last = first;
+    std::int16_t first = chart::cal.current_month, last = first;
     std::string first_text = std::to_string(first), last_text = first_text;
 
-    plat::WindowHandle w = app::open_dialog(4, 12, 60, 13);
+    plat::WindowHandle w = ui::open_dialog(4, 12, 60, 13);
     plat::wn_title(w, k.title);
     plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
     plat::wn_puts(w, 2, 16, "Select Month(s) To Report.");
@@ -138,19 +138,19 @@ void run_monthly_reports(int kind) {
 
     // A failed print comes back here, with the months last entered.
     for (;;) {
-        app::show_status("Select and print monthly report(s).");
-        plat::wn_putsa(w, 11, 5, kHint, app::colours.bright_bar);
+        ui::show_status("Select and print monthly report(s).");
+        plat::wn_putsa(w, 11, 5, kHint, ui::colours.bright_bar);
         if (plat::wm_frmget(w, form) != 1) break;
         release_graph_lines();
         if (last < first) {
             plat::wn_putsa(w, 11, 5, "First Month must be earlier or same as Last Month. ",
-                           app::colours.red_on_bar);
-            plat::wn_putsa(w, 12, 16, " Press Any Key to Continue ", app::colours.red_on_bar);
+                           ui::colours.red_on_bar);
+            plat::wn_putsa(w, 12, 16, " Press Any Key to Continue ", ui::colours.red_on_bar);
             plat::wait_key();
             plat::wn_puts(w, 12, 16, ABORT_HINT);
             continue;
         }
-        if (app::ask_confirm(4) == 1) {
+        if (ui::ask_confirm(4) == 1) {
             reports_to_screen(k, first, last);
             break;
         }

@@ -6,10 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/text.h"
+#include "ui/text.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
-#include "daily/entry_screen.h"
+#include "chart/calendar.h"
 #include "report/output.h"
 
 namespace report {
@@ -39,9 +38,9 @@ Range month_range(const MonthInfo& m, bool english) {
 // Graph line n's label: one pound a line, or half a kilogram with a dash on the
 // odd lines.
 std::string graph_label(const Range& r, bool english, int n) {
-    if (english) return app::format("%5d", r.hi_lb - n);
+    if (english) return ui::format("%5d", r.hi_lb - n);
     if (n % 2) return "    -";
-    return app::format("%5.1f", static_cast<double>(r.hi_kg) - n / 2);
+    return ui::format("%5.1f", static_cast<double>(r.hi_kg) - n / 2);
 }
 
 void build_graph(const MonthInfo& m, const Range& r, bool english) {
@@ -65,10 +64,10 @@ void build_graph(const MonthInfo& m, const Range& r, bool english) {
 std::string day_row(const MonthInfo& m, int i, bool english) {
     std::string row(40, ' ');
     put_at_column(row, "........", 26);
-    put_at_column(row, app::format("%2d", i + 1), 2);
+    put_at_column(row, ui::format("%2d", i + 1), 2);
     if (const chart::DayEntry* d = month_record(m.first_day, i)) {
         put_weight(row, *d, english);
-        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, daily::activity_name(d->activity), 12);
+        if (d->activity >= 1 && d->activity <= 5) put_at_column(row, chart::activity_name(d->activity), 12);
         for (int k = 1; k <= 8; ++k)
             if (d->strategies & (1u << (k - 1))) put_at_column(row, "*", 25 + k);
         row += chart::text_of(d->note).substr(0, 40);
@@ -96,14 +95,14 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     report_line(r.rapid ? "\n       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY\n"
                         : "\n\n",
                 to_screen, w);
-    report_line(app::format("%sAim for a %s loss per week.\n\n", std::string(21, ' ').c_str(),
+    report_line(ui::format("%sAim for a %s loss per week.\n\n", std::string(21, ' ').c_str(),
                             english ? "1 to 2 pound" : "1/2 to 1 kilogram"),
                 to_screen, w);
     if (to_screen && !report_pause(month)) return false;
 
     std::string dashes(80, '-');
     report_line(dashes + "\n", to_screen, w);
-    report_line(app::format("DATE  %s  BEHAVIOR     STRATEGIES                  COMMENTS\n",
+    report_line(ui::format("DATE  %s  BEHAVIOR     STRATEGIES                  COMMENTS\n",
                             english ? "LBS" : "KGS"),
                 to_screen, w);
     std::string marked = dashes;
@@ -137,14 +136,14 @@ std::int16_t weight_report(int month, plat::WindowHandle w, std::int16_t to_scre
     Range r = month_range(m, english);
 
     write_top_margin(to_screen, w);
-    std::string title = app::format("WEIGHT DIARY FOR: %s %s %d", chart::current.title.c_str(),
-                                    std::string(daily::month_name(month)).c_str(), h.year);
+    std::string title = ui::format("WEIGHT DIARY FOR: %s %s %d", chart::current.title.c_str(),
+                                    std::string(chart::month_name(month)).c_str(), h.year);
     report_line(centred(title, 80) + "\n\n", to_screen, w);
     // The goal in the line's own unit: whole kilograms beside the kilogram figures.
     std::string goal =
-        english ? app::format("Goal: %d   Month:  %d - %d  Year: %d - %d", h.goal_lb, r.hi_lb, r.lo_lb,
+        english ? ui::format("Goal: %d   Month:  %d - %d  Year: %d - %d", h.goal_lb, r.hi_lb, r.lo_lb,
                               h.max_lb, h.min_lb)
-                : app::format("Goal: %d   Month:  %.1f - %.1f  Year: %.1f - %.1f",
+                : ui::format("Goal: %d   Month:  %.1f - %.1f  Year: %.1f - %.1f",
                               static_cast<int>(h.goal_kg), static_cast<double>(r.hi_kg),
                               static_cast<double>(r.lo_kg), static_cast<double>(h.max_kg),
                               static_cast<double>(h.min_kg));

@@ -7,18 +7,18 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "daily/calendar.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/points.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "review/list_rows.h"
-#include "review/list_view.h"
+#include "ui/list_rows.h"
+#include "ui/list_view.h"
 
 namespace review {
 namespace {
@@ -39,15 +39,6 @@ constexpr KindText kKinds[] = {
     {" Aerobic Exercise Overview ", "AEROBICS", 18},
     {" Aerobic Exercise Review ", "AEROBICS           POINTS   TIME   DISTANCE*RATE*REPS*OTHER", 12},
     {" Tactics, Stretching, Other Routines, and ... ", "12345678", 21},
-};
-
-struct RateLabel {
-    int code;
-    const char* label;
-};
-constexpr RateLabel kRateLabels[] = {
-    {14, "Holes     "}, {25, "Steps/Min "}, {30, "Steps/Min "},
-    {28, "Trips/Min "}, {35, "Miles/Hr  "}, {36, "Miles/Hr  "},
 };
 
 bool valid_kind(int kind) { return kind >= DAILY_ACTIVITIES && kind <= STRATEGY_CHECKS; }
@@ -104,7 +95,7 @@ std::string strategy_marks(const chart::DayEntry& d) {
 std::string entry_fields(const chart::ExerciseEntry& e) {
     std::string s = "  " + fit(std::string(exercise::exercise_name(e.code)), exercise::NAME_LEN);
     s += e.points != 0 ? format(7, "%5.1f  ", static_cast<double>(e.points)) : blanks(7);
-    s += e.time != 0 ? daily::duration_clock_text(e.time) : blanks(8);
+    s += e.time != 0 ? chart::duration_clock_text(e.time) : blanks(8);
     if (e.dist == 0)
         s += blanks(10);
     else if (treadmill(e.code))
@@ -115,7 +106,7 @@ std::string entry_fields(const chart::ExerciseEntry& e) {
         s += format(10, "    %6.1f", static_cast<double>(e.dist_m));
     if (e.rate != 0) {
         std::string rate = format(6, "%5.0f ", static_cast<double>(e.rate));
-        rate_unit_label(rate, e.code);
+        exercise::rate_unit_label(rate, e.code);
         s += rate;
     } else if (e.points > 0) {
         s += format(16, "  %4u Calories ", unsigned{exercise::calories_from_points(e.points)});
@@ -133,12 +124,12 @@ int rows_of_day(int kind, const chart::DayEntry* d) {
 
 // Rows are written only into slots the gathering allocated.
 void put_row(int slot, const std::string& text) {
-    if (slot < 0 || slot >= LIST_SLOTS) return;
-    char* row = list_rows.slots[static_cast<std::size_t>(slot)];
+    if (slot < 0 || slot >= ui::LIST_SLOTS) return;
+    char* row = ui::list_rows.slots[static_cast<std::size_t>(slot)];
     if (!row) return;
-    const std::size_t n = std::min<std::size_t>(text.size(), ROW_BYTES - 1);
+    const std::size_t n = std::min<std::size_t>(text.size(), ui::ROW_BYTES - 1);
     text.copy(row, n);
-    for (std::size_t i = n; i < ROW_BYTES; ++i) row[i] = 0;
+    for (std::size_t i = n; i < ui::ROW_BYTES; ++i) row[i] = 0;
 }
 
 // The spinner of the progress window: of the marks that apply to day `d`, the
@@ -165,8 +156,8 @@ int day_of_row(const int* day_to_row, int row) {
 }
 
 plat::WindowHandle open_frame(int kind) {
-    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, app::colours.bar,
-                                            app::colours.bright_bar);
+    plat::WindowHandle w = ui::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, ui::colours.bar,
+                                            ui::colours.bright_bar);
     if (!w) return nullptr;
     const KindText& k = kKinds[kind];
     plat::wn_title(w, k.title);
@@ -176,7 +167,7 @@ plat::WindowHandle open_frame(int kind) {
                         kind == STRATEGY_CHECKS ? " F1: Help   F10: Displays Strategies   ESC: Cancel "
                                                 : " F1: Help   ESC: Cancel ",
                         plat::BOTTOM_RIGHT);
-    app::show_status(" RETURN: zooms on highlighted day for details and editing.");
+    ui::show_status(" RETURN: zooms on highlighted day for details and editing.");
     plat::wn_puts(w, 1, k.heading_col, k.heading);
     if (kind != AEROBIC_DETAILS) {
         if (chart::settings.weight_english == 1)
@@ -199,15 +190,6 @@ void install_hooks() {
 }
 }  // namespace
 
-void rate_unit_label(std::string& row, int code) {
-    for (const RateLabel& r : kRateLabels)
-        if (r.code == code) {
-            row += r.label;
-            return;
-        }
-    row += blanks(10);
-}
-
 std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month,
                             int entry, bool with_date) {
     std::string row = with_date ? date_text(month, day_of_month) : blanks(DATE_WIDTH);
@@ -215,7 +197,7 @@ std::string review_row_text(int kind, const chart::DayEntry* d, int month, int d
     switch (kind) {
         case DAILY_ACTIVITIES: {
             const int a = d->activity;
-            const std::string level = a >= 1 && a <= 5 ? daily::activity_name(a) : blanks(11);
+            const std::string level = a >= 1 && a <= 5 ? chart::activity_name(a) : blanks(11);
             row += weight_field(*d) + "    " + level + "   " + note_field(*d) + " ";
             break;
         }
@@ -259,8 +241,8 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
 }
 
 bool review_gather(int* day_to_row, int kind) {
-    plat::WindowHandle w = app::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, app::colours.bar,
-                                            app::colours.bright_bar);
+    plat::WindowHandle w = ui::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, ui::colours.bar,
+                                            ui::colours.bright_bar);
     plat::wn_puts(w, 1, 2, "Gathering Daily Information ( )");
     const int year = chart::current.header.year;
     int r = 0;
@@ -269,19 +251,19 @@ bool review_gather(int* day_to_row, int kind) {
         show_progress(w, d);
         const chart::DayEntry* entry = chart::current.days[static_cast<std::size_t>(d)].get();
         const int rows = rows_of_day(kind, entry);
-        for (int i = 0; i < rows && complete; ++i) complete = alloc_row(r + i) != nullptr;
+        for (int i = 0; i < rows && complete; ++i) complete = ui::alloc_row(r + i) != nullptr;
         if (!complete) break;
         day_to_row[d] = r;
         int month = 0, mday = 0;
-        daily::day_to_date(d, year, month, mday);
+        chart::day_to_date(d, year, month, mday);
         review_build_day(r, kind, month, mday, d);
         r += rows;
     }
     plat::wn_close(w);
     if (!complete) {
-        app::memory_problem(2);
+        ui::memory_problem(2);
         // The list cannot be shown without the row: give back what was built.
-        reviews.review_row_count = LIST_SLOTS;
+        reviews.review_row_count = ui::LIST_SLOTS;
         review_free_rows();
         return false;
     }
@@ -290,27 +272,27 @@ bool review_gather(int* day_to_row, int kind) {
 }
 
 void review_free_rows() {
-    free_rows(0, reviews.review_row_count + 1);
+    ui::free_rows(0, reviews.review_row_count + 1);
     reviews.review_row_count = 0;
-    for (int i = 0; i < LIST_SLOTS; ++i)
-        if (list_rows.slots[static_cast<std::size_t>(i)])
+    for (int i = 0; i < ui::LIST_SLOTS; ++i)
+        if (ui::list_rows.slots[static_cast<std::size_t>(i)])
             for (int b = 0; b < 3; ++b) plat::backend().beep();
 }
 
 void show_strategies() {
-    app::MenuTable table{nullptr, 0, -1, 0, 0, {}};
+    ui::MenuTable table{nullptr, 0, -1, 0, 0, {}};
     for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
         table.items.push_back({static_cast<std::int16_t>(i + 1), 2,
                                chart::text_of(chart::current.strategies[static_cast<std::size_t>(i)]), "", 0});
-    table.items.push_back({app::MENU_END, app::MENU_END, "", "", app::MENU_END});
-    plat::WindowHandle w = app::show_text_table(plat::WinKind::Bordered, 6, 33, 36, 10, app::colours.bar,
-                                                app::colours.bright_bar, table);
+    table.items.push_back({ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END});
+    plat::WindowHandle w = ui::show_text_table(plat::WinKind::Bordered, 6, 33, 36, 10, ui::colours.bar,
+                                                ui::colours.bright_bar, table);
     if (!w) {
-        app::memory_problem(1);
+        ui::memory_problem(1);
         return;
     }
     plat::wn_title(w, " Personal Strategies ");
-    app::press_any_key(w);
+    ui::press_any_key(w);
     plat::wn_close(w);
 }
 
@@ -326,15 +308,15 @@ void review_show(int kind) {
             return;
         }
         plat::WindowHandle list = plat::wn_open(plat::WinKind::Plain, 5, 4, ROW_WIDTH, WINDOW_ROWS,
-                                                app::colours.menu, app::colours.menu);
-        if (!list) app::memory_problem(1);
+                                                ui::colours.menu, ui::colours.menu);
+        if (!list) ui::memory_problem(1);
         const int count = reviews.review_row_count;
         // The last day of a common year is built but never shown.
         const int shown = chart::current.header.leap_year ? count : count - 1;
         bool cancelled = false;
-        const int chosen = list_view(day_to_row[daily::cal.current_day], shown,
-                                     first_pass ? START_AT_TOP : START_IN_MIDDLE, WINDOW_ROWS,
-                                     row_texts(count), list, app::colours.menu,
+        const int chosen = ui::list_view(day_to_row[chart::cal.current_day], shown,
+                                     first_pass ? ui::START_AT_TOP : ui::START_IN_MIDDLE, WINDOW_ROWS,
+                                     ui::row_texts(count), list, ui::colours.menu,
                                      kind == STRATEGY_CHECKS ? &show_strategies : nullptr, 0, 0, 0,
                                      &cancelled);
         plat::wn_close(list);
@@ -344,7 +326,7 @@ void review_show(int kind) {
             return;
         }
         first_pass = false;
-        daily::set_current_day(day_of_row(day_to_row, chosen));
+        chart::set_current_day(day_of_row(day_to_row, chosen));
         daily::daily_entry_screen(kind, true, day_to_row, reviews.review_row_count);
         // A gathering that failed in there has already given its rows back.
         if (reviews.review_row_count == 0) return;

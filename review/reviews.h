@@ -43,9 +43,6 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
 // still holding a row afterwards.
 void review_free_rows();
 
-// Appends the 10-character unit label of an entry's rate to `row`.
-void rate_unit_label(std::string& row, int code);
-
 // The F10 action of the Strategy Check List review: the eight strategy lines.
 void show_strategies();
 

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "app/program.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -69,7 +69,7 @@ void HeadlessTest::SetUp() {
     plat::clear_screen(0x07);
     gfx::reset();
     plat::kit_start();
-    app::set_colours();
+    ui::set_colours();
 }
 
 void HeadlessTest::TearDown() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "report/run.h"
@@ -20,16 +20,16 @@ class ReportTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
+        plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
         use_year(1992);
     }
     static void use_year(int year) {
         chart::setup_new_chart("Test Chart", year);
         chart::current.title = "Test Chart";
-        daily::set_current_date(3, 1);
+        chart::set_current_date(3, 1);
     }
     static chart::DayEntry& day(int month, int mday, int lb = 0) {
-        int d = daily::date_to_day(month, mday, chart::current.header.year);
+        int d = chart::date_to_day(month, mday, chart::current.header.year);
         auto& slot = chart::current.days[static_cast<std::size_t>(d)];
         if (!slot) slot = std::make_unique<chart::DayEntry>();
         slot->day = static_cast<std::int16_t>(d);

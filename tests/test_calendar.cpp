@@ -5,11 +5,11 @@
 #include <string>
 
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/clock.h"
 
 namespace {
-using namespace daily;
+using namespace chart;
 
 // Days since 1970-01-01 in the proleptic Gregorian calendar (an independent
 // reference, by era arithmetic rather than month keys).
@@ -34,7 +34,7 @@ struct CalendarTest : ::testing::Test {
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
-        reset_calendar();
+        chart::reset_calendar();
         chart::current.header = chart::ChartHeader{};
         chart::settings = chart::SystemSettings{};
         plat::use_system_clock();
@@ -45,16 +45,16 @@ TEST(Calendar, DayNumberingRoundTripsEveryDayOf1900To2099) {
     for (int year = 1900; year <= 2099; ++year) {
         int counted = 0;
         for (int month = 1; month <= 12; ++month) {
-            for (int mday = 1; mday <= days_in_month(month, year); ++mday) {
+            for (int mday = 1; mday <= chart::days_in_month(month, year); ++mday) {
                 ++counted;
-                ASSERT_EQ(date_to_day(month, mday, year), counted) << year << "-" << month;
+                ASSERT_EQ(chart::date_to_day(month, mday, year), counted) << year << "-" << month;
                 int m = 0, d = 0;
-                day_to_date(counted, year, m, d);
+                chart::day_to_date(counted, year, m, d);
                 ASSERT_EQ(m, month) << year << " day " << counted;
                 ASSERT_EQ(d, mday) << year << " day " << counted;
             }
         }
-        ASSERT_EQ(counted, days_in_year(year)) << year;
+        ASSERT_EQ(counted, chart::days_in_year(year)) << year;
         ASSERT_EQ(counted, year % 4 == 0 ? 366 : 365) << year;
     }
 }
@@ -67,25 +67,25 @@ TEST(Calendar, LeapTableBoundaries) {
         {12, 31, 2000, 366}, {1, 1, 1991, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(date_to_day(c.month, c.mday, c.year), c.day) << c.month << "/" << c.mday << "/" << c.year;
+        EXPECT_EQ(chart::date_to_day(c.month, c.mday, c.year), c.day) << c.month << "/" << c.mday << "/" << c.year;
         int m = 0, d = 0;
-        day_to_date(c.day, c.year, m, d);
+        chart::day_to_date(c.day, c.year, m, d);
         EXPECT_EQ(m, c.month) << c.day << "/" << c.year;
         EXPECT_EQ(d, c.mday) << c.day << "/" << c.year;
     }
-    EXPECT_EQ(date_to_day(13, 1, 1992), 0);
-    EXPECT_EQ(date_to_day(0, 1, 1992), 0);
-    EXPECT_FALSE(valid_date(2, 29, 1991));
-    EXPECT_TRUE(valid_date(2, 29, 1900));
-    EXPECT_FALSE(valid_date(4, 31, 1992));
+    EXPECT_EQ(chart::date_to_day(13, 1, 1992), 0);
+    EXPECT_EQ(chart::date_to_day(0, 1, 1992), 0);
+    EXPECT_FALSE(chart::valid_date(2, 29, 1991));
+    EXPECT_TRUE(chart::valid_date(2, 29, 1900));
+    EXPECT_FALSE(chart::valid_date(4, 31, 1992));
 }
 
 TEST(Calendar, DayOutsideTheYearIsTakenAsItsEnd) {
     std::int16_t m = 0, d = 0;
-    day_to_date(366, 1991, m, d);
+    chart::day_to_date(366, 1991, m, d);
     EXPECT_EQ(m, 12);
     EXPECT_EQ(d, 31);
-    day_to_date(0, 1991, m, d);
+    chart::day_to_date(0, 1991, m, d);
     EXPECT_EQ(m, 1);
     EXPECT_EQ(d, 1);
 }
@@ -94,33 +94,33 @@ TEST(Calendar, WeekdaysMatchTheGregorianCalendarFrom1900To2099) {
     for (int year = 1900; year <= 2099; ++year)
         for (int month = 1; month <= 12; ++month)
             for (int mday = 1; mday <= gregorian_month_days(year, month); ++mday)
-                ASSERT_EQ(weekday_of_date(month, mday, year - 1900), reference_weekday(year, month, mday))
+                ASSERT_EQ(chart::weekday_of_date(month, mday, year - 1900), reference_weekday(year, month, mday))
                     << year << "-" << month << "-" << mday;
 }
 
 TEST(Calendar, WeekdayExamplesAnd1900AndBadInput) {
-    EXPECT_EQ(weekday_of_date(12, 19, 92), 6);  // Saturday
-    EXPECT_EQ(weekday_of_date(1, 1, 92), 3);    // Wednesday
-    EXPECT_EQ(weekday_of_date(1, 1, 100), 6);   // 1 January 2000, Saturday
-    EXPECT_EQ(weekday_of_date(1, 1, 0), 1);     // 1 January 1900, Monday
+    EXPECT_EQ(chart::weekday_of_date(12, 19, 92), 6);  // Saturday
+    EXPECT_EQ(chart::weekday_of_date(1, 1, 92), 3);    // Wednesday
+    EXPECT_EQ(chart::weekday_of_date(1, 1, 100), 6);   // 1 January 2000, Saturday
+    EXPECT_EQ(chart::weekday_of_date(1, 1, 0), 1);     // 1 January 1900, Monday
     // 1900 counts as a common year: its charted 29 February shares 1 March's weekday.
-    EXPECT_EQ(weekday_of_date(2, 29, 0), weekday_of_date(3, 1, 0));
-    EXPECT_EQ(weekday_of_date(3, 1, 0), 4);  // Thursday
-    EXPECT_EQ(weekday_of_date(13, 1, 92), 0);
-    EXPECT_EQ(weekday_of_date(0, 1, 92), 0);
-    EXPECT_EQ(weekday_of_date(1, 0, 92), 0);
-    EXPECT_EQ(weekday_of_date(1, 32, 92), 0);
-    EXPECT_EQ(weekday_of_date(1, 1, -1), 0);
+    EXPECT_EQ(chart::weekday_of_date(2, 29, 0), chart::weekday_of_date(3, 1, 0));
+    EXPECT_EQ(chart::weekday_of_date(3, 1, 0), 4);  // Thursday
+    EXPECT_EQ(chart::weekday_of_date(13, 1, 92), 0);
+    EXPECT_EQ(chart::weekday_of_date(0, 1, 92), 0);
+    EXPECT_EQ(chart::weekday_of_date(1, 0, 92), 0);
+    EXPECT_EQ(chart::weekday_of_date(1, 32, 92), 0);
+    EXPECT_EQ(chart::weekday_of_date(1, 1, -1), 0);
 }
 
 TEST(Calendar, Names) {
-    EXPECT_EQ(month_name(1), "January");
-    EXPECT_EQ(month_name(12), "December");
-    EXPECT_EQ(month_name(0), "");
-    EXPECT_EQ(month_name(13), "");
-    EXPECT_EQ(weekday_name(0), "Sunday");
-    EXPECT_EQ(weekday_name(6), "Saturday");
-    EXPECT_EQ(weekday_name(7), "");
+    EXPECT_EQ(chart::month_name(1), "January");
+    EXPECT_EQ(chart::month_name(12), "December");
+    EXPECT_EQ(chart::month_name(0), "");
+    EXPECT_EQ(chart::month_name(13), "");
+    EXPECT_EQ(chart::weekday_name(0), "Sunday");
+    EXPECT_EQ(chart::weekday_name(6), "Saturday");
+    EXPECT_EQ(chart::weekday_name(7), "");
 }
 
 TEST(Calendar, JoinDurationAndItsLimits) {
@@ -130,7 +130,7 @@ TEST(Calendar, JoinDurationAndItsLimits) {
         {10, 0, 0, 36000},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(join_duration(c.h, c.m, c.s), c.seconds) << c.h << ":" << c.m << ":" << c.s;
+        EXPECT_EQ(chart::join_duration(c.h, c.m, c.s), c.seconds) << c.h << ":" << c.m << ":" << c.s;
 }
 
 TEST(Calendar, SplitAndShowDurations) {
@@ -141,13 +141,13 @@ TEST(Calendar, SplitAndShowDurations) {
     };
     for (const Case& c : cases) {
         int h = -1, m = -1, s = -1;
-        split_duration(static_cast<std::uint16_t>(c.seconds), h, m, s);
+        chart::split_duration(static_cast<std::uint16_t>(c.seconds), h, m, s);
         EXPECT_EQ(h, c.h) << c.seconds;
         EXPECT_EQ(m, c.m) << c.seconds;
         EXPECT_EQ(s, c.s) << c.seconds;
-        EXPECT_EQ(duration_text(static_cast<std::uint16_t>(c.seconds)), c.text);
+        EXPECT_EQ(chart::duration_text(static_cast<std::uint16_t>(c.seconds)), c.text);
     }
-    EXPECT_EQ(duration_clock_text(3909), "01:05:09");
+    EXPECT_EQ(chart::duration_clock_text(3909), "01:05:09");
 }
 
 TEST_F(CalendarTest, DateLineInBothStyles) {
@@ -161,26 +161,26 @@ TEST_F(CalendarTest, DateLineInBothStyles) {
     for (const Case& c : cases) {
         chart::current.header.year = static_cast<std::int16_t>(c.year);
         chart::settings.date_intl = static_cast<std::uint8_t>(c.intl);
-        set_current_date(c.month, c.mday);
-        EXPECT_EQ(date_line_text(), c.text);
+        chart::set_current_date(c.month, c.mday);
+        EXPECT_EQ(chart::date_line_text(), c.text);
     }
 }
 
 TEST_F(CalendarTest, SettingTheCurrentDateKeepsTheThreeValuesInStep) {
     chart::current.header.year = 1991;
-    set_current_date(2, 29);  // no 29 February in 1991
-    EXPECT_EQ(cal.current_day, 60);
-    EXPECT_EQ(cal.current_month, 3);
-    EXPECT_EQ(cal.current_mday, 1);
-    set_current_day(400);
-    EXPECT_EQ(cal.current_day, 365);
-    EXPECT_EQ(cal.current_month, 12);
-    EXPECT_EQ(cal.current_mday, 31);
+    chart::set_current_date(2, 29);  // no 29 February in 1991
+    EXPECT_EQ(chart::cal.current_day, 60);
+    EXPECT_EQ(chart::cal.current_month, 3);
+    EXPECT_EQ(chart::cal.current_mday, 1);
+    chart::set_current_day(400);
+    EXPECT_EQ(chart::cal.current_day, 365);
+    EXPECT_EQ(chart::cal.current_month, 12);
+    EXPECT_EQ(chart::cal.current_mday, 31);
     chart::current.header.year = 1992;
-    set_current_date(2, 29);
-    EXPECT_EQ(cal.current_day, 60);
-    EXPECT_EQ(cal.current_month, 2);
-    EXPECT_EQ(cal.current_mday, 29);
+    chart::set_current_date(2, 29);
+    EXPECT_EQ(chart::cal.current_day, 60);
+    EXPECT_EQ(chart::cal.current_month, 2);
+    EXPECT_EQ(chart::cal.current_mday, 29);
 }
 
 TEST_F(CalendarTest, OpeningDay) {
@@ -210,14 +210,14 @@ TEST_F(CalendarTest, OpeningDay) {
         plat::set_test_clock(c.today, 12 * 3600);
         chart::current.header.year = static_cast<std::int16_t>(c.chart_year);
         chart::settings.chart_default_day = static_cast<std::int16_t>(c.default_day);
-        cal = CalendarState{0, 0, 0};
-        choose_opening_day();
+        chart::cal = chart::CalendarState{0, 0, 0};
+        chart::choose_opening_day();
         const std::string what = std::to_string(c.today.year) + "-" + std::to_string(c.today.month) + "-" +
                                  std::to_string(c.today.day) + " chart " + std::to_string(c.chart_year) +
                                  " default " + std::to_string(c.default_day);
-        EXPECT_EQ(cal.current_day, c.day) << what;
-        EXPECT_EQ(cal.current_month, c.month) << what;
-        EXPECT_EQ(cal.current_mday, c.mday) << what;
+        EXPECT_EQ(chart::cal.current_day, c.day) << what;
+        EXPECT_EQ(chart::cal.current_month, c.month) << what;
+        EXPECT_EQ(chart::cal.current_mday, c.mday) << what;
     }
 }
 }  // namespace

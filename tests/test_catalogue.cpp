@@ -11,8 +11,14 @@ namespace {
 using namespace exercise;
 
 struct CatalogueTest : ::testing::Test {
-    void SetUp() override { reset_catalogue(); }
-    void TearDown() override { reset_catalogue(); }
+    void SetUp() override {
+        reset_catalogue();
+        chart::reset_chart_state();
+    }
+    void TearDown() override {
+        reset_catalogue();
+        chart::reset_chart_state();
+    }
 };
 
 TEST(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
@@ -135,8 +141,8 @@ TEST_F(CatalogueTest, StoringThePersonalOptionFillsTheHeaderWithinItsWidths) {
     EXPECT_EQ(exercise_short_name(44), "Shortened");
 
     // The header alone brings the names back after another chart was open.
-    reset_catalogue();
-    apply_personal_option(h);
+    chart::reset_chart_state();
+    chart::apply_personal_option(h);
     EXPECT_EQ(exercise_name(44), "A very long description");
 }
 }  // namespace

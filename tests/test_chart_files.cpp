@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "app/program.h"
+#include "ui/messages.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
@@ -58,7 +59,7 @@ class ChartFiles : public HeadlessTest {
     int exit_code_of(F fn) {
         try {
             fn();
-        } catch (const app::ProgramExit& e) {
+        } catch (const ui::ProgramExit& e) {
             return e.code;
         }
         return -1;
@@ -147,7 +148,7 @@ TEST_F(ChartFiles, FailedSaveKeepsTheOldFileAndShowsMessage12) {
         keys({Step::check([&] {
                   shown = screen_has("File write operation failed!");
                   busy_bright = plat::screen_text(24, 4, 24) == " Busy bit shuffling ... " &&
-                                plat::attr_at(24, 4) == app::colours.alert;  // stage 3
+                                plat::attr_at(24, 4) == ui::colours.alert;  // stage 3
               }),
               " "});
         save_chart(false);

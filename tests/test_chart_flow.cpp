@@ -2,7 +2,8 @@
 // menu, a later start from the files it wrote, and the first run's ways out.
 #include <gtest/gtest.h>
 
-#include "app/shell.h"
+#include "ui/areas.h"
+#include "app/program.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "platform/dos.h"
@@ -75,7 +76,7 @@ TEST_F(ChartFlow, EscapeInTheFirstRunDialogEndsTheProgramWithCode1) {
     keys({"x", "P", key::RET, key::ESC});
     EXPECT_EQ(run_program(), 1);
     EXPECT_FALSE(plat::file_exists(dir->file("fitledgr.sys")));
-    EXPECT_EQ(app::shell.areas.title, nullptr) << "the screen areas were closed";
+    EXPECT_EQ(ui::areas.title, nullptr) << "the screen areas were closed";
     EXPECT_FALSE(plat::kit_running());
 
     restart();  // the next start asks again

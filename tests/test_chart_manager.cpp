@@ -16,14 +16,15 @@
 #include <vector>
 
 #include "app/program.h"
-#include "app/shell.h"
+#include "chart/calendar.h"
+#include "app/program.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -146,7 +147,7 @@ TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
               EXPECT_EQ(plat::screen_text(2, 35, 25), "Tuesday December 19, 1995") << plat::screen_dump();
           }),
           "1", key::RET, "180", key::RET, key::ESC, Step::check([] {
-              EXPECT_EQ(daily::cal.current_day, 353);
+              EXPECT_EQ(chart::cal.current_day, 353);
               ASSERT_TRUE(chart::current.days[353]) << "the weight went to another day";
               EXPECT_EQ(chart::current.days[353]->weight_lb, 180);
               EXPECT_EQ(chart::current.days[353]->mday, 19);

@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/charts.h"
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/areas.h"
+#include "chart/title.h"
 #include "chart/model.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -19,7 +20,7 @@ class ChartMenuFlow : public ProgramTest {
     // Screen row of a chart menu item (menu framed at row 1, column 1).
     static int row_of(int table_row) { return 2 + table_row; }
     static bool highlighted(int table_row) {
-        return plat::attr_at(row_of(table_row), 3) == app::highlight_attr(app::colours.menu);
+        return plat::attr_at(row_of(table_row), 3) == ui::highlight_attr(ui::colours.menu);
     }
     // Splash, "P", the first-run dialog accepted; no sample.cht here, so message 8
     // and then a blank chart of today's year.
@@ -104,8 +105,8 @@ TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
 class ChartTitle : public testing_support::HeadlessTest {};
 
 TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
-    app::shell.areas.title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, app::colours.title,
-                                           app::colours.title);
+    ui::areas.title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, ui::colours.title,
+                                           ui::colours.title);
     struct Case {
         std::string title, shown;
     } cases[] = {
@@ -113,14 +114,14 @@ TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
         {"Mine", "Mine" + std::string(28, ' ')},
         {std::string(40, 'L'), std::string(27, 'L') + "     "},
     };
-    for (void (*form)() : {&app::show_chart_title, &app::show_chart_title_direct}) {
+    for (void (*form)() : {&chart::show_chart_title, &chart::show_chart_title_direct}) {
         for (const Case& c : cases) {
             plat::put_text(0, 40, std::string(40, 'x'), 0x07);
             chart::current.title = c.title;
             form();
             EXPECT_EQ(plat::screen_text(0, 46, 32), c.shown) << c.title;
             EXPECT_EQ(plat::screen_text(0, 78, 2), "xx") << "columns 78 and 79 are left alone";
-            EXPECT_EQ(plat::attr_at(0, 77), app::colours.title);
+            EXPECT_EQ(plat::attr_at(0, 77), ui::colours.title);
         }
     }
 }

@@ -8,15 +8,17 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "ui/messages.h"
+#include "app/program.h"
+#include "ui/messages.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/open.h"
+#include "app/open.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
@@ -46,8 +48,8 @@ class OpenChart : public HeadlessTest {
     // open_current_chart's result, or 100 + the exit code it ended the program with.
     int open(int year = 2026) {
         try {
-            return open_current_chart(year);
-        } catch (const app::ProgramExit& e) {
+            return app::open_current_chart(year);
+        } catch (const ui::ProgramExit& e) {
             return 100 + e.code;
         }
     }
@@ -56,7 +58,7 @@ class OpenChart : public HeadlessTest {
         plat::kit_reset();
         app::reset_program_state();
         plat::kit_start();
-        app::set_colours();
+        ui::set_colours();
     }
     Step dialog_check() {
         return Step::check([this] {
@@ -66,7 +68,7 @@ class OpenChart : public HeadlessTest {
             EXPECT_EQ(plat::screen_text(11, 21, 11), "like \"A:\\\".");
             EXPECT_EQ(plat::screen_text(13, 21, 48), "Enter full legal DOS pathname or accept default:");
             EXPECT_EQ(plat::screen_text(15, 21, 47), (charts + std::string(47, '_')).substr(0, 47));
-            EXPECT_EQ(plat::attr_at(6, 21), app::colours.alert);
+            EXPECT_EQ(plat::attr_at(6, 21), ui::colours.alert);
         });
     }
     std::unique_ptr<TempDir> dir;
@@ -81,11 +83,11 @@ TEST_F(OpenChart, FirstRunSetsUpTheDataDirectoryAndInstallsTheSample) {
               goals_shown = plat::screen_text(0, 31, 17) == " Goal Statements ";
               EXPECT_EQ(plat::screen_text(1, 26, 27), "  I Will Weigh 150 Pounds  ") << dump();
               EXPECT_EQ(plat::screen_text(3, 6, 16), "Long Term Goals:");
-              EXPECT_EQ(plat::attr_at(3, 6), app::colours.value);
+              EXPECT_EQ(plat::attr_at(3, 6), ui::colours.value);
               EXPECT_EQ(plat::screen_text(3, 23, 38), "Get down to 150 pounds and stay there.");
-              EXPECT_EQ(plat::attr_at(3, 23), app::colours.screen_hue * 16 + 7);
+              EXPECT_EQ(plat::attr_at(3, 23), ui::colours.screen_hue * 16 + 7);
               EXPECT_TRUE(screen_has(" Press Any Key to Continue "));
-              EXPECT_EQ(plat::attr_at(0, 0), app::colours.value) << "border in the value colour";
+              EXPECT_EQ(plat::attr_at(0, 0), ui::colours.value) << "border in the value colour";
           }),
           " "});
     EXPECT_EQ(open(), 0);
@@ -267,7 +269,7 @@ TEST_F(OpenChart, GoalDisplayOfANewChartInBothUnits) {
                                  {15, "Declare the first step you will take toward your goal:"},
                                  {20, "Enter an anticipated reward for success:"}}) {
             EXPECT_EQ(plat::screen_text(row, 6, static_cast<int>(std::strlen(text))), text);
-            EXPECT_EQ(plat::attr_at(row, 6), app::colours.value);
+            EXPECT_EQ(plat::attr_at(row, 6), ui::colours.value);
         }
         plat::wn_close(w);
     }

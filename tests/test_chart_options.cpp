@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
@@ -29,7 +29,7 @@ class ChartOptions : public ProgramTest {
     static int screen_row(int r) { return 4 + r; }
     static std::string item_text(int r) { return plat::screen_text(screen_row(r), 36, 27); }
     static bool bar_on_item_1() {
-        return plat::attr_at(screen_row(2), 36) == app::highlight_attr(app::colours.bar);
+        return plat::attr_at(screen_row(2), 36) == ui::highlight_attr(ui::colours.bar);
     }
     chart::SystemSettings disk_settings() const {
         return chart::format::decode_settings(file_bytes(dir->file("fitledgr.sys")));
@@ -87,9 +87,9 @@ TEST_F(ChartOptions, EveryOptionGoesRoundItsValuesWithTheBarBackOnItem1) {
 TEST_F(ChartOptions, ChartDefaultMovesTheDailyScreensDayAtOnce) {
     // The test clock's 19 December 1992 is day 354 of the chart year.
     open_options();
-    keys({Step::check([] { EXPECT_EQ(daily::cal.current_day, 354); }), "2", key::RET,
-          Step::check([] { EXPECT_EQ(daily::cal.current_day, 355) << "tomorrow"; }), "2", key::RET,
-          Step::check([] { EXPECT_EQ(daily::cal.current_day, 353) << "yesterday"; })});
+    keys({Step::check([] { EXPECT_EQ(chart::cal.current_day, 354); }), "2", key::RET,
+          Step::check([] { EXPECT_EQ(chart::cal.current_day, 355) << "tomorrow"; }), "2", key::RET,
+          Step::check([] { EXPECT_EQ(chart::cal.current_day, 353) << "yesterday"; })});
     run_until_script_ends();
 }
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <stdexcept>
 
-#include "app/messages.h"
+#include "ui/messages.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "app/program.h"
 #include "platform/window.h"
 #include "chart/create.h"
 #include "chart/files.h"
@@ -332,7 +332,7 @@ TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
     };
     const Ending endings[] = {
         {"input ended", [] { throw std::runtime_error("the terminal's keyboard input has ended"); }, -1},
-        {"file problem", [] { app::file_problem("FITLEDGR.SYS"); }, 1},
+        {"file problem", [] { ui::file_problem("FITLEDGR.SYS"); }, 1},
     };
     namespace fs = std::filesystem;
     for (const Ending& e : endings) {

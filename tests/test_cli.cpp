@@ -10,14 +10,14 @@
 #include <random>
 #include <sstream>
 
-#include "app/chart_csv.h"
-#include "app/cli.h"
+#include "cli/csv.h"
+#include "cli/commands.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "app/program.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
@@ -58,12 +58,12 @@ fmt::Bytes rich_chart(std::vector<chart::DayEntry>& made) {
     h.year = 2024;
     chart::set_year_fields(h);
     chart::set_text(h.title, "Rich Year");
-    exercise::store_personal_option(h, "Kayaking (sea)", "Kayak", "Strokes");
+    chart::store_personal_option(h, "Kayaking (sea)", "Kayak", "Strokes");
     chart::DayTable days;
     for (int day = 1; day <= 366; day += num(1, 3)) {
         auto d = std::make_unique<chart::DayEntry>();
         d->day = static_cast<std::int16_t>(day);
-        daily::day_to_date(day, h.year, d->month, d->mday);
+        chart::day_to_date(day, h.year, d->month, d->mday);
         if (num(0, 4)) {
             d->weight_lb = static_cast<std::uint16_t>(num(80, 700));
             d->weight_kg = static_cast<float>(d->weight_lb * 0.4536);
@@ -117,7 +117,7 @@ class Cli : public ProgramTest {
         restart();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        int code = app::run_command_line(args);
+        int code = cli::run_command_line(args);
         CliRun r{code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
         restart();
         return r;
@@ -155,12 +155,12 @@ class Cli : public ProgramTest {
 // A CSV header row, and a row with the given cells (the others empty).
 std::string header_row() {
     std::string head;
-    for (const std::string& c : app::csv::column_names()) head += (head.empty() ? "" : ",") + c;
+    for (const std::string& c : cli::csv::column_names()) head += (head.empty() ? "" : ",") + c;
     return head;
 }
 std::string row(std::map<std::string, std::string> values) {
     std::string out;
-    for (const std::string& c : app::csv::column_names()) {
+    for (const std::string& c : cli::csv::column_names()) {
         if (!out.empty()) out += ',';
         out += values.count(c) ? values[c] : "";
     }
@@ -177,7 +177,7 @@ bool same_records(const std::vector<chart::DayEntry>& a, const std::vector<chart
 
 TEST(CliTable, ManualsVersionAndUnknownCommands) {
     std::vector<std::string> names;
-    for (const app::SubCommand& c : app::sub_commands()) names.push_back(c.name);
+    for (const cli::SubCommand& c : cli::sub_commands()) names.push_back(c.name);
     EXPECT_NE(std::find(names.begin(), names.end(), "export"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "import"), names.end());
 
@@ -210,7 +210,7 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
     for (const std::string& n : names) manuals.push_back({"help", n});
     for (const std::vector<std::string>& args : manuals) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(app::run_command_line(args), 0);
+        EXPECT_EQ(cli::run_command_line(args), 0);
         std::istringstream text(testing::internal::GetCapturedStdout());
         for (std::string line; std::getline(text, line);)
             EXPECT_LE(line.size(), 80u) << args.back() << ": " << line;
@@ -219,7 +219,7 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        int code = app::run_command_line(c.args);
+        int code = cli::run_command_line(c.args);
         std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.code) << c.args[0] << " " << err;
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
@@ -450,7 +450,7 @@ TEST_F(Cli, AProtectedChartIsExportedOnlyWithItsPassword) {
     ASSERT_TRUE(put_file(chart_file(0), bytes));
 
     static std::optional<std::string> answer;
-    app::cli_hooks.ask_password = [](const std::string&) { return answer; };
+    cli::cli_hooks.ask_password = [](const std::string&) { return answer; };
     struct Case {
         std::optional<std::string> typed;
         int code;
@@ -461,7 +461,7 @@ TEST_F(Cli, AProtectedChartIsExportedOnlyWithItsPassword) {
         EXPECT_EQ(r.code, c.code) << r.err;
         EXPECT_EQ(r.out.empty(), c.code != 0);
     }
-    app::cli_hooks = app::CliHooks{};
+    cli::cli_hooks = cli::CliHooks{};
 }
 
 // Standard output as a target: "-o -" means it, and output it cannot take (a
@@ -482,7 +482,7 @@ TEST_F(Cli, StandardOutputIsATargetWhoseFailureCounts) {
         dup2(full, 1);
         close(full);
         testing::internal::CaptureStderr();
-        const int code = app::run_command_line(args);
+        const int code = cli::run_command_line(args);
         const std::string err = testing::internal::GetCapturedStderr();
         dup2(saved, 1);
         close(saved);

@@ -5,14 +5,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
+#include "daily/entry_screen.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "daily/editors.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
@@ -33,14 +34,14 @@ class DailyEntry : public HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         daily::reset_entry_state();
-        daily::reset_calendar();
+        chart::reset_calendar();
         daily::review_hooks = {};
         exercise::reset_field_texts();
         exercise::reset_catalogue();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
-        app::shell.scratch_day = std::make_unique<chart::DayEntry>();
+        plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
+        daily::entry.scratch_day = std::make_unique<chart::DayEntry>();
         chart_year(1992);
-        daily::set_current_date(12, 19);
+        chart::set_current_date(12, 19);
     }
     void TearDown() override {
         daily::reset_entry_state();
@@ -51,7 +52,7 @@ class DailyEntry : public HeadlessTest {
     static void chart_year(int year) {
         chart::setup_new_chart("Test Chart", year);
         chart::current.chart_changed = false;
-        app::menus_changed = false;
+        ui::menus_changed = false;
     }
     // Runs the screen from the chart menu on the scripted keys (which must end it).
     void run(std::initializer_list<Step> steps) {
@@ -63,7 +64,7 @@ class DailyEntry : public HeadlessTest {
         auto& slot = chart::current.days[static_cast<std::size_t>(day)];
         if (!slot) slot = std::make_unique<chart::DayEntry>();
         slot->day = static_cast<std::int16_t>(day);
-        daily::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
+        chart::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
         chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
         return *slot;
     }
@@ -76,10 +77,10 @@ class DailyEntry : public HeadlessTest {
 constexpr int DEC_19 = 354;  // in 1992
 
 TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
-    chart::DayEntry* first_scratch = app::shell.scratch_day.get();
+    chart::DayEntry* first_scratch = daily::entry.scratch_day.get();
     run({"1", key::RET, "150", key::RET, Step::check([&] {
              EXPECT_EQ(plat::screen_text(4, 35, 19), "150 lbs  ( 68.0 kg)") << dump();
-             EXPECT_EQ(plat::attr_at(4, 35), app::colours.value);
+             EXPECT_EQ(plat::attr_at(4, 35), ui::colours.value);
              EXPECT_EQ(slot(DEC_19), nullptr) << "stored only when the day is left";
          }),
          key::ESC});
@@ -93,11 +94,11 @@ TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
     EXPECT_EQ(r->mday, 19);
     EXPECT_EQ(count(), 1);
     EXPECT_TRUE(chart::current.chart_changed);
-    EXPECT_TRUE(app::menus_changed) << "the chart went from no values to one day";
+    EXPECT_TRUE(ui::menus_changed) << "the chart went from no values to one day";
     EXPECT_EQ(chart::current.header.min_lb, 150) << "statistics recomputed";
-    ASSERT_NE(app::shell.scratch_day, nullptr);
-    EXPECT_NE(app::shell.scratch_day.get(), r);
-    EXPECT_EQ(app::shell.scratch_day->weight_lb, 0);
+    ASSERT_NE(daily::entry.scratch_day, nullptr);
+    EXPECT_NE(daily::entry.scratch_day.get(), r);
+    EXPECT_EQ(daily::entry.scratch_day->weight_lb, 0);
 
     // The saved chart file: the one record right after the strategy lines.
     testing_support::TempDir dir;
@@ -184,9 +185,9 @@ TEST_F(DailyEntry, MovingAwayFromAnUntouchedDayStoresNothing) {
     run({"T", key::RET, "Y", key::RET, "1", key::RET, key::ESC, key::ESC});
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(chart::current.chart_changed);
-    EXPECT_FALSE(app::menus_changed);
+    EXPECT_FALSE(ui::menus_changed);
     for (int d = 1; d <= chart::MAX_DAY; ++d) EXPECT_EQ(slot(d), nullptr) << d;
-    EXPECT_EQ(daily::cal.current_day, DEC_19);
+    EXPECT_EQ(chart::cal.current_day, DEC_19);
 }
 
 TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
@@ -202,7 +203,7 @@ TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date_line);
         chart_year(c.year);
-        daily::set_current_day(c.day);
+        chart::set_current_day(c.day);
         // A changed day is still stored on the attempt.
         run({"1", key::RET, "160", key::RET, c.move, key::RET, Step::check([&] {
                  EXPECT_EQ(plat::screen_text(2, 35, static_cast<int>(std::strlen(c.date_line))), c.date_line)
@@ -210,7 +211,7 @@ TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
                  EXPECT_EQ(plat::screen_text(4, 35, 3), "160") << "the stored day is shown again";
              }),
              key::ESC});
-        EXPECT_EQ(daily::cal.current_day, c.day);
+        EXPECT_EQ(chart::cal.current_day, c.day);
         ASSERT_NE(slot(c.day), nullptr);
         EXPECT_EQ(slot(c.day)->weight_lb, 160);
         EXPECT_EQ(count(), 1);
@@ -225,18 +226,18 @@ TEST_F(DailyEntry, EraseDiscardsScratchEditsAndFreesARecordedDay) {
          key::ESC});
     EXPECT_EQ(slot(DEC_19), nullptr);
     EXPECT_EQ(count(), 0);
-    EXPECT_EQ(app::shell.scratch_day->weight_lb, 0);
+    EXPECT_EQ(daily::entry.scratch_day->weight_lb, 0);
 
     // A recorded day: freed at once; new edits on it go into the scratch day.
     chart::DayEntry& r = record_on(DEC_19);
     r.weight_lb = 170;
     r.weight_kg = 77.1f;
     chart::current.chart_changed = false;
-    app::menus_changed = false;
+    ui::menus_changed = false;
     run({"E", key::RET, "Y", key::RET, Step::check([&] {
              EXPECT_EQ(slot(DEC_19), nullptr);
              EXPECT_EQ(count(), 0);
-             EXPECT_TRUE(app::menus_changed) << "no values left";
+             EXPECT_TRUE(ui::menus_changed) << "no values left";
              EXPECT_TRUE(chart::current.chart_changed);
              EXPECT_EQ(chart::current.header.max_lb, 0) << "statistics recomputed";
              EXPECT_EQ(plat::screen_text(4, 35, 7), "    lbs") << dump();
@@ -287,7 +288,7 @@ TEST_F(DailyEntry, ProgressNoteKeptOnEscapeReplacedOnReturn) {
 TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
     // List window framed at row 12, column 20: row i's mark at screen row 13 + i, column 29.
     auto mark = [](int i) { return plat::get_cell(13 + i, 29); };
-    const std::uint8_t cursor = app::highlight_attr(app::colours.bar);
+    const std::uint8_t cursor = ui::highlight_attr(ui::colours.bar);
     run({"5", key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(12, " Check List ")) << dump();
              EXPECT_EQ(plat::screen_text(24, 0, 58), "  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
@@ -299,7 +300,7 @@ TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
          }),
          key::DOWN, key::SPACE, Step::check([&] {
              EXPECT_EQ(mark(2).ch, CHECK) << "Space toggles";
-             EXPECT_EQ(mark(2).attr, app::colours.bar);
+             EXPECT_EQ(mark(2).attr, ui::colours.bar);
              EXPECT_EQ(mark(3).attr, cursor) << "and moves down";
          }),
          key::UP, key::UP, key::UP,
@@ -338,7 +339,7 @@ TEST_F(DailyEntry, ChangeDateInBothStyles) {
         SCOPED_TRACE(c.date_line);
         chart_year(c.year);
         chart::settings.date_intl = static_cast<std::uint8_t>(c.intl);
-        daily::set_current_date(12, 19);
+        chart::set_current_date(12, 19);
         record_on(c.day).weight_lb = 123;
         run({"C", key::RET, Step::check([&] {
                  EXPECT_TRUE(row_has(11, " Change Date ")) << dump();
@@ -351,9 +352,9 @@ TEST_F(DailyEntry, ChangeDateInBothStyles) {
                  EXPECT_EQ(plat::screen_text(4, 35, 3), "123") << "the new day's record is shown";
              }),
              key::ESC});
-        EXPECT_EQ(daily::cal.current_day, c.day);
-        EXPECT_EQ(daily::cal.current_month, c.month);
-        EXPECT_EQ(daily::cal.current_mday, c.mday);
+        EXPECT_EQ(chart::cal.current_day, c.day);
+        EXPECT_EQ(chart::cal.current_month, c.month);
+        EXPECT_EQ(chart::cal.current_mday, c.mday);
     }
 }
 
@@ -363,7 +364,7 @@ TEST_F(DailyEntry, InternationalDateRefusesMonthFirst) {
              EXPECT_TRUE(row_has(11, " Change Date ")) << "the field stays open\n" << dump();
          }),
          key::ESC, key::ESC});
-    EXPECT_EQ(daily::cal.current_day, DEC_19);
+    EXPECT_EQ(chart::cal.current_day, DEC_19);
 }
 
 struct Piece {
@@ -395,8 +396,8 @@ TEST_P(ExerciseSummary, ShowsTitleAndTheDecidingKindsMeasure) {
     run({Step::check([&] {
              EXPECT_EQ(plat::screen_text(9, 52, 23), c.title) << dump();
              EXPECT_EQ(plat::screen_text(10, 35, 42), compose(c.row10)) << dump();
-             EXPECT_EQ(plat::attr_at(10, 35), app::colours.value);
-             EXPECT_EQ(plat::attr_at(9, 52), app::colours.value);
+             EXPECT_EQ(plat::attr_at(10, 35), ui::colours.value);
+             EXPECT_EQ(plat::attr_at(9, 52), ui::colours.value);
          }),
          key::ESC});
 }
@@ -516,7 +517,7 @@ TEST_F(DailyEntry, NoMemoryForTheNextScratchDay) {
     ASSERT_NE(slot(DEC_19 + 1), nullptr);
     EXPECT_EQ(slot(DEC_19 + 1)->weight_lb, 160);
     EXPECT_EQ(count(), 2);
-    EXPECT_NE(app::shell.scratch_day, nullptr);
+    EXPECT_NE(daily::entry.scratch_day, nullptr);
 }
 
 TEST_F(DailyEntry, LeavingClearsTheValueArea) {
@@ -526,7 +527,7 @@ TEST_F(DailyEntry, LeavingClearsTheValueArea) {
     chart::set_text(r.note, "Felt good");
     run({Step::check([&] {
              EXPECT_EQ(plat::screen_text(6, 33, 14), "Progress Note:");
-             EXPECT_EQ(plat::attr_at(6, 33), app::colours.label);
+             EXPECT_EQ(plat::attr_at(6, 33), ui::colours.label);
              EXPECT_EQ(plat::screen_text(14, 41, 35), "1. Stretching Routine ...........  ");
          }),
          key::ESC});
@@ -534,10 +535,10 @@ TEST_F(DailyEntry, LeavingClearsTheValueArea) {
         EXPECT_EQ(plat::screen_text(row, 33, 44), std::string(44, ' ')) << row << "\n" << dump();
     // Row 4 is blanked last in the label colour, row 10 in the value colour.
     for (int col : {35, 74}) {
-        EXPECT_EQ(plat::attr_at(4, col), app::colours.label) << col;
-        EXPECT_EQ(plat::attr_at(10, col), app::colours.value) << col;
+        EXPECT_EQ(plat::attr_at(4, col), ui::colours.label) << col;
+        EXPECT_EQ(plat::attr_at(10, col), ui::colours.value) << col;
     }
-    EXPECT_EQ(plat::attr_at(14, 38), app::colours.value);
-    EXPECT_EQ(plat::attr_at(14, 41), app::colours.label);
+    EXPECT_EQ(plat::attr_at(14, 38), ui::colours.value);
+    EXPECT_EQ(plat::attr_at(14, 41), ui::colours.label);
 }
 }  // namespace

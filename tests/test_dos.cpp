@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/shell.h"
+#include "ui/companion.h"
 #include "platform/dos.h"
 #include "platform/hangup.h"
 #include "platform/screen.h"
@@ -293,6 +293,6 @@ TEST_F(UserGuide, ExitCodeOneMeansTheDataFileIsMissing) {
                   << plat::screen_dump();
           }),
           " "});
-    app::run_user_guide();
+    ui::run_user_guide();
     EXPECT_EQ(plat::save_screen(), before) << "the screen comes back as it was";
 }

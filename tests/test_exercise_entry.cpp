@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 #include "chart/model.h"
 #include "exercise/catalogue.h"
 #include "exercise/entry_dialogs.h"
@@ -70,7 +70,7 @@ class ExerciseEntryTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
+        plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
         chart::settings.distance_english = 1;
     }
     int detail(int entry, int code) {
@@ -328,15 +328,15 @@ TEST_F(ExerciseEntryTest, EntryLinesByKind) {
          window_line(3, {{3, "  5.0 Pts"}, {15, "   120 Steps/Minute "}, {37, "00:10:00"}})},
         {{BOXING, 0, 0.0f, 0.0f, 0.0f, 0.0f}, window_line(2, {{2, "Boxing"}}), window_line(3, {})},
     };
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, app::colours.label,
-                                         app::colours.label);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label,
+                                         ui::colours.label);
     for (const Case& c : cases) {
         store(3, c.e);
         exercise::show_entry_lines(w, day, 3);
         EXPECT_EQ(plat::screen_text(name_row(3), AEROBIC_LEFT + 2, 44), c.name_line);
         EXPECT_EQ(plat::screen_text(figures_row(3), AEROBIC_LEFT + 3, 43), c.figures_line);
     }
-    EXPECT_EQ(plat::attr_at(name_row(3), AEROBIC_LEFT + 2), app::colours.value);
+    EXPECT_EQ(plat::attr_at(name_row(3), AEROBIC_LEFT + 2), ui::colours.value);
     EXPECT_EQ(exercise::field_texts.duration, "00 10 00") << "the last duration shown";
     plat::wn_close(w);
 }
@@ -416,12 +416,12 @@ TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
               EXPECT_EQ(plat::screen_text(24, 0, 49), "Select exercise for detail entry and calculation.");
               EXPECT_EQ(plat::screen_text(6, 24, 23), "   <Personal Option>   ");
               EXPECT_EQ(plat::screen_text(7, 24, 23), "Aerial Tennis (singles)");
-              EXPECT_EQ(plat::attr_at(7, 24), app::colours.menu);
+              EXPECT_EQ(plat::attr_at(7, 24), ui::colours.menu);
           }),
           "ru",
           Step::check([&] {
               EXPECT_EQ(plat::screen_text(5, 42, 2), "ru") << dump();
-              EXPECT_EQ(plat::attr_at(5, 42), app::colours.bar);
+              EXPECT_EQ(plat::attr_at(5, 42), ui::colours.bar);
               EXPECT_EQ(plat::screen_text(6, 24, 7), "Running");
           }),
           key::RET});
@@ -460,6 +460,6 @@ TEST_F(ExerciseEntryTest, PersonalOptionFormLeftWithEscapeChangesNothing) {
     keys({"Squats", key::RET, "Squat thrusts", key::ESC});
     EXPECT_EQ(exercise::define_personal_option(), 0);
     EXPECT_EQ(chart::current.header.po_defined, 0);
-    EXPECT_EQ(exercise::exercise_name(PERSONAL), exercise::DEFAULT_PO_NAME);
+    EXPECT_EQ(exercise::exercise_name(PERSONAL), chart::DEFAULT_PO_NAME);
     EXPECT_FALSE(chart::current.chart_changed);
 }

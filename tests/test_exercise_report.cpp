@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "chart/model.h"
 #include "exercise/catalogue.h"
 #include "platform/screen.h"

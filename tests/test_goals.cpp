@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "app/program.h"
-#include "app/shell.h"
+#include "daily/entry_screen.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "goals/display.h"
 #include "goals/editors.h"
@@ -36,11 +36,11 @@ class Goals : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
-        app::shell.scratch_day = std::make_unique<chart::DayEntry>();
+        plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
+        daily::entry.scratch_day = std::make_unique<chart::DayEntry>();
         chart::setup_new_chart("Goal Chart", 1992);
         chart::current.chart_changed = false;
-        daily::set_current_date(6, 15);
+        chart::set_current_date(6, 15);
     }
     // Runs the goals menu on the keys, which leave it with ESC.
     void run(std::initializer_list<Step> steps) {
@@ -117,7 +117,7 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
                  EXPECT_EQ(plat::screen_text(13, 27, static_cast<int>(prompt.size())), prompt) << plat::screen_dump();
                  EXPECT_TRUE(screen_has(" Goal Weight "));
                  EXPECT_TRUE(screen_has("Most people tend to equate a particular weight"));
-                 EXPECT_EQ(plat::attr_at(13, 27 + static_cast<int>(prompt.size())), app::colours.title);
+                 EXPECT_EQ(plat::attr_at(13, 27 + static_cast<int>(prompt.size())), ui::colours.title);
              }),
              // Below the range: refused, the field stays open.
              c.english ? "79" : "19.9", key::RET, Step::check([&] {
@@ -197,7 +197,7 @@ TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
              EXPECT_TRUE(screen_has(" Fitness Goals & Strategies ")) << plat::screen_dump();
              // Field k at window row 3 + k, column 23: screen row 5 + k, column 24.
              EXPECT_EQ(plat::screen_text(6, 24, 33), std::string(chart::DEFAULT_STRATEGIES[0], 33));
-             EXPECT_EQ(plat::attr_at(6, 24), app::colours.title);
+             EXPECT_EQ(plat::attr_at(6, 24), ui::colours.title);
          }),
          key::RET, key::RET, "Walk the dog after dinner", key::RET, key::RET, key::RET, key::RET, key::RET,
          key::RET, Step::check([] { EXPECT_TRUE(screen_has(std::string(plat::FORM_PROMPT))) << plat::screen_dump(); }),
@@ -285,7 +285,7 @@ TEST_F(Goals, HelpPageBesideTheMenu) {
              EXPECT_EQ(plat::screen_text(3, 33, 40), "These techniques bring fuzzy and far off") << plat::screen_dump();
              EXPECT_EQ(plat::screen_text(20, 33, 16), "bathroom mirror.");
              EXPECT_EQ(plat::screen_text(22, 41, 27), " Press Any Key to Continue ");
-             EXPECT_EQ(plat::attr_at(3, 33), app::colours.label);
+             EXPECT_EQ(plat::attr_at(3, 33), ui::colours.label);
              EXPECT_EQ(plat::screen_text(3, 8, 14), "- GOALS MENU -") << "the menu stays";
          }),
          "x", Step::check([] { EXPECT_FALSE(screen_has("These techniques")); }), key::ESC});

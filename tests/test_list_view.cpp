@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "review/list_rows.h"
-#include "review/list_view.h"
+#include "ui/list_rows.h"
+#include "ui/list_view.h"
 #include "tests/harness.h"
 
 using plat::Step;
-using review::LIST_CANCELLED;
-using review::list_view;
+using ui::LIST_CANCELLED;
+using ui::list_view;
 using testing_support::HeadlessTest;
 
 namespace {
@@ -87,23 +87,23 @@ class ListViewTest : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        review::reset_list_rows();
+        ui::reset_list_rows();
         g_f10_calls = 0;
     }
     void TearDown() override {
-        review::reset_list_rows();
+        ui::reset_list_rows();
         HeadlessTest::TearDown();
     }
 
     plat::WindowHandle open_list(const Geometry& g) {
         return plat::wn_open(plat::WinKind::Plain, g.row, g.col, g.width, g.height,
-                             app::colours.menu, app::colours.menu);
+                             ui::colours.menu, ui::colours.menu);
     }
     void add(const std::vector<Step>& steps) {
         for (const Step& s : steps) headless().add(s);
     }
 
-    std::uint8_t bar() const { return app::highlight_attr(app::colours.menu); }
+    std::uint8_t bar() const { return ui::highlight_attr(ui::colours.menu); }
 
     // Every window row shows row top + r of `rows`, the bar (reversed attribute
     // over the whole row) only on window row `cursor`.
@@ -115,7 +115,7 @@ class ListViewTest : public HeadlessTest {
                 return ::testing::AssertionFailure()
                        << "window row " << r << " shows '" << got << "', want '" << want << "'\n"
                        << dump();
-            std::uint8_t attr = r == cursor ? bar() : app::colours.menu;
+            std::uint8_t attr = r == cursor ? bar() : ui::colours.menu;
             for (int c : {0, g.width - 1})
                 if (plat::attr_at(g.row + r, g.col + c) != attr)
                     return ::testing::AssertionFailure()
@@ -186,7 +186,7 @@ TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
         headless().add(Step(key::RET));
         bool cancelled = true;
         std::int16_t got = list_view(c.initial, rows.count(), c.mode, c.g.height, rows.span(), w,
-                                     app::colours.menu, nullptr, 0, 0, 0, &cancelled);
+                                     ui::colours.menu, nullptr, 0, 0, 0, &cancelled);
         EXPECT_EQ(got, c.top + c.cursor);
         EXPECT_FALSE(cancelled);
         EXPECT_TRUE(shows(c.g, rows, c.top, c.cursor));
@@ -199,7 +199,7 @@ TEST_F(ListViewTest, EscIsToldApartFromRow444) {
     plat::WindowHandle w = open_list(REVIEW);
     auto run = [&](KeyCode k, bool* cancelled) {
         headless().add(Step(k));
-        return list_view(444, rows.count(), 1, REVIEW.height, rows.span(), w, app::colours.menu,
+        return list_view(444, rows.count(), 1, REVIEW.height, rows.span(), w, ui::colours.menu,
                          nullptr, 0, 0, 0, cancelled);
     };
     bool cancelled = true;
@@ -216,7 +216,7 @@ TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
         return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         app::colours.menu, &mark_row_five, 0, 0, 0);
+                         ui::colours.menu, &mark_row_five, 0, 0, 0);
     };
     // Every move stays within the page and never passes window row 5.
     EXPECT_EQ(run({key::F10, key::DOWN, key::DOWN, key::PGDN, key::PGUP, key::RIGHT, key::RET}),
@@ -237,7 +237,7 @@ TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
     plat::WindowHandle w = open_list(EXERCISES);
     headless().add(Step(key::F1));  // the script ends while the help waits for its key
     EXPECT_THROW(list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                           app::colours.menu, nullptr, 0, 0, 0),
+                           ui::colours.menu, nullptr, 0, 0, 0),
                  plat::KeysExhausted);
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};
     const std::string left_right{char(cp437::ARROW_LEFT), char(cp437::ARROW_RIGHT)};
@@ -253,13 +253,13 @@ TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
     };
     for (const Line& l : lines) {
         EXPECT_EQ(plat::screen_text(l.row, 14, static_cast<int>(l.text.size())), l.text) << dump();
-        EXPECT_EQ(plat::attr_at(l.row, 14), app::colours.menu);
+        EXPECT_EQ(plat::attr_at(l.row, 14), ui::colours.menu);
     }
     EXPECT_EQ(plat::screen_text(12, 13, 52), std::string(52, ' '));
     EXPECT_EQ(plat::screen_text(6, 28, 22), " Perusing the Display ");
     EXPECT_EQ(plat::screen_text(15, 25, 27), " Press Any Key to Continue ");
     EXPECT_EQ(plat::get_cell(6, 12).ch, 201) << "frame corner at row 6, column 12";
-    EXPECT_EQ(plat::attr_at(6, 12), app::colours.menu);
+    EXPECT_EQ(plat::attr_at(6, 12), ui::colours.menu);
     EXPECT_EQ(plat::get_cell(15, 65).ch, 188) << "52 x 8 inside the frame";
     EXPECT_EQ(plat::attr_at(16, 66), 0x08) << "shadow";
 }
@@ -270,7 +270,7 @@ TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
         return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         app::colours.menu, &mark_row_five, 0, 0, 0);
+                         ui::colours.menu, &mark_row_five, 0, 0, 0);
     };
     EXPECT_EQ(run({key::F10, key::RET}), 0);
     plat::ScreenCells before = plat::save_screen();
@@ -284,7 +284,7 @@ TEST_F(ListViewTest, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
     plat::WindowHandle w = open_list(EXERCISES);
     plat::kit_refuse_windows(true);
     keys({key::F1, key::SPACE, key::DOWN, key::RET});  // Space answers the memory message
-    EXPECT_EQ(list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, app::colours.menu,
+    EXPECT_EQ(list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
                         nullptr, 0, 0, 0),
               1);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
@@ -338,13 +338,13 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
         add(c.steps);
         headless().add(Step(key::RET));
         std::int16_t got = list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                                     app::colours.menu, nullptr, ECHO_ROW, ECHO_COL,
-                                     app::colours.bar);
+                                     ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL,
+                                     ui::colours.bar);
         EXPECT_EQ(got, c.top + c.cursor);
         EXPECT_TRUE(shows(EXERCISES, rows, c.top, c.cursor));
         int n = static_cast<int>(c.echo.size());
         EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, n + 1), c.echo + " ") << dump();
-        for (int i = 0; i < n; ++i) EXPECT_EQ(plat::attr_at(ECHO_ROW, ECHO_COL + i), app::colours.bar);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(plat::attr_at(ECHO_ROW, ECHO_COL + i), ui::colours.bar);
         EXPECT_EQ(plat::get_cell(ECHO_ROW, ECHO_COL - 1), clean[ECHO_ROW * 80 + ECHO_COL - 1]);
         plat::wn_close(w);
         plat::restore_screen(clean);
@@ -357,8 +357,8 @@ TEST_F(ListViewTest, SpeedScrollNeedsTheWholePrefixInTheRow) {
     plat::WindowHandle w = open_list(EXERCISES);
     keys({"abc", key::RET, "ABD", key::RET, "ab", key::RET});
     auto run = [&] {
-        return list_view(0, rows.count(), 1, 3, rows.span(), w, app::colours.menu, nullptr,
-                         ECHO_ROW, ECHO_COL, app::colours.bar);
+        return list_view(0, rows.count(), 1, 3, rows.span(), w, ui::colours.menu, nullptr,
+                         ECHO_ROW, ECHO_COL, ui::colours.bar);
     };
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(run(), 2);
@@ -370,27 +370,27 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&] {
         return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         app::colours.menu, nullptr, ECHO_ROW, ECHO_COL, app::colours.bar);
+                         ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
     };
     // A sentinel just past the cell after a full prefix (that cell is blanked too).
-    plat::put_cell(ECHO_ROW, ECHO_COL + review::PREFIX_CAPACITY + 1, '#', 0x1F);
+    plat::put_cell(ECHO_ROW, ECHO_COL + ui::PREFIX_CAPACITY + 1, '#', 0x1F);
 
     // A burst longer than the buffer keeps the first letters and drops the rest.
     headless().add(Step(std::string(40, 'x')));
     keys({key::RET});
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, review::PREFIX_CAPACITY + 2),
-              std::string(review::PREFIX_CAPACITY, 'x') + " #");
+    EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, ui::PREFIX_CAPACITY + 2),
+              std::string(ui::PREFIX_CAPACITY, 'x') + " #");
 
     // Then, no key waiting: the echo is blanked in the echo attribute back to its column.
-    plat::put_text(ECHO_ROW, ECHO_COL, std::string(review::PREFIX_CAPACITY, ' '), 0x07);
+    plat::put_text(ECHO_ROW, ECHO_COL, std::string(ui::PREFIX_CAPACITY, ' '), 0x07);
     headless().add(Step(std::string(25, 'x')));
     keys({Step::pause(0), "w", Step::pause(2), key::RET});
     EXPECT_EQ(run(), 41) << "the search starts again after the blanking";
-    const int cap = review::PREFIX_CAPACITY;
+    const int cap = ui::PREFIX_CAPACITY;
     EXPECT_EQ(plat::screen_text(ECHO_ROW, ECHO_COL, cap + 2), std::string(cap + 1, ' ') + "#");
     for (int c = ECHO_COL; c <= ECHO_COL + cap; ++c)
-        EXPECT_EQ(plat::attr_at(ECHO_ROW, c), app::colours.bar) << "column " << c;
+        EXPECT_EQ(plat::attr_at(ECHO_ROW, c), ui::colours.bar) << "column " << c;
     EXPECT_EQ(plat::attr_at(ECHO_ROW, ECHO_COL + cap + 1), 0x1F) << "nothing past the echo";
 }
 
@@ -402,8 +402,8 @@ TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
     auto run = [&](const Rows& rows, int count, plat::WindowHandle win,
                    const std::vector<KeyCode>& keys, bool* cancelled = nullptr) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, count, 1, EXERCISES.height, rows.span(), win, app::colours.menu,
-                         nullptr, ECHO_ROW, ECHO_COL, app::colours.bar, cancelled);
+        return list_view(0, count, 1, EXERCISES.height, rows.span(), win, ui::colours.menu,
+                         nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar, cancelled);
     };
     using namespace key;
     EXPECT_EQ(run(three, 3, w, {DOWN, DOWN, DOWN, DOWN, RET}), 2);
@@ -426,43 +426,43 @@ TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
 // --- the shared rows ----------------------------------------------------------
 
 TEST_F(ListViewTest, ListRowsSlotsAllocateZeroedAndFree) {
-    using namespace review;
-    char* r = alloc_row(5);
+    using namespace ui;
+    char* r = ui::alloc_row(5);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(std::string(r, ROW_BYTES), std::string(ROW_BYTES, '\0'));
-    std::snprintf(r, ROW_BYTES, "text");
-    EXPECT_EQ(alloc_row(5), r) << "an occupied slot keeps its buffer";
+    EXPECT_EQ(std::string(r, ui::ROW_BYTES), std::string(ui::ROW_BYTES, '\0'));
+    std::snprintf(r, ui::ROW_BYTES, "text");
+    EXPECT_EQ(ui::alloc_row(5), r) << "an occupied slot keeps its buffer";
     EXPECT_EQ(r[0], 0) << "and is zero-filled again";
-    EXPECT_EQ(alloc_row(-1), nullptr);
-    EXPECT_EQ(alloc_row(LIST_SLOTS), nullptr);
-    EXPECT_NE(alloc_row(LIST_SLOTS - 1), nullptr);
-    EXPECT_EQ(rows_in_use(), 2);
-    EXPECT_EQ(row_texts(10)[5], r);
-    EXPECT_EQ(row_texts(10)[4], nullptr);
-    EXPECT_EQ(row_texts(5000).size(), std::size_t(LIST_SLOTS));
+    EXPECT_EQ(ui::alloc_row(-1), nullptr);
+    EXPECT_EQ(ui::alloc_row(ui::LIST_SLOTS), nullptr);
+    EXPECT_NE(ui::alloc_row(ui::LIST_SLOTS - 1), nullptr);
+    EXPECT_EQ(ui::rows_in_use(), 2);
+    EXPECT_EQ(ui::row_texts(10)[5], r);
+    EXPECT_EQ(ui::row_texts(10)[4], nullptr);
+    EXPECT_EQ(ui::row_texts(5000).size(), std::size_t(ui::LIST_SLOTS));
 
-    refuse_rows_after(1);
-    EXPECT_NE(alloc_row(0), nullptr);
-    EXPECT_EQ(alloc_row(1), nullptr);
-    EXPECT_EQ(list_rows.slots[1], nullptr);
+    ui::refuse_rows_after(1);
+    EXPECT_NE(ui::alloc_row(0), nullptr);
+    EXPECT_EQ(ui::alloc_row(1), nullptr);
+    EXPECT_EQ(ui::list_rows.slots[1], nullptr);
 
-    free_rows(0, 10);
-    free_row(LIST_SLOTS - 1);
-    free_row(LIST_SLOTS);  // out of range: nothing
-    EXPECT_EQ(rows_in_use(), 0);
-    reset_list_rows();
-    EXPECT_NE(alloc_row(1), nullptr) << "a reset ends the refusal";
+    ui::free_rows(0, 10);
+    ui::free_row(ui::LIST_SLOTS - 1);
+    ui::free_row(ui::LIST_SLOTS);  // out of range: nothing
+    EXPECT_EQ(ui::rows_in_use(), 0);
+    ui::reset_list_rows();
+    EXPECT_NE(ui::alloc_row(1), nullptr) << "a reset ends the refusal";
 }
 
 TEST_F(ListViewTest, ChartPickerShapedListFromTheSharedRows) {
     for (int n = 0; n < 20; ++n) {
-        char* r = review::alloc_row(n);
+        char* r = ui::alloc_row(n);
         ASSERT_NE(r, nullptr);
-        std::snprintf(r, review::ROW_BYTES, "%2d.  %-28s", n + 1, n < 3 ? "Chart" : "");
+        std::snprintf(r, ui::ROW_BYTES, "%2d.  %-28s", n + 1, n < 3 ? "Chart" : "");
     }
     plat::WindowHandle w = open_list(CHARTS);
     keys({key::PGDN, key::PGDN, key::DOWN, key::RET});
-    EXPECT_EQ(list_view(0, 20, 1, CHARTS.height, review::row_texts(20), w, app::colours.menu,
+    EXPECT_EQ(list_view(0, 20, 1, CHARTS.height, ui::row_texts(20), w, ui::colours.menu,
                         nullptr, 0, 0, 0),
               9);
     EXPECT_EQ(plat::screen_text(CHARTS.row, CHARTS.col, 33), std::string(" 6.") + std::string(30, ' '));

@@ -3,32 +3,32 @@
 
 #include <algorithm>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "app/program.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
-using namespace app;
+using namespace ui;
 using plat::Step;
 using testing_support::HeadlessTest;
 
 namespace {
-MenuTable sample_menu() {
-    return MenuTable{nullptr, 0, -1, 1, 3,
+ui::MenuTable sample_menu() {
+    return ui::MenuTable{nullptr, 0, -1, 1, 3,
                      {{0, 1, "- TEST -", "", 0},
                       {2, 1, "A. Alpha ", "first", 1},
                       {3, 1, "B. Bravo ", "second", 2},
                       {4, 1, "C. Charlie", "third", 3},
                       {6, 1, "label", "", 0},
-                      {MENU_END, MENU_END, " END TEXT ", "", MENU_END}}};
+                      {ui::MENU_END, ui::MENU_END, " END TEXT ", "", ui::MENU_END}}};
 }
 
 // Screen row of item i for a bordered window framed at row 2, column 10.
-int item_row(const MenuTable& t, int i) { return 3 + t.items[static_cast<std::size_t>(i)].row; }
+int item_row(const ui::MenuTable& t, int i) { return 3 + t.items[static_cast<std::size_t>(i)].row; }
 
-std::int16_t run(MenuTable& t, bool close = false) {
+std::int16_t run(ui::MenuTable& t, bool close = false) {
     return run_menu(plat::WinKind::Bordered, 2, 10, 20, 8, 0x70, 0x71, t, close);
 }
 
@@ -36,7 +36,7 @@ class MenuTest : public HeadlessTest {};
 }  // namespace
 
 TEST_F(MenuTest, HotKeyMovesTheBarWithoutChoosing) {
-    MenuTable t = sample_menu();
+    ui::MenuTable t = sample_menu();
     keys({"c", key::RET});
     EXPECT_EQ(run(t), 3);
     keys({"B", key::RET});
@@ -55,7 +55,7 @@ TEST_F(MenuTest, BarWrapsAtBothEndsAndShowsStatus) {
         {{key::LEFT, key::LEFT}, 2},
     };
     for (const Case& c : cases) {
-        MenuTable t = sample_menu();
+        ui::MenuTable t = sample_menu();
         for (KeyCode k : c.moves) headless().add(Step(k));
         headless().add(Step(key::RET));
         EXPECT_EQ(run(t), c.result);
@@ -64,10 +64,10 @@ TEST_F(MenuTest, BarWrapsAtBothEndsAndShowsStatus) {
 }
 
 TEST_F(MenuTest, HighlightAndLabelsAndEndText) {
-    MenuTable t = sample_menu();
+    ui::MenuTable t = sample_menu();
     keys({key::DOWN, key::ESC});
     plat::ScreenCells before = plat::save_screen();
-    EXPECT_EQ(run(t), MENU_ESC);
+    EXPECT_EQ(run(t), ui::MENU_ESC);
     plat::ScreenCells after = plat::save_screen();
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, after.begin()))
         << "ESC closes the window and gives back what was beneath\n" << dump();
@@ -84,51 +84,51 @@ TEST_F(MenuTest, HighlightAndLabelsAndEndText) {
 }
 
 TEST_F(MenuTest, CurrentIsKeptWhileOpenAndResetWhenReopened) {
-    MenuTable t = sample_menu();
+    ui::MenuTable t = sample_menu();
     keys({"C", key::RET, key::RET});
     EXPECT_EQ(run(t), 3);
     EXPECT_EQ(run(t), 3) << "the bar comes back on the item chosen last";
     keys({key::ESC, key::RET});
-    EXPECT_EQ(run(t), MENU_ESC);
+    EXPECT_EQ(run(t), ui::MENU_ESC);
     EXPECT_EQ(run(t), 1) << "a reopened menu starts on its first item";
 }
 
 TEST_F(MenuTest, ChangedTextsAreRedrawnWhenFlagged) {
-    MenuTable t = sample_menu();
+    ui::MenuTable t = sample_menu();
     keys({key::RET, key::RET});
     run(t);
     t.items[2].text = "B. Beta!  ";
-    menus_changed = true;
+    ui::menus_changed = true;
     run(t);
     EXPECT_EQ(plat::screen_text(item_row(t, 2), 12, 10), "B. Beta!  ");
 }
 
 TEST_F(MenuTest, RefusedWindowReturnsEscape) {
-    MenuTable t = sample_menu();
+    ui::MenuTable t = sample_menu();
     plat::kit_refuse_windows(true);
-    EXPECT_EQ(run(t), MENU_ESC);
+    EXPECT_EQ(run(t), ui::MENU_ESC);
     EXPECT_EQ(t.is_open, 0);
 }
 
 TEST_F(MenuTest, StatusLineAlwaysRewritesSixtyThreeColumns) {
     plat::put_text(24, 0, std::string(80, 'x'), 0x07);
-    show_status("short");
+    ui::show_status("short");
     EXPECT_EQ(plat::screen_text(24, 0, 63), "short" + std::string(58, ' '));
     EXPECT_EQ(plat::screen_text(24, 63, 17), std::string(17, 'x'));
-    show_status(std::string(63, 'z'));
+    ui::show_status(std::string(63, 'z'));
     EXPECT_EQ(plat::screen_text(24, 0, 63), std::string(63, 'z'));
-    EXPECT_EQ(plat::attr_at(24, 62), colours.bar);
+    EXPECT_EQ(plat::attr_at(24, 62), ui::colours.bar);
 }
 
 TEST_F(MenuTest, ConfirmationKindsAndEscape) {
     keys({key::RET});
-    EXPECT_EQ(ask_confirm(1), 1);
+    EXPECT_EQ(ui::ask_confirm(1), 1);
     keys({"n", key::RET});
-    EXPECT_EQ(ask_confirm(2), 0);
+    EXPECT_EQ(ui::ask_confirm(2), 0);
     keys({key::ESC});
-    EXPECT_EQ(ask_confirm(4), 0);
+    EXPECT_EQ(ui::ask_confirm(4), 0);
     keys({"P", key::RET});
-    EXPECT_EQ(ask_confirm(4), 0) << "Printer is the second choice";
+    EXPECT_EQ(ui::ask_confirm(4), 0) << "Printer is the second choice";
 }
 
 class MessageTest : public HeadlessTest {};
@@ -137,7 +137,7 @@ TEST_F(MessageTest, ShortMessageBoxHasNoKeyPromptButWaits) {
     // "Data entry error." is 17 characters: frame at row 8, column 31, 21 inside.
     keys({"x"});
     plat::ScreenCells before = plat::save_screen();
-    show_message(true, MSG_DATA_ENTRY);
+    ui::show_message(true, ui::MSG_DATA_ENTRY);
     EXPECT_EQ(headless().keys_left(), 0u) << "the box waited for the key";
     EXPECT_EQ(plat::save_screen(), before);
 }
@@ -145,7 +145,7 @@ TEST_F(MessageTest, ShortMessageBoxHasNoKeyPromptButWaits) {
 TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     // Inspect the box while it waits: run it with no keys and catch the empty script.
     try {
-        show_message(true, MSG_DATA_ENTRY);
+        ui::show_message(true, ui::MSG_DATA_ENTRY);
         FAIL() << "the box must wait for a key";
     } catch (const plat::KeysExhausted&) {
     }
@@ -153,13 +153,13 @@ TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     EXPECT_EQ(plat::screen_text(8, 31, 23), "\xC9" + edge + " CAUTION " + edge + "\xBB") << dump();
     EXPECT_EQ(plat::screen_text(10, 34, 17), "Data entry error.");
     EXPECT_EQ(plat::screen_text(12, 31, 23).find("Press"), std::string::npos);
-    EXPECT_EQ(plat::attr_at(10, 34), colours.alert);
-    EXPECT_EQ(plat::attr_at(8, 31), colours.alert_border);
+    EXPECT_EQ(plat::attr_at(10, 34), ui::colours.alert);
+    EXPECT_EQ(plat::attr_at(8, 31), ui::colours.alert_border);
 
     plat::kit_reset();
     plat::kit_start();
     try {
-        show_message(false, MSG_NOT_CHANGED);  // 30 characters, no title
+        ui::show_message(false, ui::MSG_NOT_CHANGED);  // 30 characters, no title
     } catch (const plat::KeysExhausted&) {
     }
     EXPECT_EQ(plat::screen_text(8, 25, 34).find("CAUTION"), std::string::npos);
@@ -169,44 +169,44 @@ TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
 
 TEST_F(MessageTest, EntryHelpBoxIsAtLeastTwentySevenWide) {
     try {
-        entry_help_box("0123456789");
+        ui::entry_help_box("0123456789");
     } catch (const plat::KeysExhausted&) {
     }
     // W = 27: frame at column (80-27)/2 = 26, 31 inside, text at column 10 inside.
     EXPECT_EQ(plat::get_cell(8, 26).ch, 0xC9) << dump();
     EXPECT_EQ(plat::get_cell(8, 26 + 32).ch, 0xBB);
     EXPECT_EQ(plat::screen_text(10, 27 + 10, 10), "0123456789");
-    EXPECT_EQ(plat::attr_at(10, 37), colours.bar);
-    EXPECT_EQ(plat::attr_at(8, 26), colours.bright_bar);
-    EXPECT_EQ(entry_error_box(""), 1);
-    EXPECT_EQ(entry_error_box(std::string(71, 'e')), 0);
+    EXPECT_EQ(plat::attr_at(10, 37), ui::colours.bar);
+    EXPECT_EQ(plat::attr_at(8, 26), ui::colours.bright_bar);
+    EXPECT_EQ(ui::entry_error_box(""), 1);
+    EXPECT_EQ(ui::entry_error_box(std::string(71, 'e')), 0);
 }
 
 TEST_F(MessageTest, BusyBoxCoversAndGivesBackTheStatusLine) {
-    show_status("Record or edit daily information in the Current Chart.");
+    ui::show_status("Record or edit daily information in the Current Chart.");
     plat::ScreenCells before = plat::save_screen();
-    busy_box(1);
+    ui::busy_box(1);
     EXPECT_EQ(plat::screen_text(24, 4, 24), " Busy bit shuffling ... ");
-    busy_box(2);
-    for (int c = 0; c < 35; ++c) EXPECT_EQ(plat::attr_at(24, c), c >= 4 && c < 28 ? colours.alert_border : colours.alert) << c;
-    EXPECT_EQ(plat::attr_at(24, 35), colours.bar);
-    busy_box(3);
-    EXPECT_EQ(plat::attr_at(24, 10), colours.alert);
-    busy_box(0);
+    ui::busy_box(2);
+    for (int c = 0; c < 35; ++c) EXPECT_EQ(plat::attr_at(24, c), c >= 4 && c < 28 ? ui::colours.alert_border : ui::colours.alert) << c;
+    EXPECT_EQ(plat::attr_at(24, 35), ui::colours.bar);
+    ui::busy_box(3);
+    EXPECT_EQ(plat::attr_at(24, 10), ui::colours.alert);
+    ui::busy_box(0);
     EXPECT_EQ(plat::save_screen(), before);
 }
 
 TEST_F(MessageTest, MonochromeColours) {
     headless().set_monochrome(true);
-    colours = Colours{};
-    set_colours();
-    EXPECT_EQ(colours.desktop, 0x00);
-    EXPECT_EQ(colours.bar, 0x70);
-    EXPECT_EQ(colours.bright_bar, 0x7F);
-    EXPECT_EQ(colours.title, 0x7E);
-    EXPECT_EQ(colours.bar_on_black, 0x07);
-    EXPECT_EQ(highlight_attr(colours.bar), 0x07);
-    EXPECT_EQ(highlight_attr(0x9F), 0xF9) << "intensity and blink stay";
+    ui::colours = ui::Colours{};
+    ui::set_colours();
+    EXPECT_EQ(ui::colours.desktop, 0x00);
+    EXPECT_EQ(ui::colours.bar, 0x70);
+    EXPECT_EQ(ui::colours.bright_bar, 0x7F);
+    EXPECT_EQ(ui::colours.title, 0x7E);
+    EXPECT_EQ(ui::colours.bar_on_black, 0x07);
+    EXPECT_EQ(ui::highlight_attr(ui::colours.bar), 0x07);
+    EXPECT_EQ(ui::highlight_attr(0x9F), 0xF9) << "intensity and blink stay";
 }
 
 TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
@@ -218,7 +218,7 @@ TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
     for (const Case& c : cases) {
         keys({Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }),
               " "});
-        memory_problem(c.kind);
+        ui::memory_problem(c.kind);
         EXPECT_EQ(headless().keys_left(), 0u);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
 TEST_F(MessageTest, MemoryMessageFallsBackToStatusLineAndConsole) {
     plat::kit_refuse_windows(true);
     keys({" "});
-    memory_problem(1);
+    ui::memory_problem(1);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
     EXPECT_NE(headless().console().find("bytes available.  Need at least 1032 to open window."),
               std::string::npos);
@@ -236,7 +236,7 @@ TEST_F(MessageTest, MemoryMessageFallsBackToStatusLineAndConsole) {
 TEST_F(MessageTest, CodedBoxThatCannotOpenShowsTheMemoryMessageInstead) {
     plat::kit_refuse_after(0);  // the coded box is refused, and so is the memory box
     keys({" "});
-    show_message(true, MSG_WRITE_FAILED);
+    ui::show_message(true, ui::MSG_WRITE_FAILED);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
 }
 
@@ -249,12 +249,12 @@ TEST_F(MessageTest, FileProblemShowsTheNameThenEndsWithCodeOne) {
               EXPECT_EQ(plat::screen_text(12, 28, 35), "Please restore file(s) and restart.");
               EXPECT_EQ(plat::screen_text(14, 25, 41), "delete FITLEDGR.SYS.  At DOS prompt type:");
               EXPECT_EQ(plat::screen_text(16, 39, 16), "DEL FITLEDGR.SYS");
-              EXPECT_EQ(plat::attr_at(8, 25), colours.alert);
+              EXPECT_EQ(plat::attr_at(8, 25), ui::colours.alert);
           }),
           " "});
     try {
-        file_problem("/data/CHARTS/FITLEDGR.DIR");
-    } catch (const ProgramExit& e) {
+        ui::file_problem("/data/CHARTS/FITLEDGR.DIR");
+    } catch (const ui::ProgramExit& e) {
         EXPECT_EQ(e.code, 1);
     }
     EXPECT_FALSE(plat::kit_running());
@@ -263,9 +263,9 @@ TEST_F(MessageTest, FileProblemShowsTheNameThenEndsWithCodeOne) {
 }
 
 TEST_F(MenuTest, TextTableWritesEveryItemAndNothingElse) {
-    MenuTable t = sample_menu();
-    show_status("kept");
-    plat::WindowHandle w = show_text_table(plat::WinKind::Bordered, 2, 10, 20, 8, 0x1F, 0x1E, t);
+    ui::MenuTable t = sample_menu();
+    ui::show_status("kept");
+    plat::WindowHandle w = ui::show_text_table(plat::WinKind::Bordered, 2, 10, 20, 8, 0x1F, 0x1E, t);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(plat::screen_text(item_row(t, 1), 12, 9), "A. Alpha ");
     EXPECT_EQ(plat::attr_at(item_row(t, 1), 12), 0x1F) << "nothing is highlighted";

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "chart/format.h"
-#include "app/cli.h"
+#include "cli/commands.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
-#include "graph/plot_cli.h"
+#include "chart/calendar.h"
+#include "cli/plot.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -30,7 +30,7 @@ class PlotCommand : public HeadlessTest {
         dir = std::make_unique<TempDir>();
     }
     void TearDown() override {
-        app::cli_hooks = {};
+        cli::cli_hooks = {};
         dir.reset();
         HeadlessTest::TearDown();
     }
@@ -79,7 +79,7 @@ class PlotCommand : public HeadlessTest {
 
     int plot(const Args& args) {
         testing::internal::CaptureStderr();
-        int code = graph::plot_command(args);
+        int code = cli::plot_command(args);
         err = testing::internal::GetCapturedStderr();
         return code;
     }
@@ -142,7 +142,7 @@ TEST_F(PlotCommand, DetailedDaysFromTheGivenOrTheViewsMenusFirstDay) {
     write_chart(dir->file("year.cht"));
     // Today is 19 December: the views start 35 days before, on day 319 (Nov 14).
     ASSERT_EQ(plot({"detailed", "year.cht", "-o", "late.png"}), 0) << err;
-    EXPECT_EQ(daily::cal.current_day, 354);
+    EXPECT_EQ(chart::cal.current_day, 354);
     EXPECT_EQ(gfx::framebuffer().cell(25, 4).ch, 'N');
     expect_framebuffer(picture("late.png"), 1);
 
@@ -205,7 +205,7 @@ TEST_F(PlotCommand, ProtectedChartNeedsItsPassword) {
 
     static std::optional<std::string> answer;
     static std::string prompt;
-    app::cli_hooks.ask_password = [](const std::string& p) {
+    cli::cli_hooks.ask_password = [](const std::string& p) {
         prompt = p;
         return answer;
     };
@@ -280,7 +280,7 @@ TEST_F(PlotCommand, ChartNumbersOutsideTheDirectory) {
 TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
     for (const Args& args : {Args{"plot", "--help"}, Args{"help", "plot"}}) {
         testing::internal::CaptureStdout();
-        EXPECT_EQ(app::run_command_line(args), 0);
+        EXPECT_EQ(cli::run_command_line(args), 0);
         std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(out.rfind("NAME\n       fitledger plot - save a graph of a chart as a PNG picture\n", 0), 0u)
             << out;
@@ -288,13 +288,13 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
             EXPECT_NE(out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
     }
     testing::internal::CaptureStdout();
-    app::run_command_line({"--help"});
+    cli::run_command_line({"--help"});
     std::string manual = testing::internal::GetCapturedStdout();
     // Every manual page fits an 80-column terminal without wrapping.
     std::string pages = manual;
-    for (const app::SubCommand& c : app::sub_commands()) {
+    for (const cli::SubCommand& c : cli::sub_commands()) {
         testing::internal::CaptureStdout();
-        app::run_command_line({c.name, "--help"});
+        cli::run_command_line({c.name, "--help"});
         pages += testing::internal::GetCapturedStdout();
     }
     for (std::size_t at = 0, end; at < pages.size(); at = end + 1) {
@@ -308,7 +308,7 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
 
     write_chart(dir->file("year.cht"));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(app::run_command_line({"plot", "weekly", "year.cht", "-o", "w.png"}), 0);
+    EXPECT_EQ(cli::run_command_line({"plot", "weekly", "year.cht", "-o", "w.png"}), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(plat::file_exists("w.png"));
 }

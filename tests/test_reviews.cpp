@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/messages.h"
-#include "app/shell.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "chart/calendar.h"
+#include "daily/entry_screen.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "review/list_rows.h"
+#include "ui/list_rows.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
 
@@ -35,10 +36,10 @@ class Reviews : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
-        plat::kit_set_entry_hooks(&app::entry_error_box, &app::entry_help_box);
-        app::shell.scratch_day = std::make_unique<DayEntry>();
+        plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
+        daily::entry.scratch_day = std::make_unique<DayEntry>();
         chart_year(1992);
-        daily::set_current_date(12, 19);
+        chart::set_current_date(12, 19);
     }
     static void chart_year(int year) {
         chart::setup_new_chart("Test Chart", year);
@@ -48,12 +49,12 @@ class Reviews : public HeadlessTest {
         auto& slot = chart::current.days[static_cast<std::size_t>(day)];
         if (!slot) slot = std::make_unique<DayEntry>();
         slot->day = static_cast<std::int16_t>(day);
-        daily::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
+        chart::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
         chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
         return *slot;
     }
     static std::string row(int slot) {
-        const char* t = review::list_rows.slots[static_cast<std::size_t>(slot)];
+        const char* t = ui::list_rows.slots[static_cast<std::size_t>(slot)];
         return t ? std::string(t) : std::string("<empty>");
     }
     // The review's rows of day `day` after a gathering of `kind`.
@@ -73,7 +74,7 @@ class Reviews : public HeadlessTest {
     // Window row of the highlight bar, -1 when none.
     static int bar_row() {
         for (int r = 0; r < LIST_ROWS; ++r)
-            if (plat::attr_at(LIST_TOP + r, LIST_LEFT) == app::highlight_attr(app::colours.menu)) return r;
+            if (plat::attr_at(LIST_TOP + r, LIST_LEFT) == ui::highlight_attr(ui::colours.menu)) return r;
         return -1;
     }
 };
@@ -193,7 +194,7 @@ TEST_F(Reviews, RowTextsOfEveryKindAndUnit) {
         chart::settings.date_intl = static_cast<std::uint8_t>(c.date_intl);
         EXPECT_EQ(rows_of(c.kind, DEC_19), c.rows) << c.what;
     }
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
 }
 
 TEST_F(Reviews, ActivityLevelNamesFillElevenPlaces) {
@@ -230,12 +231,12 @@ TEST_F(Reviews, LargestChartEveryRowPresentAndInOrder) {
     }
     ASSERT_TRUE(review::review_gather(review::reviews.day_to_row.data(), 3));
     ASSERT_EQ(review::reviews.review_row_count, 1098);
-    EXPECT_EQ(review::rows_in_use(), 1098);
+    EXPECT_EQ(ui::rows_in_use(), 1098);
     for (int day = 1; day <= 366; ++day) {
         const int first = review::reviews.day_to_row[static_cast<std::size_t>(day)];
         ASSERT_EQ(first, 3 * (day - 1)) << day;
         int month = 0, mday = 0;
-        daily::day_to_date(day, 1992, month, mday);
+        chart::day_to_date(day, 1992, month, mday);
         char date[8];
         std::snprintf(date, sizeof date, "%2d/%2d", month, mday);
         EXPECT_EQ(row(first).substr(0, 14), std::string(date) + "  Running") << day;
@@ -243,15 +244,15 @@ TEST_F(Reviews, LargestChartEveryRowPresentAndInOrder) {
         EXPECT_EQ(row(first + 2).substr(0, 20), "       Skipping Rope") << day;
     }
     review::review_free_rows();
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(review::reviews.review_row_count, 0);
     EXPECT_EQ(headless().beeps(), 0);
 
     // A row someone else left behind is warned of with three bells.
-    review::alloc_row(review::LIST_SLOTS - 1);
+    ui::alloc_row(ui::LIST_SLOTS - 1);
     review::review_free_rows();
     EXPECT_EQ(headless().beeps(), 3);
-    review::free_row(review::LIST_SLOTS - 1);
+    ui::free_row(ui::LIST_SLOTS - 1);
 }
 
 TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
@@ -269,7 +270,7 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
         {4, " Tactics, Stretching, Other Routines, and ... ", 21, "12345678",
          " F1: Help   F10: Displays Strategies   ESC: Cancel "},
     };
-    daily::set_current_date(6, 15);
+    chart::set_current_date(6, 15);
     // Frame inside from screen row 3, column 3.
     for (const Case& c : cases) {
         for (int english : {1, 0}) {
@@ -290,14 +291,14 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
                       EXPECT_NE(plat::screen_text(21, 0, 80).find(c.border), std::string::npos);
                       EXPECT_EQ(plat::screen_text(24, 0, 58),
                                 " RETURN: zooms on highlighted day for details and editing.");
-                      EXPECT_EQ(plat::attr_at(4, 5), app::colours.bar);
-                      EXPECT_EQ(plat::attr_at(2, 2), app::colours.bright_bar);
+                      EXPECT_EQ(plat::attr_at(4, 5), ui::colours.bar);
+                      EXPECT_EQ(plat::attr_at(2, 2), ui::colours.bright_bar);
                       EXPECT_EQ(list_row(0).substr(0, 5), " 6/15") << "opens with the current day on top";
                       EXPECT_EQ(bar_row(), 0);
                   }),
                   key::ESC});
             review::review_show(c.kind);
-            EXPECT_EQ(review::rows_in_use(), 0);
+            EXPECT_EQ(ui::rows_in_use(), 0);
             EXPECT_EQ(plat::kit_open_windows(), 0);
         }
     }
@@ -322,7 +323,7 @@ TEST_F(Reviews, EndsOfTheYearInLeapAndCommonYears) {
     for (int year : {1992, 1993}) {
         chart_year(year);
         const int last = year == 1992 ? 366 : 365;
-        daily::set_current_day(last);  // 31 December
+        chart::set_current_day(last);  // 31 December
         keys({Step::check([] {
                   EXPECT_EQ(list_row(0).substr(0, 5), "12/18") << "clamped: 18 to 31 December\n" << dump();
                   EXPECT_EQ(list_row(13).substr(0, 5), "12/31");
@@ -339,12 +340,12 @@ TEST_F(Reviews, EndsOfTheYearInLeapAndCommonYears) {
               }),
               key::ESC});
         review::review_show(1);
-        EXPECT_EQ(review::rows_in_use(), 0) << year;
+        EXPECT_EQ(ui::rows_in_use(), 0) << year;
     }
 }
 
 TEST_F(Reviews, ChartWithoutRecordsShowsOnlyDates) {
-    daily::set_current_date(1, 1);
+    chart::set_current_date(1, 1);
     keys({Step::check([] {
               for (int r = 0; r < LIST_ROWS; ++r) {
                   char date[8];
@@ -354,7 +355,7 @@ TEST_F(Reviews, ChartWithoutRecordsShowsOnlyDates) {
           }),
           key::ESC});
     review::review_show(2);
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
 }
 
 // A rich three weeks around 15 June, far from the ends of the year where the
@@ -366,7 +367,7 @@ class ReviewFlow : public Reviews {
     void SetUp() override {
         Reviews::SetUp();
         exercise::reset_field_texts();
-        daily::set_current_day(JUN_15);
+        chart::set_current_day(JUN_15);
         for (int day = JUN_15 - 9; day <= JUN_15 + 9; ++day) {
             DayEntry& d = record_on(day);
             weigh(d, 160 + day % 3, 0);
@@ -402,7 +403,7 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
     review::review_show(3);
     EXPECT_EQ(chart::current.days[JUN_15]->ex3_code, 4);
     EXPECT_TRUE(chart::current.chart_changed);
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(review::reviews.review_row_count, 0);
     EXPECT_EQ(plat::kit_open_windows(), 0);
 }
@@ -420,18 +421,18 @@ TEST_F(ReviewFlow, ChangedWeightAndAnotherDayShowOnReturn) {
           key::ESC});
     review::review_show(1);
     EXPECT_EQ(chart::current.days[JUN_15]->weight_lb, 158);
-    EXPECT_EQ(daily::cal.current_day, JUN_15 - 1);
+    EXPECT_EQ(chart::cal.current_day, JUN_15 - 1);
 }
 
 TEST_F(ReviewFlow, DayFirstDatesOpenTheDayShown) {
     chart::settings.date_intl = 1;
-    daily::set_current_date(6, 25);
+    chart::set_current_date(6, 25);
     keys({Step::check([] { EXPECT_EQ(list_row(0).substr(0, 5), "25/ 6") << dump(); }), key::RET,
           Step::check([] { EXPECT_TRUE(testing_support::screen_has("Thursday 25 June 1992")) << dump(); }),
           key::ESC, key::ESC});
     review::review_show(2);
-    EXPECT_EQ(daily::cal.current_month, 6);
-    EXPECT_EQ(daily::cal.current_mday, 25);
+    EXPECT_EQ(chart::cal.current_month, 6);
+    EXPECT_EQ(chart::cal.current_mday, 25);
 }
 
 TEST_F(ReviewFlow, ErasingADayInKindThreeDropsItsRows) {
@@ -448,16 +449,16 @@ TEST_F(ReviewFlow, ErasingADayInKindThreeDropsItsRows) {
 
 TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
     // A row that cannot be allocated: the message, then back to the caller.
-    review::refuse_rows_after(100);
+    ui::refuse_rows_after(100);
     keys({Step::check([] {
               EXPECT_TRUE(testing_support::screen_has("Not enough memory to create Chart Entry Day.")) << dump();
           }),
           "x"});
     review::review_show(1);
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(plat::kit_open_windows(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
-    review::refuse_rows_after(-1);
+    ui::refuse_rows_after(-1);
 
     // The list window refused (frame and progress open): the message, the review
     // runs blind until ESC.
@@ -468,18 +469,18 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
           "x", key::ESC});
     review::review_show(4);
     plat::kit_refuse_after(-1);
-    EXPECT_EQ(review::rows_in_use(), 0);
+    EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
 
     // Kind 3 gathering again after a change, with no memory for its rows: the
     // day screen goes on, and leaving it ends the review.
-    daily::set_current_date(6, 15);
+    chart::set_current_date(6, 15);
     record_on(JUN_15).weight_lb = 150;
-    keys({key::RET, Step::check([] { review::refuse_rows_after(10); }), "1", key::RET, "151", key::RET,
+    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), "1", key::RET, "151", key::RET,
           key::ESC, "x"});
     review::review_show(3);
-    review::refuse_rows_after(-1);
-    EXPECT_EQ(review::rows_in_use(), 0);
+    ui::refuse_rows_after(-1);
+    EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(chart::current.days[JUN_15]->weight_lb, 151);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_EQ(plat::kit_open_windows(), 0);

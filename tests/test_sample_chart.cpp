@@ -7,7 +7,7 @@
 #include <set>
 
 #include "chart/format.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/points.h"
 #include "platform/dos.h"
 
@@ -41,7 +41,7 @@ TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
     for (const DayEntry& d : records) {
         EXPECT_GT(d.day, previous) << "records in day order";
         previous = d.day;
-        EXPECT_EQ(daily::date_to_day(d.month, d.mday, 1992), d.day);
+        EXPECT_EQ(chart::date_to_day(d.month, d.mday, 1992), d.day);
         if (d.weight_lb) {
             if (!first_weight) first_weight = d.weight_lb;
             last_weight = d.weight_lb;

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 
@@ -27,7 +27,7 @@ TEST_F(ShellFlow, EscapeThenReturnEndsWithTheExitScreen) {
     ASSERT_EQ(rows.size(), 23u);
     EXPECT_EQ(rows[5].substr(10, 60), "Feel healthier already?  You're closer to it.  In fact, to a");
     EXPECT_EQ(rows[15].substr(10, 57), "Back to a hamburger today?  Old habits die.  Good health!");
-    EXPECT_EQ(headless().final_screen().cells[5 * 80 + 10].attr, app::colours.bar_on_black);
+    EXPECT_EQ(headless().final_screen().cells[5 * 80 + 10].attr, ui::colours.bar_on_black);
     EXPECT_EQ(plat::screen().cursor_row, 23);
     EXPECT_EQ(plat::screen().cursor_col, 0);
 }
@@ -36,7 +36,7 @@ TEST_F(ShellFlow, NoAtTheExitPromptGoesBackToTheMainMenu) {
     keys({"x", "E", key::RET, "n", key::RET});
     run_until_script_ends();
     EXPECT_EQ(plat::screen_text(main_row(3), 2, 22), "P. Personal Charts    ") << dump();
-    EXPECT_EQ(main_attr(9), app::highlight_attr(app::colours.menu)) << "bar stays on E";
+    EXPECT_EQ(main_attr(9), ui::highlight_attr(ui::colours.menu)) << "bar stays on E";
     EXPECT_EQ(plat::screen_text(12, 21, 30).find("Exit Program"), std::string::npos);
 }
 
@@ -44,22 +44,22 @@ TEST_F(ShellFlow, ExitPromptShowsItsQuestionAndStartsWithY) {
     keys({"x", key::ESC});
     run_until_script_ends();
     EXPECT_EQ(plat::screen_text(12, 25, 25), " Exit Program? [YES/No] y") << dump();
-    EXPECT_EQ(plat::attr_at(12, 25), app::colours.alert);
+    EXPECT_EQ(plat::attr_at(12, 25), ui::colours.alert);
     EXPECT_EQ(plat::screen_text(24, 0, 12), "Quit Program");
 }
 
 TEST_F(ShellFlow, HotKeyOnlyMovesTheBar) {
     keys({"x", "h"});
     run_until_script_ends();
-    EXPECT_EQ(main_attr(7), app::highlight_attr(app::colours.menu)) << dump();
-    EXPECT_EQ(main_attr(3), app::colours.menu);
+    EXPECT_EQ(main_attr(7), ui::highlight_attr(ui::colours.menu)) << dump();
+    EXPECT_EQ(main_attr(3), ui::colours.menu);
     EXPECT_EQ(plat::screen_text(24, 0, 53), "Screen help.  Plus, the benefits of Aerobic Exercise.");
     EXPECT_EQ(plat::screen_text(6, 33, 40).find("The top line"), std::string::npos)
         << "the help page did not open";
 }
 
 TEST_F(ShellFlow, MainMenuWrapsAtBothEnds) {
-    auto bar = [] { return app::highlight_attr(app::colours.menu); };
+    auto bar = [] { return ui::highlight_attr(ui::colours.menu); };
     keys({"x", key::UP, Step::check([&] { EXPECT_EQ(main_attr(9), bar()) << "up from P wraps to E"; }),
           key::DOWN, Step::check([&] { EXPECT_EQ(main_attr(3), bar()) << "down from E wraps to P"; })});
     run_until_script_ends();

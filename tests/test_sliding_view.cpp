@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/views.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -86,7 +86,7 @@ class SlidingView : public HeadlessTest {
         for (const Day& d : days) {
             auto e = std::make_unique<chart::DayEntry>();
             e->day = static_cast<std::int16_t>(d.day);
-            daily::day_to_date(d.day, year, e->month, e->mday);
+            chart::day_to_date(d.day, year, e->month, e->mday);
             e->weight_lb = static_cast<std::uint16_t>(d.weight_lb);
             e->weight_kg = static_cast<float>(d.weight_lb / 2.2);
             e->strategies = d.strategies;

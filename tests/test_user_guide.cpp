@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "app/shell.h"
+#include "ui/companion.h"
 #include "guide/book.h"
 #include "guide/viewer.h"
 #include "platform/dos.h"
@@ -233,7 +233,7 @@ TEST_F(GuideScreens, FitLedgerReportsAGuideWithoutItsPages) {
                             "File FITLEDGR.WAY not in current directory.");
               }),
               " "});
-        app::run_user_guide();
+        ui::run_user_guide();
         EXPECT_EQ(headless().keys_left(), 0u) << "damaged: " << damaged;
         EXPECT_EQ(plat::save_screen(), before);
     }

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/colours.h"
-#include "app/menu.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
@@ -32,7 +32,7 @@ class ViewsMenu : public HeadlessTest {
         chart::reset_chart_state();
         chart::current.header.year = 1992;
         chart::set_year_fields(chart::current.header);
-        daily::cal.current_day = 100;
+        chart::cal.current_day = 100;
     }
     void TearDown() override {
         gfx::reset();
@@ -62,7 +62,7 @@ TEST_F(ViewsMenu, ItemsStatusAndFixedLines) {
               EXPECT_EQ(plat::screen_text(16, 7, 17), "The Current Chart");
               EXPECT_EQ(plat::screen_text(17, 9, 13), "Daily Entries");
               EXPECT_EQ(plat::screen_text(24, 0, 35), "Plots 35 days of the Current Chart.");
-              EXPECT_EQ(plat::attr_at(5, 4), app::highlight_attr(app::colours.menu));
+              EXPECT_EQ(plat::attr_at(5, 4), ui::highlight_attr(ui::colours.menu));
           }),
           key::ESC});
     graph::views_menu();
@@ -76,7 +76,7 @@ TEST_F(ViewsMenu, ViewsStartThirtyFiveDaysBeforeTheCurrentDay) {
         const char* labels;  // row 25 from column 4: the month, then the first date label
     } cases[] = {{100, "Mar   6"}, {20, "Jan   2"}, {36, "Jan   2"}, {37, "Jan   3"}};
     for (const Case& c : cases) {
-        daily::cal.current_day = static_cast<std::int16_t>(c.current_day);
+        chart::cal.current_day = static_cast<std::int16_t>(c.current_day);
         keys({"1", key::RET, Step::check([&c] {
                   EXPECT_EQ(plat::screen_text(24, 3, 7), c.labels) << c.current_day << "\n"
                                                                    << plat::screen_dump();
@@ -179,7 +179,7 @@ TEST_F(ViewsMenu, HelpScreenAndItsMemoryMessage) {
               EXPECT_EQ(plat::screen_text(15, 30, 14), "it is in view.");
               EXPECT_EQ(plat::screen_text(21, 30, 25), "current exercise display.");
               EXPECT_EQ(plat::screen_text(23, 38, 27), " Press Any Key to Continue ");
-              EXPECT_EQ(plat::attr_at(2, 30), app::colours.label);
+              EXPECT_EQ(plat::attr_at(2, 30), ui::colours.label);
           }),
           "x", Step::check([&menu] { EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump(); }),
           key::ESC});

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -161,12 +161,12 @@ TEST_F(WeightReport, ScreenPausesAndEscapeGoesOnWithTheNextMonth) {
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(6, 0, 14), "         160 *");
               EXPECT_EQ(plat::screen_text(24, 0, 51), "Printing March Report.   Press Any Key to Continue ");
-              EXPECT_EQ(plat::attr_at(6, 0), app::colours.menu);
+              EXPECT_EQ(plat::attr_at(6, 0), ui::colours.menu);
           }),
           key::ESC,  // March ends before its rows; April has no record
           Step::check([] {
               EXPECT_EQ(plat::screen_text(12, 15, 27), "No Chart Entries for April.") << plat::screen_dump();
-              EXPECT_EQ(plat::attr_at(12, 15), app::colours.red_on_bar);
+              EXPECT_EQ(plat::attr_at(12, 15), ui::colours.red_on_bar);
               EXPECT_EQ(plat::screen_text(24, 0, 27), " Press Any Key to Continue ");
               EXPECT_FALSE(screen_has("DATE  LBS"));
           }),
@@ -300,15 +300,15 @@ TEST_F(WeightReport, LastMonthBeforeFirstIsRefusedInRed) {
     keys({months(5, 3), Step::check([] {
               EXPECT_EQ(form_text(11, 5, 51), "First Month must be earlier or same as Last Month. ")
                   << plat::screen_dump();
-              EXPECT_EQ(plat::attr_at(16, 18), app::colours.red_on_bar);
+              EXPECT_EQ(plat::attr_at(16, 18), ui::colours.red_on_bar);
               EXPECT_EQ(form_text(12, 16, 27), " Press Any Key to Continue ");
-              EXPECT_EQ(plat::attr_at(17, 29), app::colours.red_on_bar);
+              EXPECT_EQ(plat::attr_at(17, 29), ui::colours.red_on_bar);
           }),
           key::RET, Step::check([] {
               EXPECT_EQ(form_text(12, 16, 27), "   Press Any Key To Abort  ") << plat::screen_dump();
-              EXPECT_EQ(plat::attr_at(17, 29), app::colours.bar);
+              EXPECT_EQ(plat::attr_at(17, 29), ui::colours.bar);
               EXPECT_EQ(form_text(11, 5, 51), "Select month by entering number associated with it.");
-              EXPECT_EQ(plat::attr_at(16, 18), app::colours.bright_bar);
+              EXPECT_EQ(plat::attr_at(16, 18), ui::colours.bright_bar);
           }),
           key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);

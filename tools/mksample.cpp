@@ -26,7 +26,7 @@
 
 #include "chart/format.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "exercise/points.h"
 #include "platform/dos.h"
@@ -69,7 +69,7 @@ std::uint16_t duration(const std::string& text) {
         h = 0;
         if (std::sscanf(text.c_str(), "%d:%d", &m, &s) != 2) fail("bad duration '" + text + "'");
     }
-    std::uint16_t t = daily::join_duration(h, m, s);
+    std::uint16_t t = chart::join_duration(h, m, s);
     if (t == 0) fail("bad duration '" + text + "'");
     return t;
 }
@@ -137,9 +137,9 @@ void parse_day(const std::string& line) {
     chart::ChartHeader& h = chart::current.header;
     int y = 0, mon = 0, md = 0;
     if (std::sscanf(line.c_str(), "%d-%d-%d", &y, &mon, &md) != 3 || y != h.year ||
-        !daily::valid_date(mon, md, y))
+        !chart::valid_date(mon, md, y))
         fail("bad date (or not in the chart year)");
-    int day = daily::date_to_day(mon, md, y);
+    int day = chart::date_to_day(mon, md, y);
     auto& slot = chart::current.days[static_cast<std::size_t>(day)];
     if (slot) fail("day given twice");
     slot = std::make_unique<chart::DayEntry>();
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     chart::reset_chart_state();
-    chart::set_text(chart::current.header.po_units, exercise::DEFAULT_PO_UNITS);
+    chart::set_text(chart::current.header.po_units, chart::DEFAULT_PO_UNITS);
     bool year_set = false;
     std::string line;
     while (std::getline(in, line)) {

@@ -1,9 +1,9 @@
 // The shared row buffers: allocation and release of single slots.
-#include "review/list_rows.h"
+#include "ui/list_rows.h"
 
 #include <new>
 
-namespace review {
+namespace ui {
 namespace {
 int g_refuse_after = -1;
 
@@ -66,4 +66,4 @@ void reset_list_rows() {
     free_rows(0, LIST_SLOTS);
     g_refuse_after = -1;
 }
-}  // namespace review
+}  // namespace ui

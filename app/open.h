@@ -1,7 +1,7 @@
 // Opening the Current Chart from the main menu, the first run included.
 #pragma once
 
-namespace chart {
+namespace app {
 // Makes a chart current and loads it: on a first run through the Data
 // Directory set-up and the sample chart, otherwise from the settings and
 // directory files, with the goal display when the chart asks for it. Returns 1
@@ -14,4 +14,4 @@ int open_current_chart(int year);
 // What open_current_chart returns when another FitLedger holds the Data
 // Directory (after its message box); nothing has been opened or written.
 inline constexpr int CHARTS_IN_USE = 2;
-}  // namespace chart
+}  // namespace app

@@ -6,7 +6,13 @@
 
 #include "platform/window.h"
 
-namespace app {
+namespace ui {
+
+// Thrown to end the program from deep inside a modal stack (fatal file problem,
+// a failed first run); main turns it into the process exit code.
+struct ProgramExit {
+    int code;
+};
 
 enum MessageCode {
     MSG_DIRECTORY_PATH = 0,
@@ -58,4 +64,4 @@ plat::WindowHandle open_dialog(int row, int col, int width, int height);
 
 // Forgets the busy indicator's window (its window is gone after a kit reset); tests.
 void reset_message_state();
-}  // namespace app
+}  // namespace ui

@@ -5,11 +5,14 @@
 #include <string>
 #include <string_view>
 
-namespace daily {
+#include "platform/clock.h"
 
-// The date the daily entry screen shows; the three always name the same day
-// of the chart year.
+namespace chart {
+
+// Today's date, and the date the daily entry screen shows; the three current_
+// fields always name the same day of the chart year.
 struct CalendarState {
+    plat::Date today{};            // read from the clock once at start-up
     std::int16_t current_day = 1;  // day of year, 1..366
     std::int16_t current_month = 1;
     std::int16_t current_mday = 1;
@@ -18,7 +21,6 @@ inline CalendarState cal;
 void reset_calendar();
 
 // A chart year has 366 days when divisible by 4 (1900 included; right to 2099).
-bool is_leap_year(int year);
 int days_in_year(int year);
 // Days of `month` (1..12) in `year`; 0 for a bad month.
 int days_in_month(int month, int year);
@@ -61,4 +63,4 @@ void set_current_date(int month, int mday);
 // Today's date in the chart year, moved by the Chart Default option, never
 // leaving the chart year.
 void choose_opening_day();
-}  // namespace daily
+}  // namespace chart

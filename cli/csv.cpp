@@ -1,6 +1,6 @@
 // Writing a chart's days as CSV and reading them back, with every row checked
 // against the limits the program's own entry fields keep.
-#include "app/chart_csv.h"
+#include "cli/csv.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,12 +10,12 @@
 #include <optional>
 #include <set>
 
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "exercise/points.h"
 #include "platform/cp437.h"
 
-namespace app::csv {
+namespace cli::csv {
 namespace {
 using exercise::Measures;
 
@@ -123,7 +123,7 @@ void add_row(std::string& out, const std::vector<std::string>& fields) {
 
 std::string duration(std::uint16_t seconds) {
     int h, m, s;
-    daily::split_duration(seconds, h, m, s);
+    chart::split_duration(seconds, h, m, s);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d:%02d:%02d", h, m, s);
     return buf;
@@ -379,11 +379,11 @@ void read_row(RowReader& r, int& year, std::set<int>& seen, ImportData& data) {
     int y = 0, month = 0, mday = 0;
     std::string date = r.get("date");
     if (!parse_date(date, y, month, mday) || y < 1900 || y > 2099 ||
-        !daily::valid_date(month, mday, y))
+        !chart::valid_date(month, mday, y))
         return r.fail("date \"" + date + "\" is not a date YYYY-MM-DD from 1900 to 2099");
     if (year == 0) year = y;
     if (y != year) return r.fail("date " + date + " is not in " + std::to_string(year));
-    d.day = static_cast<std::int16_t>(daily::date_to_day(month, mday, y));
+    d.day = static_cast<std::int16_t>(chart::date_to_day(month, mday, y));
     d.month = static_cast<std::int16_t>(month);
     d.mday = static_cast<std::int16_t>(mday);
     if (!seen.insert(d.day).second) r.fail("a second row for " + date);
@@ -438,9 +438,9 @@ std::string write_chart(const chart::ChartHeader& header, const chart::DayTable&
     add_row(out, column_names());
     for (int day = 1; day <= chart::MAX_DAY; ++day) {
         const chart::DayEntry* d = days[static_cast<std::size_t>(day)].get();
-        if (!d || day > daily::days_in_year(header.year)) continue;
+        if (!d || day > chart::days_in_year(header.year)) continue;
         int month = 0, mday = 0;
-        daily::day_to_date(day, header.year, month, mday);
+        chart::day_to_date(day, header.year, month, mday);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", header.year, month, mday);
         std::vector<std::string> row = {date, d->weight_lb ? std::to_string(d->weight_lb) : "",
@@ -572,4 +572,4 @@ std::string cp437_to_utf8(std::string_view cp437) {
     for (char ch : cp437) cp437::append_utf8(out, cp437::to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
-}  // namespace app::csv
+}  // namespace cli::csv

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 // 0 done, 1 bad arguments or input, 2 a file problem.
 constexpr int EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_FILE = 2;
@@ -38,4 +38,4 @@ struct CliHooks {
     std::optional<std::string> (*ask_password)(const std::string& prompt) = nullptr;
 };
 inline CliHooks cli_hooks;
-}  // namespace app
+}  // namespace cli

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/commands.h"
 #include "chart/model.h"
 
-namespace app {
+namespace cli {
 
 // Why the last file operation failed, in the system's words.
 std::string last_error_text();
@@ -46,4 +46,4 @@ int read_chart_quietly(const std::string& path, ChartFile& out, std::string& err
 // The same into the Current Chart, statistics computed and the opening day
 // chosen as the program would.
 int load_chart_quietly(const std::string& path, std::string& error);
-}  // namespace app
+}  // namespace cli

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-namespace review {
+namespace ui {
 
 constexpr int LIST_SLOTS = 1100;
 constexpr int ROW_BYTES = 80;  // a row text and its terminating zero fit with room to spare
@@ -37,4 +37,4 @@ std::span<const char* const> row_texts(int count);
 void refuse_rows_after(int n);
 // Frees every slot and ends any refusal (a fresh program run).
 void reset_list_rows();
-}  // namespace review
+}  // namespace ui

@@ -1,13 +1,13 @@
 // The menu engine: one loop serves every menu table of the program.
-#include "app/menu.h"
+#include "ui/menu.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "app/colours.h"
+#include "ui/colours.h"
 #include "platform/screen.h"
 
-namespace app {
+namespace ui {
 namespace {
 // Every table the engine has run, so a fresh program run can close them all.
 // Never destroyed, so tables with static storage may leave it at any time.
@@ -184,4 +184,4 @@ void reset_menus() {
     }
     menus_changed = false;
 }
-}  // namespace app
+}  // namespace ui

@@ -1,10 +1,10 @@
 // The desktop, title line and bottom bar, opened and closed together.
-#include "app/areas.h"
+#include "ui/areas.h"
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
-namespace app {
+namespace ui {
 ScreenAreas open_screen_areas(std::string_view name) {
     ScreenAreas a;
     a.desktop = open_window(plat::WinKind::Plain, 1, 0, 80, 23, colours.desktop, colours.desktop);
@@ -20,4 +20,4 @@ void close_screen_areas(ScreenAreas& a) {
     plat::wn_close(a.desktop);
     a = ScreenAreas{};
 }
-}  // namespace app
+}  // namespace ui

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace graph {
+namespace cli {
 // The command's line in the command list, its synopsis and the rest of its
 // manual page (from DESCRIPTION on).
 extern const char* const PLOT_SUMMARY;
@@ -13,4 +13,4 @@ extern const char* const PLOT_DETAILS;
 // Runs the sub-command on the words after "plot"; returns the exit code
 // (0 done, 1 bad arguments or input, 2 a file problem), errors on stderr.
 int plot_command(const std::vector<std::string>& args);
-}  // namespace graph
+}  // namespace cli

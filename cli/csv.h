@@ -8,7 +8,7 @@
 
 #include "chart/model.h"
 
-namespace app::csv {
+namespace cli::csv {
 
 // The columns, in the order export writes them: date, weight_lb, weight_kg,
 // activity, note, strategy_1..strategy_8, then for each exercise entry N (1..3)
@@ -47,4 +47,4 @@ ImportData read_chart(std::string_view text, int year, std::vector<std::string>&
 // bytes are not UTF-8.
 bool utf8_to_cp437(std::string_view utf8, std::string& out);
 std::string cp437_to_utf8(std::string_view cp437);
-}  // namespace app::csv
+}  // namespace cli::csv

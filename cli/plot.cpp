@@ -1,5 +1,5 @@
 // fitledger plot: arguments, the chart, the drawing and the picture file.
-#include "graph/plot_cli.h"
+#include "cli/plot.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,9 +7,9 @@
 
 #include "chart/files.h"
 #include "chart/format.h"
-#include "app/cli_locate.h"
+#include "cli/locate.h"
 #include "chart/model.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "graph/picture.h"
 #include "graph/views.h"
 #include "graph/year_views.h"
@@ -17,7 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/png.h"
 
-namespace graph {
+namespace cli {
 
 const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
 const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
@@ -76,11 +76,11 @@ struct PlotView {
 };
 
 void draw_weekly(int) {
-    draw_weekly_summary();
-    text_screen_to_framebuffer();
+    graph::draw_weekly_summary();
+    graph::text_screen_to_framebuffer();
 }
-void draw_big(int) { draw_big_picture(); }
-void draw_detailed(int first_day) { draw_sliding_view(true, first_day); }
+void draw_big(int) { graph::draw_big_picture(); }
+void draw_detailed(int first_day) { graph::draw_sliding_view(true, first_day); }
 
 constexpr PlotView kViews[] = {
     {"detailed", true, &draw_detailed},
@@ -106,7 +106,7 @@ std::optional<int> whole_number(const std::string& s) {
     return std::stoi(s);
 }
 
-std::optional<Failure> bad(std::string message) { return Failure{app::EXIT_USAGE, std::move(message)}; }
+std::optional<Failure> bad(std::string message) { return Failure{cli::EXIT_USAGE, std::move(message)}; }
 
 // Fills `o` from the words; the failure when they are wrong.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
@@ -166,29 +166,29 @@ std::optional<Failure> run(const Options& o) {
     const bool to_standard_output = o.output == "-";
     if (to_standard_output && plat::standard_output_is_terminal())
         return bad("standard output is a terminal; redirect it, or give -o FILE.png");
-    app::LocateResult where = app::locate_chart(o.chart);
-    if (where.code != app::EXIT_DONE) return Failure{where.code, where.error};
+    cli::LocateResult where = cli::locate_chart(o.chart);
+    if (where.code != cli::EXIT_DONE) return Failure{where.code, where.error};
     if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();
     std::string error;
-    int code = app::load_chart_quietly(where.path, error);
-    if (code != app::EXIT_DONE) return Failure{code, error};
+    int code = cli::load_chart_quietly(where.path, error);
+    if (code != cli::EXIT_DONE) return Failure{code, error};
     if (chart::count_records(chart::current.days) == 0) return bad("the chart has no values to graph");
 
-    int first_day = o.first_day.value_or(std::max(1, daily::cal.current_day - 35));
+    int first_day = o.first_day.value_or(std::max(1, chart::cal.current_day - 35));
     o.view->draw(first_day);
-    plat::IndexedImage image = framebuffer_image();
+    plat::IndexedImage image = graph::framebuffer_image();
     gfx::restore_mode();
     std::optional<std::vector<std::uint8_t>> png = plat::encode_png(image, o.scale, error);
-    if (!png) return Failure{app::EXIT_FILE, "cannot make the picture: " + error};
+    if (!png) return Failure{cli::EXIT_FILE, "cannot make the picture: " + error};
     if (to_standard_output) {
         if (!plat::write_standard_output(*png))
-            return Failure{app::EXIT_FILE, std::string("cannot write the picture to standard output (") +
-                                               app::last_error_text() + ")"};
+            return Failure{cli::EXIT_FILE, std::string("cannot write the picture to standard output (") +
+                                               cli::last_error_text() + ")"};
         return std::nullopt;
     }
     if (!plat::write_file_atomic(o.output, *png))
-        return Failure{app::EXIT_FILE,
-                       "cannot write " + o.output + " (" + app::last_error_text() + ")"};
+        return Failure{cli::EXIT_FILE,
+                       "cannot write " + o.output + " (" + cli::last_error_text() + ")"};
     return std::nullopt;
 }
 }  // namespace
@@ -203,6 +203,6 @@ int plot_command(const std::vector<std::string>& args) {
         std::fprintf(stderr, "fitledger plot: %s\n", f->message.c_str());
         return f->code;
     }
-    return app::EXIT_DONE;
+    return cli::EXIT_DONE;
 }
-}  // namespace graph
+}  // namespace cli

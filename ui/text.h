@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace ui {
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // The text without its trailing blanks.
 std::string trim_right(std::string_view s);
-}  // namespace app
+}  // namespace ui

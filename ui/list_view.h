@@ -7,7 +7,7 @@
 
 #include "platform/window.h"
 
-namespace review {
+namespace ui {
 
 // What ESC returns. 444 is also a row index in lists longer than 444 rows (the
 // Aerobic Details review), so callers with such lists pass `cancelled`, which is
@@ -44,4 +44,4 @@ std::int16_t list_view(int initial_row, int row_count, int start_mode, int windo
                        std::span<const char* const> row_texts, plat::WindowHandle list_window,
                        std::uint8_t row_attribute, ListAction f10_action, int echo_row,
                        int echo_column, std::uint8_t echo_attribute, bool* cancelled = nullptr);
-}  // namespace review
+}  // namespace ui

@@ -1,14 +1,14 @@
 // The table of sub-commands, their manual pages and the dispatch.
-#include "app/cli.h"
+#include "cli/commands.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 
-#include "graph/plot_cli.h"
+#include "cli/plot.h"
 
-namespace app {
+namespace cli {
 namespace {
 
 constexpr const char* VERSION = "FitLedger 1.00";
@@ -87,7 +87,7 @@ const SubCommand COMMANDS[] = {
      "                   lie in it\n"
      "\n",
      CSV_APPENDIX},
-    {"plot", &graph::plot_command, graph::PLOT_SUMMARY, graph::PLOT_USAGE, graph::PLOT_DETAILS},
+    {"plot", &cli::plot_command, cli::PLOT_SUMMARY, cli::PLOT_USAGE, cli::PLOT_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
 };
@@ -208,4 +208,4 @@ int dispatch(const std::vector<std::string>& args) {
 std::span<const SubCommand> sub_commands() { return COMMANDS; }
 
 int run_command_line(const std::vector<std::string>& args) { return finish_output(dispatch(args)); }
-}  // namespace app
+}  // namespace cli

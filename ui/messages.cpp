@@ -1,19 +1,18 @@
 // The coded messages and every alert box of the program.
-#include "app/messages.h"
+#include "ui/messages.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "app/colours.h"
-#include "app/menu.h"
-#include "app/program.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 
-namespace app {
+namespace ui {
 namespace {
 constexpr const char* kMessages[] = {
     "Chart Directory out of memory or pathname exceeds 40 characters.",
@@ -191,4 +190,4 @@ plat::WindowHandle open_dialog(int row, int col, int width, int height) {
 }
 
 void reset_message_state() { g_busy = nullptr; }
-}  // namespace app
+}  // namespace ui

@@ -1,10 +1,10 @@
 // Text helpers.
-#include "app/text.h"
+#include "ui/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-namespace app {
+namespace ui {
 std::string format(const char* fmt, ...) {
     char buf[256];
     va_list ap;
@@ -18,4 +18,4 @@ std::string trim_right(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     return std::string(s);
 }
-}  // namespace app
+}  // namespace ui

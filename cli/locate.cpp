@@ -1,20 +1,20 @@
 // Finding and reading a chart for the command line.
-#include "app/cli_locate.h"
+#include "cli/locate.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 
-#include "app/chart_csv.h"
+#include "cli/csv.h"
 #include "chart/files.h"
 #include "chart/format.h"
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "platform/dos.h"
 #include "platform/secret.h"
 
-namespace app {
+namespace cli {
 namespace {
 bool all_digits(const std::string& s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
@@ -124,9 +124,9 @@ int load_chart_quietly(const std::string& path, std::string& error) {
     c.header.day_count = static_cast<std::int16_t>(chart::count_records(c.days));
     c.title = chart::text_of(c.header.title);
     c.file_name = path;
-    exercise::apply_personal_option(c.header);
+    chart::apply_personal_option(c.header);
     chart::compute_chart_stats();
-    daily::choose_opening_day();
+    chart::choose_opening_day();
     return EXIT_DONE;
 }
-}  // namespace app
+}  // namespace cli

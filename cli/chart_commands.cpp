@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/chart_csv.h"
-#include "app/cli.h"
-#include "app/cli_locate.h"
-#include "app/program.h"
+#include "cli/csv.h"
+#include "cli/commands.h"
+#include "cli/locate.h"
+#include "ui/messages.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
@@ -20,7 +20,7 @@
 #include "platform/dos.h"
 #include "platform/screen.h"
 
-namespace app {
+namespace cli {
 namespace {
 
 void error(const char* command, const std::string& text) {
@@ -182,9 +182,9 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
     for (const chart::DayEntry& d : data.days)
         chart::current.days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
     if (!data.personal_name.empty())
-        exercise::store_personal_option(chart::current.header, data.personal_name,
+        chart::store_personal_option(chart::current.header, data.personal_name,
                                         data.personal_name.substr(0, exercise::SHORT_NAME_LEN),
-                                        exercise::DEFAULT_PO_UNITS);
+                                        chart::DEFAULT_PO_UNITS);
     chart::compute_chart_stats();
 
     QuietBackend quiet;
@@ -203,7 +203,7 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
                 written = false;
             }
         }
-    } catch (const ProgramExit&) {
+    } catch (const ui::ProgramExit&) {
         written = false;  // a file that could not be opened; the box said which
     }
     if (!written) {
@@ -297,4 +297,4 @@ int import_command(const std::vector<std::string>& args) {
     }
     return write_new_chart(title, data, year);
 }
-}  // namespace app
+}  // namespace cli

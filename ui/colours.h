@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-namespace app {
+namespace ui {
 struct Colours {
     std::uint8_t screen_hue = 1, bar_hue = 3;
     std::uint8_t desktop = 0, value = 0, label = 0, bar = 0, bright_bar = 0, title = 0, menu = 0,
@@ -14,4 +14,4 @@ inline Colours colours;
 
 // Derives every role from the hues; a monochrome screen (video mode 7) uses hues 0 and 7.
 void set_colours();
-}  // namespace app
+}  // namespace ui

@@ -9,7 +9,7 @@
 #include "platform/keys.h"
 #include "platform/window.h"
 
-namespace app {
+namespace ui {
 
 struct MenuItem {
     std::int16_t row = 0, col = 0;  // row 99 ends the table
@@ -59,4 +59,4 @@ int ask_confirm(int kind);
 
 // Marks every menu closed (their windows are gone after a kit reset); tests.
 void reset_menus();
-}  // namespace app
+}  // namespace ui

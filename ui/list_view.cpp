@@ -1,18 +1,18 @@
 // The scrolling list viewer: one modal loop over prepared rows, redrawing only
 // what a key changes, with the speed scroll's prefix aged while no key waits.
-#include "review/list_view.h"
+#include "ui/list_view.h"
 
 #include <algorithm>
 #include <string>
 
-#include "app/menu.h"
-#include "app/messages.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 
-namespace review {
+namespace ui {
 namespace {
 constexpr long SECONDS_PER_DAY = 24L * 60 * 60;
 
@@ -68,7 +68,7 @@ void move_bar(ListState& s, int cursor) {
 void show_help(std::uint8_t attr) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 6, 12, 52, 8, attr, attr);
     if (!w) {
-        app::memory_problem(1);
+        ui::memory_problem(1);
         return;
     }
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};
@@ -79,7 +79,7 @@ void show_help(std::uint8_t attr) {
     plat::wn_puts(w, 3, 1, "PAGEUP and PAGEDN: Move a whole page at a time.");
     plat::wn_puts(w, 4, 1, "HOME:  Jump to top.   END: Jump to bottom.");
     plat::wn_puts(w, 6, 1, "RETURN: Selects highlighted item for next action.");
-    app::press_any_key(w);
+    ui::press_any_key(w);
     plat::wn_close(w);
 }
 
@@ -227,7 +227,7 @@ std::int16_t list_view(int initial_row, int row_count, int start_mode, int windo
     s.half = s.shown / 2;
     s.window = list_window;
     s.attr = row_attribute;
-    s.bar = app::highlight_attr(row_attribute);
+    s.bar = ui::highlight_attr(row_attribute);
     s.f10 = f10_action;
     s.speed.on = echo_row != 0;
     s.speed.echo_row = echo_row;
@@ -274,4 +274,4 @@ std::int16_t list_view(int initial_row, int row_count, int start_mode, int windo
         }
     }
 }
-}  // namespace review
+}  // namespace ui

@@ -1,9 +1,9 @@
 // Colour roles from the two hues.
-#include "app/colours.h"
+#include "ui/colours.h"
 
 #include "platform/window.h"
 
-namespace app {
+namespace ui {
 void set_colours() {
     Colours& c = colours;
     if (plat::kit_video_mode() == 7) {
@@ -24,4 +24,4 @@ void set_colours() {
     c.red_on_bar = static_cast<std::uint8_t>(bh * 16 + 4);
     c.bar_on_black = bh;
 }
-}  // namespace app
+}  // namespace ui

@@ -1,6 +1,6 @@
 // Calendar arithmetic of the chart year, the current date of the daily entry
 // screen, its date line and opening day, and exercise durations as h/m/s.
-#include "daily/calendar.h"
+#include "chart/calendar.h"
 
 #include <array>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "chart/model.h"
 #include "platform/clock.h"
 
-namespace daily {
+namespace chart {
 namespace {
 constexpr std::array<int, 13> kDaysBefore{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int, 13> kDaysBeforeLeap{0,   0,   31,  60,  91,  121, 152,
@@ -29,7 +29,6 @@ int chart_year() { return chart::current.header.year; }
 
 void reset_calendar() { cal = CalendarState{}; }
 
-bool is_leap_year(int year) { return year % 4 == 0; }
 int days_in_year(int year) { return is_leap_year(year) ? 366 : 365; }
 
 int days_in_month(int month, int year) {
@@ -161,4 +160,4 @@ void choose_opening_day() {
     if (step < 0 && day > 1) set_current_day(day - 1);
     if (step > 0 && day < days_in_year(chart_year())) set_current_day(day + 1);
 }
-}  // namespace daily
+}  // namespace chart
