@@ -26,6 +26,7 @@ namespace app {
 namespace {
 constexpr const char* kUserGuideStatus = "Topical details.  Factoids.  Navigational help.";
 
+// clang-format off
 ui::MenuTable chart_table{
     nullptr, 0, -1, 1, 9,
     {
@@ -46,7 +47,9 @@ ui::MenuTable chart_table{
         {19, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
+// clang-format off
 ui::MenuTable review_table{
     nullptr, 0, -1, 1, 5,
     {
@@ -65,6 +68,7 @@ ui::MenuTable review_table{
         {18, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 // Chart menu items whose texts follow whether the chart has values.
 struct ValueItem {

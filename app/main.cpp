@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/commands.h"  // the command line sits beside the program on the top floor
 #include "app/program.h"
 
 int main(int argc, char** argv) {

@@ -52,6 +52,7 @@ const std::array<Option, 8> kOptions = {{
 constexpr std::int16_t RESULT_RETURN = 7, RESULT_SAVE = 6;
 constexpr const char* kMeasures = "Select measurement system for Personal Chart. ";
 
+// clang-format off
 ui::MenuTable options_table{
     nullptr, 0, -1, 1, 10,
     {
@@ -69,6 +70,7 @@ ui::MenuTable options_table{
          RESULT_SAVE},
         {ui::MENU_END, ui::MENU_END, " RETURN: Switch Setting ", "", ui::MENU_END},
     }};
+// clang-format on
 
 // Position of the option's current value; a value outside the list (a damaged
 // settings file) counts as the first.

@@ -14,7 +14,6 @@
 #include "chart/files.h"
 #include "chart/model.h"
 #include "chart/calendar.h"
-#include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/dos.h"
@@ -29,6 +28,7 @@
 
 namespace app {
 namespace {
+// clang-format off
 ui::MenuTable main_menu{
     nullptr, 0, -1, 1, 4,
     {
@@ -44,6 +44,7 @@ ui::MenuTable main_menu{
         {19, 2, "ESC to Exit Program", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 // " Exit Program? [YES/No] ": true when the user keeps the "y".
 bool confirm_exit() {

@@ -33,6 +33,7 @@ constexpr int PICK_ROW_WIDTH = 33;
 constexpr int TITLE_WIDTH = 27;
 constexpr int ITEM_9 = 9;  // index of item 9 in the table
 
+// clang-format off
 ui::MenuTable manager_table{
     nullptr, 0, -1, 1, 10,
     {
@@ -50,7 +51,9 @@ ui::MenuTable manager_table{
         {18, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
+// clang-format off
 ui::MenuTable delete_question{
     nullptr, 0, -1, 2, 3,
     {
@@ -60,6 +63,7 @@ ui::MenuTable delete_question{
         {4, 25, "N. No, Cancel", " Abort cancel operation and go back to Manager Menu. ", 2},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 std::string title_of(int n) { return text_of(directory.titles[static_cast<std::size_t>(n)]); }
 

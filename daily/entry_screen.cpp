@@ -10,13 +10,12 @@
 #include "ui/text.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
-#include "daily/entry_screen.h"
 #include "ui/companion.h"
 #include "chart/calendar.h"
 #include "daily/editors.h"
-#include "exercise/catalogue.h"
-#include "exercise/entry_dialogs.h"
-#include "exercise/field_texts.h"
+#include "exercise/catalogue.h"  // sideways: the day names its exercise kinds
+#include "exercise/entry_dialogs.h"  // sideways: the menu opens the exercise dialogs
+#include "exercise/field_texts.h"  // sideways: the exercise summary line
 #include "platform/screen.h"
 
 namespace daily {
@@ -258,6 +257,7 @@ void finish_screen() {
 }
 
 ui::MenuTable& daily_menu() {
+    // clang-format off
     static ui::MenuTable menu{
         nullptr, 0, -1, 1, 10,
         {
@@ -275,6 +275,7 @@ ui::MenuTable& daily_menu() {
             {18, 3, "ESC to Exit Menu", "", 0},
             {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
         }};
+    // clang-format on
     return menu;
 }
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "chart/model.h"
-#include "exercise/entry_dialogs.h"
+#include "exercise/entry_dialogs.h"  // sideways: the menu opens the exercise dialogs
 
 namespace daily {
 

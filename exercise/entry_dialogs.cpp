@@ -36,6 +36,7 @@ constexpr const char* DEFINE_STATUS = "Define an additional exercise or summariz
 constexpr const char* CANCEL_HELP = " F1: Help   ESC: Cancel ";
 constexpr int RESULT_PERSONAL = 7;
 
+// clang-format off
 ui::MenuTable aerobic_table{
     nullptr, 0, -1, 1, 7,
     {
@@ -50,6 +51,7 @@ ui::MenuTable aerobic_table{
         {16, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 }  // namespace
 

@@ -23,6 +23,7 @@ constexpr int SWITCH_ITEM = 4;  // index of item 4 in the table
 constexpr const char* HIDE_TEXT = "4. Hide Goal Display  ";
 constexpr const char* AUTO_TEXT = "4. Auto Display Goals ";
 
+// clang-format off
 ui::MenuTable goals_table{
     nullptr, 0, -1, 1, 6,
     {
@@ -40,6 +41,7 @@ ui::MenuTable goals_table{
         {18, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 struct Line {
     int row;

@@ -24,6 +24,7 @@ enum : std::int16_t { SLIDING_TEXT = 1, WEEKLY = 2, SLIDING_PIXELS = 3, BIG_PICT
                       GUIDE = 6 };
 constexpr int kPixelItem = 3, kBigPictureItem = 4;  // indices of items 3 and 4 in the table
 
+// clang-format off
 ui::MenuTable views_table{
     nullptr, 0, -1, 1, 6,
     {
@@ -40,6 +41,7 @@ ui::MenuTable views_table{
         {15, 6, "Daily Entries", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 constexpr const char* kHelpLines[22] = {
     "Strategies are plotted at the top of the graph,",

@@ -8,7 +8,7 @@
 #include "ui/text.h"
 #include "chart/model.h"
 #include "chart/calendar.h"
-#include "exercise/catalogue.h"
+#include "exercise/catalogue.h"  // sideways: the report names each kind and rate unit
 #include "platform/screen.h"
 #include "report/output.h"
 

@@ -32,6 +32,7 @@ const RunKind kKinds[] = {
 
 constexpr const char* kHint = "Select month by entering number associated with it.";
 
+// clang-format off
 ui::MenuTable next_table{
     nullptr, 0, -1, 1, 3,
     {
@@ -41,6 +42,7 @@ ui::MenuTable next_table{
         {5, 3, "Cancel Printing", "Do not print reports.", 3},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
+// clang-format on
 
 // Drops the run's print job on every way out that did not submit it, so no
 // spooler is left waiting for text.

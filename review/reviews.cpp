@@ -11,9 +11,9 @@
 #include "ui/menu.h"
 #include "ui/messages.h"
 #include "chart/calendar.h"
-#include "daily/entry_screen.h"
-#include "exercise/catalogue.h"
-#include "exercise/points.h"
+#include "daily/entry_screen.h"  // sideways: RETURN on a row opens that day
+#include "exercise/catalogue.h"  // sideways: rows name the exercise kinds
+#include "exercise/points.h"  // sideways: rows show the calories of the points
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/window.h"
