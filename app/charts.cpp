@@ -3,24 +3,23 @@
 
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
+#include "app/open.h"
 #include "app/options.h"
 #include "chart/calendar.h"
-#include "ui/areas.h"
-#include "chart/title.h"
-#include "ui/companion.h"
 #include "chart/files.h"
 #include "chart/manager.h"
 #include "chart/model.h"
-#include "app/open.h"
-#include "chart/calendar.h"
+#include "chart/title.h"
 #include "daily/entry_screen.h"
 #include "goals/editors.h"
 #include "graph/views.h"
 #include "platform/screen.h"
 #include "report/run.h"
 #include "review/reviews.h"
+#include "ui/areas.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
+#include "ui/menu.h"
 
 namespace app {
 namespace {
@@ -116,7 +115,7 @@ void chart_menu() {
     chart::show_chart_title();
     for (;;) {
         std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, ui::colours.menu,
-                                  ui::colours.menu_border, chart_table, false);
+                                      ui::colours.menu_border, chart_table, false);
         ui::menus_changed = false;
         switch (r) {
             case ui::MENU_ESC: return;

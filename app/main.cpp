@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"  // the command line sits beside the program on the top floor
 #include "app/program.h"
+#include "cli/commands.h"  // the command line sits beside the program on the top floor
 
 int main(int argc, char** argv) {
     if (argc > 1) return cli::run_command_line(std::vector<std::string>(argv + 1, argv + argc));

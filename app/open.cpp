@@ -2,20 +2,19 @@
 // when the settings name none, or the chart the settings name.
 #include "app/open.h"
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "app/program.h"
-#include "chart/title.h"
 #include "app/program.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/manager.h"
 #include "chart/model.h"
+#include "chart/title.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace app {
 namespace {
@@ -93,7 +92,8 @@ void open_named_chart() {
     int n = chart::settings.current_chart;
     chart::current.file_name = chart::chart_file_name(n);
     bool listed = n >= 0 && n < chart::MAX_CHARTS && chart::directory.titles[static_cast<std::size_t>(n)][0];
-    chart::current.title = listed ? chart::text_of(chart::directory.titles[static_cast<std::size_t>(n)]) : NO_NAME_TITLE;
+    chart::current.title =
+        listed ? chart::text_of(chart::directory.titles[static_cast<std::size_t>(n)]) : NO_NAME_TITLE;
     chart::read_chart_head();
     if (!chart::unlock_or_pick_chart()) chart::read_chart_head();
     plat::WindowHandle w = nullptr;
@@ -125,7 +125,8 @@ int open_current_chart(int year) {
     // Rather than the file problem box at every start: the first chart listed,
     // or a blank one when the directory lists none.
     if (unfinished_chart(chart::settings.current_chart))
-        chart::settings.current_chart = static_cast<std::int16_t>(chart::directory.last_index >= 0 ? 0 : chart::NO_CHART);
+        chart::settings.current_chart =
+            static_cast<std::int16_t>(chart::directory.last_index >= 0 ? 0 : chart::NO_CHART);
     if (chart::settings.current_chart == chart::NO_CHART && blank_chart(year)) return 0;
     open_named_chart();
     return 0;

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 namespace app {
 namespace {
@@ -28,25 +28,47 @@ struct Option {
 chart::SystemSettings& s() { return chart::settings; }
 
 const std::array<Option, 8> kOptions = {{
-    {5, [] { return int{s().date_intl}; }, [](int v) { s().date_intl = static_cast<std::uint8_t>(v); },
-     {0, 1}, {"1. USA Format:     mm/dd/yy", "1. International:  dd/mm/yy"}},
-    {8, [] { return int{s().chart_default_day}; },
+    {5,
+     [] { return int{s().date_intl}; },
+     [](int v) { s().date_intl = static_cast<std::uint8_t>(v); },
+     {0, 1},
+     {"1. USA Format:     mm/dd/yy", "1. International:  dd/mm/yy"}},
+    {8,
+     [] { return int{s().chart_default_day}; },
      [](int v) { s().chart_default_day = static_cast<std::int16_t>(v); },
-     {0, 1, -1}, {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"},
+     {0, 1, -1},
+     {"2. Chart Default:     Today", "2. Chart Default:  Tomorrow", "2. Chart Default: Yesterday"},
      &chart::choose_opening_day},  // the daily screen opens on the new default day from now on
-    {1, [] { return int{s().distance_english}; },
+    {1,
+     [] { return int{s().distance_english}; },
      [](int v) { s().distance_english = static_cast<std::uint8_t>(v); },
-     {1, 0}, {"3. Distance:        English", "3. Distance:         Metric"}},
-    {2, [] { return int{s().weight_english}; }, [](int v) { s().weight_english = static_cast<std::uint8_t>(v); },
-     {1, 0}, {"4. Weight:          English", "4. Weight:           Metric"}},
-    {3, [] { return int{s().graph_measures}; }, [](int v) { s().graph_measures = static_cast<std::uint8_t>(v); },
-     {0, 1, 2}, {"5. Graph Measures:  English", "5. Graph Measures:   Metric", "5. Graph Measures:    Mixed"}},
-    {4, [] { return int{s().graph_grid}; }, [](int v) { s().graph_grid = static_cast<std::uint8_t>(v); },
-     {1, 0}, {"6. Graphics Grid:       On ", "6. Graphics Grid:       Off"}},
-    {9, [] { return int{s().graph_default}; }, [](int v) { s().graph_default = static_cast<std::int16_t>(v); },
-     {0, 1, 2}, {"7. Graph Default:  Distance", "7. Graph Default:      Time", "7. Graph Default:    Points"}},
-    {10, [] { return int{s().graph_scale}; }, [](int v) { s().graph_scale = static_cast<std::int16_t>(v); },
-     {0, 1, 2}, {"8. Graph Scale:     On Foot", "8. Graph Scale:     Cycling", "8. Graph Scale:    Swimming"}},
+     {1, 0},
+     {"3. Distance:        English", "3. Distance:         Metric"}},
+    {2,
+     [] { return int{s().weight_english}; },
+     [](int v) { s().weight_english = static_cast<std::uint8_t>(v); },
+     {1, 0},
+     {"4. Weight:          English", "4. Weight:           Metric"}},
+    {3,
+     [] { return int{s().graph_measures}; },
+     [](int v) { s().graph_measures = static_cast<std::uint8_t>(v); },
+     {0, 1, 2},
+     {"5. Graph Measures:  English", "5. Graph Measures:   Metric", "5. Graph Measures:    Mixed"}},
+    {4,
+     [] { return int{s().graph_grid}; },
+     [](int v) { s().graph_grid = static_cast<std::uint8_t>(v); },
+     {1, 0},
+     {"6. Graphics Grid:       On ", "6. Graphics Grid:       Off"}},
+    {9,
+     [] { return int{s().graph_default}; },
+     [](int v) { s().graph_default = static_cast<std::int16_t>(v); },
+     {0, 1, 2},
+     {"7. Graph Default:  Distance", "7. Graph Default:      Time", "7. Graph Default:    Points"}},
+    {10,
+     [] { return int{s().graph_scale}; },
+     [](int v) { s().graph_scale = static_cast<std::int16_t>(v); },
+     {0, 1, 2},
+     {"8. Graph Scale:     On Foot", "8. Graph Scale:     Cycling", "8. Graph Scale:    Swimming"}},
 }};
 
 constexpr std::int16_t RESULT_RETURN = 7, RESULT_SAVE = 6;
@@ -96,8 +118,8 @@ void chart_options() {
     for (;;) {
         // The window closes on every choice: it opens again with the new texts,
         // its bar on item 1.
-        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 3, 33, 30, 15, ui::colours.bar, ui::colours.bright_bar,
-                                  options_table, true);
+        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 3, 33, 30, 15, ui::colours.bar,
+                                      ui::colours.bright_bar, options_table, true);
         if (r == ui::MENU_ESC || r == RESULT_RETURN) return;
         if (r == RESULT_SAVE) {
             chart::write_settings();

@@ -2,29 +2,28 @@
 #include "app/program.h"
 
 #include "app/charts.h"
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
+#include "app/program.h"
 #include "app/screens.h"
 #include "chart/calendar.h"
-#include "daily/entry_screen.h"
-#include "ui/areas.h"
-#include "ui/companion.h"
-#include "app/program.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
+#include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/hangup.h"
-#include "ui/list_rows.h"
-#include "report/output.h"
-#include "review/reviews.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
+#include "report/output.h"
+#include "review/reviews.h"
+#include "ui/areas.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
+#include "ui/list_rows.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace app {
 namespace {
@@ -56,7 +55,7 @@ void main_menu_loop() {
     for (;;) {
         plat::wn_puts(ui::areas.title, 0, 30, "     The Personal Aerobic Exercise Log Book");
         std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, ui::colours.menu,
-                                  ui::colours.menu_border, main_menu, false);
+                                      ui::colours.menu_border, main_menu, false);
         switch (r) {
             case 1: open_charts(); break;
             case 5: help_screens(); break;

@@ -67,8 +67,8 @@ BENCHMARK(BM_OpenFullChart)->Unit(benchmark::kMicrosecond);
 void BM_EncodeFullChart(benchmark::State& state) {
     FullChart c;
     for (auto _ : state)
-        benchmark::DoNotOptimize(chart::format::encode_chart(
-            chart::current.header, chart::current.goals, chart::current.strategies, chart::current.days));
+        benchmark::DoNotOptimize(chart::format::encode_chart(chart::current.header, chart::current.goals,
+                                                             chart::current.strategies, chart::current.days));
 }
 BENCHMARK(BM_EncodeFullChart);
 
@@ -85,4 +85,3 @@ void BM_DecodeFullChart(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeFullChart);
 }  // namespace
-

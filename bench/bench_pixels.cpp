@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"

@@ -28,8 +28,6 @@
 #define FITLEDGER_CALLGRIND 1
 #endif
 
-#include "ui/colours.h"
-#include "app/program.h"
 #include "app/program.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
@@ -38,6 +36,7 @@
 #include "platform/headless.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
+#include "ui/colours.h"
 
 // Every write() of the process to the counted descriptor is counted, curses's too.
 namespace {
@@ -142,12 +141,14 @@ struct Cost {
         state.counters[p + "bytes"] = avg(static_cast<double>(bytes));
         if (p != "curses_") {
             state.counters[p + "floor"] = avg(static_cast<double>(floor));
-            state.counters[p + "x_floor"] = floor ? static_cast<double>(bytes) / static_cast<double>(floor) : 0;
+            state.counters[p + "x_floor"] =
+                floor ? static_cast<double>(bytes) / static_cast<double>(floor) : 0;
         }
         state.counters[p + "writes/frame"] =
             frames ? static_cast<double>(writes) / static_cast<double>(frames) : 0;
         state.counters[p + "us"] = avg(cpu_ns) / 1000;
-        if (Instructions::available()) state.counters[p + "kinstr"] = avg(static_cast<double>(instructions)) / 1000;
+        if (Instructions::available())
+            state.counters[p + "kinstr"] = avg(static_cast<double>(instructions)) / 1000;
     }
 };
 
@@ -418,7 +419,9 @@ std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) 
         plat::clear_screen(0x07);
         plat::kit_start();
         ui::set_colours();
-        auto label = [&meter](const char* name) { return plat::Step::check([&meter, name] { meter.label(name); }); };
+        auto label = [&meter](const char* name) {
+            return plat::Step::check([&meter, name] { meter.label(name); });
+        };
         keys.add(label("start"));
         keys.add("x");
         for (int i = 0; i < rounds; ++i) {
@@ -445,8 +448,7 @@ std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) 
         }
         try {
             app::run_guarded();
-        } catch (const plat::KeysExhausted&) {
-        }
+        } catch (const plat::KeysExhausted&) {}
         plat::kit_reset();
         plat::set_backend(nullptr);
         costs = meter.costs();

@@ -12,16 +12,17 @@
 namespace chart {
 namespace {
 constexpr std::array<int, 13> kDaysBefore{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 13> kDaysBeforeLeap{0,   0,   31,  60,  91,  121, 152,
-                                              182, 213, 244, 274, 305, 335};
+constexpr std::array<int, 13> kDaysBeforeLeap{0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 constexpr std::array<int, 13> kDaysIn{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::array<int, 13> kWeekdayKey{0, 0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
 
+// clang-format off
 constexpr std::array<std::string_view, 13> kMonthNames{
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kWeekdayNames{
-    "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+// clang-format on
+constexpr std::array<std::string_view, 7> kWeekdayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                        "Thursday", "Friday", "Saturday"};
 
 bool good_month(int month) { return month >= 1 && month <= 12; }
 int chart_year() { return chart::current.header.year; }
@@ -146,9 +147,7 @@ void set_current_day(int day) {
 
 // A date past its month's end (29 February of a common year included) runs
 // on into the next month, so the three values always agree.
-void set_current_date(int month, int mday) {
-    set_current_day(date_to_day(month, mday, chart_year()));
-}
+void set_current_date(int month, int mday) { set_current_day(date_to_day(month, mday, chart_year())); }
 
 void choose_opening_day() {
     const plat::Date today = plat::today();

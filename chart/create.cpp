@@ -1,12 +1,12 @@
 // Making a new chart without a dialog: the part every way of creating shares.
 #include "chart/create.h"
 
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "chart/title.h"
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
+#include "chart/title.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace chart {
 

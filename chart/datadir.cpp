@@ -6,19 +6,19 @@
 #include <span>
 #include <string_view>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
-#include "chart/title.h"
 #include "chart/create.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/manager.h"
 #include "chart/model.h"
+#include "chart/title.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace chart {
 namespace {

@@ -7,13 +7,13 @@
 #include <new>
 #include <vector>
 
-#include "ui/menu.h"
-#include "ui/messages.h"
+#include "chart/calendar.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "chart/personal.h"
 #include "platform/dos.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace chart {
 namespace {

@@ -44,9 +44,7 @@ struct Encoder {
 struct Decoder {
     const std::uint8_t* p;
     void u8(std::size_t at, std::uint8_t& v) { v = p[at]; }
-    void u16(std::size_t at, std::uint16_t& v) {
-        v = static_cast<std::uint16_t>(p[at] | (p[at + 1] << 8));
-    }
+    void u16(std::size_t at, std::uint16_t& v) { v = static_cast<std::uint16_t>(p[at] | (p[at + 1] << 8)); }
     void i16(std::size_t at, std::int16_t& v) {
         std::uint16_t u;
         u16(at, u);
@@ -212,9 +210,7 @@ void encode_goals(const GoalTexts& goals, std::uint8_t* out) {
 Bytes encode_day(const DayEntry& d) { return encode_with<DAY_BYTES>(d, kDay); }
 Bytes encode_header(const ChartHeader& h) { return encode_with<HEADER_BYTES>(h, kHeader); }
 Bytes encode_settings(const SystemSettings& s) { return encode_with<SETTINGS_BYTES>(s, kSettings); }
-Bytes encode_directory(const ChartDirectory& d) {
-    return encode_with<DIRECTORY_BYTES>(d, kDirectory);
-}
+Bytes encode_directory(const ChartDirectory& d) { return encode_with<DIRECTORY_BYTES>(d, kDirectory); }
 
 DayEntry decode_day(ByteView b) { return decode_with<DAY_BYTES, DayEntry>(b, kDay); }
 ChartHeader decode_header(ByteView b) { return decode_with<HEADER_BYTES, ChartHeader>(b, kHeader); }

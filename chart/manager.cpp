@@ -6,22 +6,22 @@
 #include <span>
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
-#include "chart/title.h"
-#include "ui/companion.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "chart/title.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
 #include "ui/list_rows.h"
 #include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace chart {
 namespace {
@@ -88,8 +88,8 @@ bool build_pick_rows() {
             return false;
         }
         std::string title = listed(n) ? title_of(n) : "";
-        std::snprintf(row, ui::ROW_BYTES, "%2d.  %-*.*s", n + 1, PICK_ROW_WIDTH - 5,
-                      PICK_ROW_WIDTH - 5, title.c_str());
+        std::snprintf(row, ui::ROW_BYTES, "%2d.  %-*.*s", n + 1, PICK_ROW_WIDTH - 5, PICK_ROW_WIDTH - 5,
+                      title.c_str());
     }
     return true;
 }
@@ -181,10 +181,10 @@ int pick_chart(const std::string& title, const std::string& status) {
         plat::wn_close(frame);
         return ui::LIST_CANCELLED;
     }
-    plat::WindowHandle list = ui::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5,
-                                               ui::colours.menu, ui::colours.menu);
+    plat::WindowHandle list =
+        ui::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, ui::colours.menu, ui::colours.menu);
     int r = ui::list_view(0, MAX_CHARTS, ui::START_AT_TOP, 5, ui::row_texts(MAX_CHARTS), list,
-                              ui::colours.menu, nullptr, 0, 0, 0);
+                          ui::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);
     plat::wn_close(frame);
     ui::free_rows(0, MAX_CHARTS);
@@ -222,8 +222,7 @@ int select_chart() {
 
 bool unlock_or_pick_chart() {
     if (!current.header.password_on || ask_password()) return true;
-    while (!select_chart()) {
-    }
+    while (!select_chart()) {}
     return false;
 }
 
@@ -265,7 +264,7 @@ void delete_chart() {
     if (!listed(n)) return;
     delete_question.items[1].text = title_of(n);
     std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, ui::colours.alert,
-                                   ui::colours.alert_border, delete_question, true);
+                                  ui::colours.alert_border, delete_question, true);
     if (r != 1) return;
     remove_chart(n);
 }

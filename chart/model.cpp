@@ -78,8 +78,8 @@ void compute_chart_stats() {
 }
 
 int count_records(const DayTable& days) {
-    return static_cast<int>(std::count_if(days.begin() + 1, days.end(),
-                                          [](const auto& p) { return p != nullptr; }));
+    return static_cast<int>(
+        std::count_if(days.begin() + 1, days.end(), [](const auto& p) { return p != nullptr; }));
 }
 
 std::array<GoalText*, 9> goal_slots(GoalTexts& g) {

@@ -80,8 +80,8 @@ struct ChartHeader {
 // Nine goal statements; each buffer holds more than its field allows.
 using GoalText = std::array<char, 68>;
 struct GoalTexts {
-    GoalText long_goal_1{}, long_goal_2{}, long_goal_3{}, short_goal{}, plan_1{}, plan_2{},
-        plan_3{}, first_step{}, reward{};
+    GoalText long_goal_1{}, long_goal_2{}, long_goal_3{}, short_goal{}, plan_1{}, plan_2{}, plan_3{},
+        first_step{}, reward{};
 };
 
 using StrategyLine = std::array<char, 36>;

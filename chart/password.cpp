@@ -6,12 +6,12 @@
 #include <span>
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/model.h"
 #include "platform/fields.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace chart {
 namespace {
@@ -28,15 +28,22 @@ struct PasswordDialog {
     const char* prompt;
 };
 
-constexpr PasswordDialog kEdit{7, 31, 42, " Edit Current Password ",
+constexpr PasswordDialog kEdit{7,
+                               31,
+                               42,
+                               " Edit Current Password ",
                                " Create a new password or change an old one.",
                                {"When the Personal Chart, listed as", "the Current Chart above, has password",
                                 "protection enabled, you will be asked", "for this password to gain entry."},
                                "Password: "};
-constexpr PasswordDialog kAsk{4, 31, 41, " Protected Entry ",
-                              " Enter Password to Gain Entry to Current Selection ",
-                              {"Password protection is enabled for", "selected Personal Chart:", nullptr, nullptr},
-                              "Enter Chart Password: "};
+constexpr PasswordDialog kAsk{
+    4,
+    31,
+    41,
+    " Protected Entry ",
+    " Enter Password to Gain Entry to Current Selection ",
+    {"Password protection is enabled for", "selected Personal Chart:", nullptr, nullptr},
+    "Enter Chart Password: "};
 
 // Shows the dialog (with `extra` at row 4, column 6 when given) and runs its
 // password field, starting empty. False for ESC; `window` tells whether there

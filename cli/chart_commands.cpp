@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
-#include "cli/commands.h"
-#include "cli/locate.h"
-#include "ui/messages.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
+#include "cli/commands.h"
+#include "cli/csv.h"
+#include "cli/locate.h"
 #include "exercise/catalogue.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
+#include "ui/messages.h"
 
 namespace cli {
 namespace {
@@ -37,9 +37,7 @@ struct QuietBackend : plat::Backend {
     void discard_keys() override {}
     bool monochrome() const override { return true; }
     void pause_ms(int) override {}
-    void console_write(std::string_view text) override {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-    }
+    void console_write(std::string_view text) override { std::fwrite(text.data(), 1, text.size(), stderr); }
     void show_final(const plat::Screen&, int) override {}
 };
 
@@ -89,8 +87,7 @@ bool parse_export(const std::vector<std::string>& words, ExportArgs& out) {
 }
 
 bool write_output(const char* command, const std::string& file, const std::string& text) {
-    if (plat::write_file_atomic(file, std::vector<std::uint8_t>(text.begin(), text.end())))
-        return true;
+    if (plat::write_file_atomic(file, std::vector<std::uint8_t>(text.begin(), text.end()))) return true;
     error(command, "cannot write " + file + " (" + last_error_text() + ")");
     return false;
 }
@@ -183,8 +180,8 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
         chart::current.days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
     if (!data.personal_name.empty())
         chart::store_personal_option(chart::current.header, data.personal_name,
-                                        data.personal_name.substr(0, exercise::SHORT_NAME_LEN),
-                                        chart::DEFAULT_PO_UNITS);
+                                     data.personal_name.substr(0, exercise::SHORT_NAME_LEN),
+                                     chart::DEFAULT_PO_UNITS);
     chart::compute_chart_stats();
 
     QuietBackend quiet;
@@ -269,8 +266,7 @@ int import_command(const std::vector<std::string>& args) {
     }
     std::vector<std::string> problems;
     csv::ImportData data = csv::read_chart(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), a.year,
-        problems);
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), a.year, problems);
     if (!problems.empty()) {
         for (const std::string& p : problems) error("import", a.file + ": " + p);
         error("import", "nothing was written");
@@ -285,8 +281,7 @@ int import_command(const std::vector<std::string>& args) {
     // A FitLedger with a chart of this directory open holds its lock: its saves
     // would undo the new directory entry.
     DirectoryHold hold;
-    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
-        plat::LockResult::Busy) {
+    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) == plat::LockResult::Busy) {
         error("import", "charts in use by another FitLedger; leave its charts and import again");
         return EXIT_FILE;
     }

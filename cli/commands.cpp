@@ -44,8 +44,7 @@ constexpr const char* CSV_APPENDIX =
 int help_command(const std::vector<std::string>& args);
 
 const SubCommand COMMANDS[] = {
-    {"export", &export_command, "Write one chart as CSV.",
-     "fitledger export [CHART] [-o FILE]",
+    {"export", &export_command, "Write one chart as CSV.", "fitledger export [CHART] [-o FILE]",
      "DESCRIPTION\n"
      "       Writes the days of one chart to FILE, or to standard output.\n"
      "\n"
@@ -145,8 +144,8 @@ void print_command_manual(const SubCommand& c) {
     std::string what = c.summary;
     if (!what.empty() && what.back() == '.') what.pop_back();
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] + 32);
-    std::printf("NAME\n       fitledger %s - %s\n\nSYNOPSIS\n       %s\n\n%s", c.name, what.c_str(),
-                c.usage, c.details);
+    std::printf("NAME\n       fitledger %s - %s\n\nSYNOPSIS\n       %s\n\n%s", c.name, what.c_str(), c.usage,
+                c.details);
     if (c.appendix) std::printf("%s", c.appendix);
 }
 
@@ -157,8 +156,7 @@ int help_command(const std::vector<std::string>& args) {
     }
     const SubCommand* c = find_command(args[0]);
     if (!c) {
-        std::fprintf(stderr, "fitledger help: no command '%s'; see fitledger --help\n",
-                     args[0].c_str());
+        std::fprintf(stderr, "fitledger help: no command '%s'; see fitledger --help\n", args[0].c_str());
         return EXIT_USAGE;
     }
     if (args.size() > 1) {
@@ -191,8 +189,7 @@ int dispatch(const std::vector<std::string>& args) {
     }
     const SubCommand* c = find_command(first);
     if (!c) {
-        std::fprintf(stderr, "fitledger: unknown command '%s'; see fitledger --help\n",
-                     first.c_str());
+        std::fprintf(stderr, "fitledger: unknown command '%s'; see fitledger --help\n", first.c_str());
         return EXIT_USAGE;
     }
     std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -16,10 +16,10 @@ using CommandFunction = int (*)(const std::vector<std::string>& args);
 
 struct SubCommand {
     const char* name;
-    CommandFunction run;  // gets the arguments after the command's name
-    const char* summary;  // one line for the command list
-    const char* usage;    // the synopsis line(s)
-    const char* details;  // the rest of its manual page
+    CommandFunction run;             // gets the arguments after the command's name
+    const char* summary;             // one line for the command list
+    const char* usage;               // the synopsis line(s)
+    const char* details;             // the rest of its manual page
     const char* appendix = nullptr;  // a section its page shares with others
 };
 

@@ -20,8 +20,7 @@ namespace {
 using exercise::Measures;
 
 constexpr int ENTRIES = 3;
-constexpr const char* ACTIVITY_NAMES[] = {"Comatose", "Slacker", "Active", "In Training",
-                                          "Super Star"};
+constexpr const char* ACTIVITY_NAMES[] = {"Comatose", "Slacker", "Active", "In Training", "Super Star"};
 constexpr std::string_view DEFAULT_PERSONAL = "<Personal Option>";
 constexpr std::string_view PERSONAL_SUFFIX = " (Personal Option)";
 constexpr std::size_t NOTE_LEN = 39, PERSONAL_NAME_LEN = 23;
@@ -32,8 +31,8 @@ using chart::KG_PER_LB, chart::LB_PER_KG, chart::KM_PER_MILE, chart::MILES_PER_K
 constexpr double YARDS_PER_MILE = 1760;
 
 // The per-entry column stems, in order.
-constexpr const char* ENTRY_COLUMNS[] = {"kind", "duration", "miles", "km", "rate",
-                                         "elevation", "units", "points", "calories"};
+constexpr const char* ENTRY_COLUMNS[] = {"kind",      "duration", "miles",  "km",      "rate",
+                                         "elevation", "units",    "points", "calories"};
 enum EntryColumn { KIND, DURATION, MILES, KM, RATE, ELEVATION, UNITS, POINTS, CALORIES };
 constexpr int ENTRY_COLUMN_COUNT = 9;
 constexpr int FIRST_ENTRY_COLUMN = 13;  // date, 2 weights, activity, note, 8 strategies
@@ -100,8 +99,7 @@ std::string display_name(std::string_view padded) {
 
 std::string kind_text(const chart::ChartHeader& h, int code) {
     if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
-    std::string own =
-        h.po_defined ? cp437_to_utf8(display_name(chart::text_of(h.po_long))) : std::string();
+    std::string own = h.po_defined ? cp437_to_utf8(display_name(chart::text_of(h.po_long))) : std::string();
     return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
 }
 
@@ -136,8 +134,7 @@ std::string note_text(const chart::DayEntry& d) {
     return cp437_to_utf8(n);
 }
 
-void entry_fields(const chart::ChartHeader& h, const chart::ExerciseEntry& e,
-                  std::vector<std::string>& row) {
+void entry_fields(const chart::ChartHeader& h, const chart::ExerciseEntry& e, std::vector<std::string>& row) {
     std::vector<std::string> f(ENTRY_COLUMN_COUNT);
     if (exercise::valid_code(e.code)) {
         f[KIND] = kind_text(h, e.code);
@@ -263,8 +260,7 @@ int kind_code(const std::string& text, std::string& personal) {
         return personal.empty() ? 0 : exercise::PERSONAL_CODE;
     }
     for (int code = 1; code <= exercise::KIND_COUNT; ++code)
-        if (code != exercise::PERSONAL_CODE && key == name_key(exercise::find_kind(code)->name))
-            return code;
+        if (code != exercise::PERSONAL_CODE && key == name_key(exercise::find_kind(code)->name)) return code;
     return 0;
 }
 
@@ -319,8 +315,7 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
             // kilometres, written exactly enough to come back unchanged.
             unused({RATE, ELEVATION, UNITS});
             auto mi = r.checked<double>(col(MILES), 0, 3000 / YARDS_PER_MILE, "a distance in miles");
-            auto km = r.checked<double>(col(KM), 0, 3000 * M_PER_YARD / 1000,
-                                        "a distance in kilometres");
+            auto km = r.checked<double>(col(KM), 0, 3000 * M_PER_YARD / 1000, "a distance in kilometres");
             double yd = mi ? *mi * YARDS_PER_MILE : km ? *km * 1000 * YARDS_PER_M : 0;
             double metres = km ? *km * 1000 : mi ? *mi * YARDS_PER_MILE * M_PER_YARD : 0;
             e.dist = static_cast<float>(yd);
@@ -348,8 +343,8 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
         e.points = r.value(col(POINTS), 0, 200, "a number of points");
     } else {
         int elevation = m == Measures::SpeedElevation ? static_cast<int>(e.dist) : 0;
-        e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time,
-                                            e.dist, e.rate, elevation, 0);
+        e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist, e.rate,
+                                            elevation, 0);
     }
     if (std::string c = r.get(col(CALORIES)); !c.empty() && !whole(c))
         r.fail(col(CALORIES) + " \"" + c + "\" is not a whole number");
@@ -361,9 +356,9 @@ void read_weight(RowReader& r, chart::DayEntry& d) {
     // Entered in one unit, the other follows: so 20 kg stands beside 44 lb, and
     // 700 lb beside 317.5 kg.
     if (!lb.empty() && !kg.empty()) {
-        d.weight_lb = static_cast<std::uint16_t>(
-            r.count("weight_lb", static_cast<int>(20 * LB_PER_KG), static_cast<int>(555 * LB_PER_KG),
-                    "a weight in pounds"));
+        d.weight_lb =
+            static_cast<std::uint16_t>(r.count("weight_lb", static_cast<int>(20 * LB_PER_KG),
+                                               static_cast<int>(555 * LB_PER_KG), "a weight in pounds"));
         d.weight_kg = r.value("weight_kg", 20, 555, "a weight in kilograms");
     } else if (!lb.empty()) {
         d.weight_lb = static_cast<std::uint16_t>(r.count("weight_lb", 80, 700, "a weight in pounds"));
@@ -378,8 +373,7 @@ void read_row(RowReader& r, int& year, std::set<int>& seen, ImportData& data) {
     chart::DayEntry d;
     int y = 0, month = 0, mday = 0;
     std::string date = r.get("date");
-    if (!parse_date(date, y, month, mday) || y < 1900 || y > 2099 ||
-        !chart::valid_date(month, mday, y))
+    if (!parse_date(date, y, month, mday) || y < 1900 || y > 2099 || !chart::valid_date(month, mday, y))
         return r.fail("date \"" + date + "\" is not a date YYYY-MM-DD from 1900 to 2099");
     if (year == 0) year = y;
     if (y != year) return r.fail("date " + date + " is not in " + std::to_string(year));
@@ -392,7 +386,8 @@ void read_row(RowReader& r, int& year, std::set<int>& seen, ImportData& data) {
     if (std::string a = r.get("activity"); !a.empty()) {
         for (int i = 0; i < 5; ++i)
             if (name_key(a) == name_key(ACTIVITY_NAMES[i])) d.activity = static_cast<std::int16_t>(i + 1);
-        if (d.activity == 0) r.fail("activity \"" + a + "\" is none of Comatose, Slacker, Active, In Training, Super Star");
+        if (d.activity == 0)
+            r.fail("activity \"" + a + "\" is none of Comatose, Slacker, Active, In Training, Super Star");
     }
     std::string note;
     if (r.raw("note").find_first_of("\r\n") != std::string::npos)
@@ -443,14 +438,10 @@ std::string write_chart(const chart::ChartHeader& header, const chart::DayTable&
         chart::day_to_date(day, header.year, month, mday);
         char date[16];
         std::snprintf(date, sizeof date, "%04d-%02d-%02d", header.year, month, mday);
-        std::vector<std::string> row = {date, d->weight_lb ? std::to_string(d->weight_lb) : "",
-                                        unless_zero(d->weight_kg),
-                                        d->activity >= 1 && d->activity <= 5
-                                            ? ACTIVITY_NAMES[d->activity - 1]
-                                            : "",
-                                        note_text(*d)};
-        for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
-            row.push_back((d->strategies >> i) & 1 ? "1" : "0");
+        std::vector<std::string> row = {
+            date, d->weight_lb ? std::to_string(d->weight_lb) : "", unless_zero(d->weight_kg),
+            d->activity >= 1 && d->activity <= 5 ? ACTIVITY_NAMES[d->activity - 1] : "", note_text(*d)};
+        for (int i = 0; i < chart::STRATEGY_COUNT; ++i) row.push_back((d->strategies >> i) & 1 ? "1" : "0");
         for (int n = 1; n <= ENTRIES; ++n) {
             chart::ExerciseEntry e;
             chart::read_exercise_entry(*d, n, e);
@@ -531,8 +522,8 @@ ImportData read_chart(std::string_view text, int year, std::vector<std::string>&
     for (std::size_t i = 0; i < head.fields.size(); ++i) {
         std::string name = name_key(head.fields[i]);
         if (std::find(known.begin(), known.end(), name) == known.end())
-            errors.push_back("line " + std::to_string(head.line) + ": unknown column \"" +
-                             head.fields[i] + "\"");
+            errors.push_back("line " + std::to_string(head.line) + ": unknown column \"" + head.fields[i] +
+                             "\"");
         else if (!columns.emplace(name, static_cast<int>(i)).second)
             errors.push_back("line " + std::to_string(head.line) + ": column " + name + " twice");
     }
@@ -543,9 +534,8 @@ ImportData read_chart(std::string_view text, int year, std::vector<std::string>&
     for (std::size_t k = 1; k < records.size(); ++k) {
         const Record& rec = records[k];
         if (rec.fields.size() != head.fields.size()) {
-            errors.push_back("line " + std::to_string(rec.line) + ": " +
-                             std::to_string(rec.fields.size()) + " fields where the header has " +
-                             std::to_string(head.fields.size()));
+            errors.push_back("line " + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
+                             " fields where the header has " + std::to_string(head.fields.size()));
             continue;
         }
         RowReader r{columns, rec, errors};

@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 
-#include "cli/csv.h"
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/format.h"
-#include "chart/calendar.h"
+#include "cli/csv.h"
 #include "exercise/catalogue.h"
 #include "platform/dos.h"
 #include "platform/secret.h"
@@ -83,8 +83,9 @@ LocateResult locate_chart(const std::string& arg) {
     } else {
         n = arg.size() > 2 ? -1 : std::stoi(arg) - 1;
         if (n < 0 || n >= count)
-            return problem(EXIT_USAGE, "no chart " + arg + " in " + chart::text_of(chart::settings.data_path) +
-                                           " (it holds " + std::to_string(count) + ")");
+            return problem(EXIT_USAGE, "no chart " + arg + " in " +
+                                           chart::text_of(chart::settings.data_path) + " (it holds " +
+                                           std::to_string(count) + ")");
     }
     LocateResult r;
     r.path = chart::chart_file_name(n);
@@ -104,8 +105,9 @@ int read_chart_quietly(const std::string& path, ChartFile& out, std::string& err
         return EXIT_FILE;
     }
     if (!r.complete || r.skipped > 0) {
-        error = path + " is damaged (cut short, or records of no day); open it in FitLedger and "
-                       "save it to keep what can be read";
+        error = path +
+                " is damaged (cut short, or records of no day); open it in FitLedger and "
+                "save it to keep what can be read";
         return EXIT_FILE;
     }
     return check_password(out.header, error);

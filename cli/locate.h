@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
 #include "chart/model.h"
+#include "cli/commands.h"
 
 namespace cli {
 

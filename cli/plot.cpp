@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/format.h"
-#include "cli/locate.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
+#include "cli/locate.h"
 #include "graph/picture.h"
 #include "graph/views.h"
 #include "graph/year_views.h"
@@ -151,15 +151,15 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     if (!o.view) return bad("unknown view " + words[0] + " (detailed, weekly or big-picture)");
     if (words.size() > 2) return bad("unexpected argument " + words[2]);
     if (words.size() == 2) o.chart = words[1];
-    if (o.first_day && !o.view->takes_first_day)
-        return bad("--first-day applies to the detailed view only");
+    if (o.first_day && !o.view->takes_first_day) return bad("--first-day applies to the detailed view only");
     if (o.output.empty()) return bad("the picture to write is missing: -o FILE.png");
     return std::nullopt;
 }
 
 // The options of ./fitledgr.sys, when it is there, for a chart named by its path.
 void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::SETTINGS_FILE)) chart::settings = chart::format::decode_settings(*sys);
+    if (auto sys = plat::read_file(chart::SETTINGS_FILE))
+        chart::settings = chart::format::decode_settings(*sys);
 }
 
 std::optional<Failure> run(const Options& o) {
@@ -187,8 +187,7 @@ std::optional<Failure> run(const Options& o) {
         return std::nullopt;
     }
     if (!plat::write_file_atomic(o.output, *png))
-        return Failure{cli::EXIT_FILE,
-                       "cannot write " + o.output + " (" + cli::last_error_text() + ")"};
+        return Failure{cli::EXIT_FILE, "cannot write " + o.output + " (" + cli::last_error_text() + ")"};
     return std::nullopt;
 }
 }  // namespace

@@ -5,16 +5,16 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "daily/entry_screen.h"
 #include "platform/fields.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace daily {
 namespace {
@@ -79,8 +79,7 @@ bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
 bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     float kg = r.weight_kg;
     std::string text = entry.kilos_text;
-    plat::Field f =
-        plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, 20, 555, &text, "", "20 - 555 Kilos");
+    plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, 20, 555, &text, "", "20 - 555 Kilos");
     if (!run_field(w, f)) return false;
     r.weight_kg = kg;
     r.weight_lb = static_cast<std::uint16_t>(static_cast<double>(kg) * LB_PER_KG);
@@ -91,16 +90,20 @@ bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
 
 ui::MenuTable& activity_menu() {
     static const char* const STATUS = "Select the best description of the day's activity level.";
-    static ui::MenuTable menu{nullptr, 0, -1, 1, 5,
-                               {
-                                   {0, 1, "Physical Style", "", 0},
-                                   {2, 1, "1. Comatose   ", STATUS, 1},
-                                   {3, 1, "2. Slacker    ", STATUS, 2},
-                                   {4, 1, "3. Active     ", STATUS, 3},
-                                   {5, 1, "4. In Training", STATUS, 4},
-                                   {6, 1, "5. Super Star ", STATUS, 5},
-                                   {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
-                               }};
+    static ui::MenuTable menu{nullptr,
+                              0,
+                              -1,
+                              1,
+                              5,
+                              {
+                                  {0, 1, "Physical Style", "", 0},
+                                  {2, 1, "1. Comatose   ", STATUS, 1},
+                                  {3, 1, "2. Slacker    ", STATUS, 2},
+                                  {4, 1, "3. Active     ", STATUS, 3},
+                                  {5, 1, "4. In Training", STATUS, 4},
+                                  {6, 1, "5. Super Star ", STATUS, 5},
+                                  {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
+                              }};
     return menu;
 }
 
@@ -134,7 +137,7 @@ int edit_activity() {
     chart::DayEntry* r = entry.record;
     if (!r) return 0;
     std::int16_t result = ui::run_menu(plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar,
-                                        ui::colours.bright_bar, activity_menu(), true);
+                                       ui::colours.bright_bar, activity_menu(), true);
     int changed = 0;
     if (result >= 1 && result <= 5) {
         r->activity = result;
@@ -185,7 +188,8 @@ int edit_check_list() {
             entry.marks = before;
             return 0;
         }
-        if (toggles(k)) entry.marks[static_cast<std::size_t>(at)] = !entry.marks[static_cast<std::size_t>(at)];
+        if (toggles(k))
+            entry.marks[static_cast<std::size_t>(at)] = !entry.marks[static_cast<std::size_t>(at)];
         int step = 0;
         if (k == key::SPACE || k == key::DOWN || k == key::RIGHT) step = 1;
         if (k == key::UP || k == key::LEFT || k == key::DEL) step = -1;
@@ -218,8 +222,8 @@ void change_date() {
     std::string text = start;
     const std::array<int, 3> lo{1, 1, 0};
     const std::array<int, 3> hi = intl ? std::array<int, 3>{31, 12, 99} : std::array<int, 3>{12, 31, 99};
-    plat::Field f = plat::wn_gdate(1, 4, intl ? "Enter dd/mm: " : "Enter mm/dd: ", &first, &second,
-                                   &yy, lo, hi, &text);
+    plat::Field f =
+        plat::wn_gdate(1, 4, intl ? "Enter dd/mm: " : "Enter mm/dd: ", &first, &second, &yy, lo, hi, &text);
     const bool ran = plat::wn_run(w, f) != 0;
     const bool accepted = ran && !plat::kit_escaped();
     plat::wn_close(w);

@@ -6,17 +6,17 @@
 #include <cstdio>
 #include <new>
 
-#include "ui/colours.h"
-#include "ui/text.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "ui/companion.h"
 #include "chart/calendar.h"
 #include "daily/editors.h"
-#include "exercise/catalogue.h"  // sideways: the day names its exercise kinds
+#include "exercise/catalogue.h"      // sideways: the day names its exercise kinds
 #include "exercise/entry_dialogs.h"  // sideways: the menu opens the exercise dialogs
-#include "exercise/field_texts.h"  // sideways: the exercise summary line
+#include "exercise/field_texts.h"    // sideways: the exercise summary line
 #include "platform/screen.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/text.h"
 
 namespace daily {
 namespace {
@@ -62,9 +62,7 @@ constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
 
 bool g_refuse_records = false;
 
-std::uint8_t attr_of(Colour c) {
-    return c == Colour::Label ? ui::colours.label : ui::colours.value;
-}
+std::uint8_t attr_of(Colour c) { return c == Colour::Label ? ui::colours.label : ui::colours.value; }
 
 void put(const Text& t) { ui::put_screen_text(t.row, t.col, t.text, attr_of(t.colour)); }
 
@@ -74,15 +72,13 @@ void put_value(int row, int col, std::string_view text) {
 
 void blank(const Span& s, Colour c) {
     static const std::string spaces(plat::COLS, ' ');
-    ui::put_screen_text(s.row, s.col,
-                         std::string_view(spaces).substr(0, static_cast<std::size_t>(s.count)),
-                         attr_of(c));
+    ui::put_screen_text(s.row, s.col, std::string_view(spaces).substr(0, static_cast<std::size_t>(s.count)),
+                        attr_of(c));
 }
 
 // Hours, minutes and seconds of a total that may pass 16 bits (three entries).
 std::string hms_text(long seconds, char sep) {
-    return format("%2.2ld%c%2.2ld%c%2.2ld", seconds / 3600, sep, seconds % 3600 / 60, sep,
-                  seconds % 60);
+    return format("%2.2ld%c%2.2ld%c%2.2ld", seconds / 3600, sep, seconds % 3600 / 60, sep, seconds % 60);
 }
 
 void show_check_mark(int i) {
@@ -112,8 +108,8 @@ void refresh_review(Caller& c) {
         if (h.free_rows) h.free_rows(c.row_count);
         if (h.gather) c.row_count = h.gather(c.day_to_row, c.kind);
     } else if (h.build_day) {
-        h.build_day(c.day_to_row[chart::cal.current_day], c.kind, chart::cal.current_month, chart::cal.current_mday,
-                    chart::cal.current_day);
+        h.build_day(c.day_to_row[chart::cal.current_day], c.kind, chart::cal.current_month,
+                    chart::cal.current_mday, chart::cal.current_day);
     }
 }
 
@@ -186,8 +182,7 @@ void store_day(Caller& c) {
 void hang_day_in_progress() {
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
-    if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot)
-        return;
+    if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot) return;
     scratch->day = chart::cal.current_day;
     scratch->month = chart::cal.current_month;
     scratch->mday = chart::cal.current_mday;
@@ -294,10 +289,7 @@ std::unique_ptr<chart::DayEntry> new_day_record() {
 
 void refuse_day_records(bool refuse) { g_refuse_records = refuse; }
 
-
-void show_date_line() {
-    ui::put_screen_text(2, 35, chart::date_line_text(), ui::colours.label);
-}
+void show_date_line() { ui::put_screen_text(2, 35, chart::date_line_text(), ui::colours.label); }
 
 void clear_day_area(bool date_line, bool labels, bool values) {
     if (date_line) blank(kDateSpan, Colour::Label);
@@ -355,7 +347,7 @@ void show_exercise_summary() {
     if (points > 0) put_value(SUMMARY_ROW, 35, format("%5.1f Pts", points));
 
     chart::ExerciseEntry total{static_cast<std::int16_t>(deciding), 0, static_cast<float>(dist),
-                               static_cast<float>(dist_m), 0, static_cast<float>(rate)};
+                               static_cast<float>(dist_m),          0, static_cast<float>(rate)};
     const exercise::MeasureText m = exercise::measure_text(total);
     if (!m.main.empty()) put_value(SUMMARY_ROW, 47, m.main);
     if (!m.metric.empty()) put_value(SUMMARY_ROW, 57, m.metric);
@@ -395,14 +387,20 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
     for (;;) {
         const std::int16_t result = ui::run_submenu(daily_menu());
         switch (result) {
-            case 1: case 2: case 3: case 4: case 5:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
                 if (record_ready() && run_editor(result)) {
                     chart::current.chart_changed = true;
                     entry.day_changed = true;
                 }
                 break;
             case 6: erase_day(caller); break;
-            case 7: case 8: case 9:
+            case 7:
+            case 8:
+            case 9:
                 leave_day(caller);
                 move_day(result);
                 break;

@@ -10,6 +10,7 @@ using PM = PointsMethod;
 using M = Measures;
 
 // Indexed by code - 1. Codes are stored in chart files: never renumber.
+// clang-format off
 constexpr std::array<Kind, KIND_COUNT> kKinds{{
     { 1, "Walking  (flats)       ", "Walk Flat", 41, PM::Distance, M::Miles},
     { 2, "Jogging                ", "Jogging  ", 20, PM::Distance, M::Miles},
@@ -57,6 +58,7 @@ constexpr std::array<Kind, KIND_COUNT> kKinds{{
     {44, chart::DEFAULT_PO_NAME,           chart::DEFAULT_PO_SHORT,  0, PM::Personal, M::OwnUnits},
     {45, "Blade Skating          ", "Blading  ",  7, PM::PerMinute, M::Miles},
 }};
+// clang-format on
 
 // The picker's order, derived from the list positions above.
 constexpr std::array<int, KIND_COUNT> make_list_codes() {
@@ -123,9 +125,7 @@ int list_position(int code) {
     return k ? k->list_position : -1;
 }
 
-int list_code(int position) {
-    return position >= 0 && position < KIND_COUNT ? kListCodes[position] : 0;
-}
+int list_code(int position) { return position >= 0 && position < KIND_COUNT ? kListCodes[position] : 0; }
 
 PointsMethod points_method(int code) {
     const Kind* k = find_kind(code);
@@ -151,35 +151,30 @@ bool has_distance(int code) {
 
 bool has_rate(int code) {
     switch (measures(code)) {
-    case Measures::Holes:
-    case Measures::Steps:
-    case Measures::RoundTrips:
-    case Measures::SpeedElevation:
-        return true;
-    default:
-        return false;
+        case Measures::Holes:
+        case Measures::Steps:
+        case Measures::RoundTrips:
+        case Measures::SpeedElevation: return true;
+        default: return false;
     }
 }
 
 void select_unit_texts(int code) {
     switch (measures(code)) {
-    case Measures::Miles:
-    case Measures::SpeedElevation:
-        units.english = "mi";
-        units.metric = "km";
-        break;
-    case Measures::Yards:
-        units.english = "yd";
-        units.metric = "m";
-        break;
-    default:
-        break;  // the texts of the last distance kind stay
+        case Measures::Miles:
+        case Measures::SpeedElevation:
+            units.english = "mi";
+            units.metric = "km";
+            break;
+        case Measures::Yards:
+            units.english = "yd";
+            units.metric = "m";
+            break;
+        default: break;  // the texts of the last distance kind stay
     }
 }
 
-void reset_catalogue() {
-    units = UnitTexts{};
-}
+void reset_catalogue() { units = UnitTexts{}; }
 
 void rate_unit_label(std::string& row, int code) {
     struct RateLabel {

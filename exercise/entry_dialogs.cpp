@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/text.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
 #include "exercise/field_texts.h"
 #include "exercise/points.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 #include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/text.h"
 
 namespace exercise {
 namespace {
@@ -61,22 +61,22 @@ MeasureText measure_text(const ExerciseEntry& e) {
         if (e.rate > 0) t.main = format(fmt, e.rate);
     };
     switch (measures(e.code)) {
-    case Measures::Miles:
-    case Measures::Yards:
-        select_unit_texts(e.code);
-        if (e.dist > 0) t.main = format("%6.1f %s", e.dist, units.english);
-        if (e.dist_m > 0) t.metric = format("(%.1f %s)", e.dist_m, units.metric);
-        break;
-    case Measures::Holes: rate_text("%6.0f Holes        "); break;
-    case Measures::Steps: rate_text("%6.0f Steps/Minute "); break;
-    case Measures::RoundTrips: rate_text("%6.0f Trips/Minute "); break;
-    case Measures::SpeedElevation:
-        if (e.rate > 0) t.main = format("%6.0f mph  %2.0f%% Elv ", e.rate, e.dist);
-        break;
-    case Measures::OwnUnits:
-        if (e.dist > 0) t.main = format("%6.1f %s  ", e.dist, personal_units_text().c_str());
-        break;
-    case Measures::None: break;
+        case Measures::Miles:
+        case Measures::Yards:
+            select_unit_texts(e.code);
+            if (e.dist > 0) t.main = format("%6.1f %s", e.dist, units.english);
+            if (e.dist_m > 0) t.metric = format("(%.1f %s)", e.dist_m, units.metric);
+            break;
+        case Measures::Holes: rate_text("%6.0f Holes        "); break;
+        case Measures::Steps: rate_text("%6.0f Steps/Minute "); break;
+        case Measures::RoundTrips: rate_text("%6.0f Trips/Minute "); break;
+        case Measures::SpeedElevation:
+            if (e.rate > 0) t.main = format("%6.0f mph  %2.0f%% Elv ", e.rate, e.dist);
+            break;
+        case Measures::OwnUnits:
+            if (e.dist > 0) t.main = format("%6.1f %s  ", e.dist, personal_units_text().c_str());
+            break;
+        case Measures::None: break;
     }
     return t;
 }
@@ -97,29 +97,77 @@ struct MeasureField {
     float ExerciseEntry::*value;
 };
 
-constexpr MeasureField MILES{5, "Distance (miles)          ", 5, Number::Decimal, 0, 100,
-                             "0 - 100 miles", &FieldTexts::miles, &ExerciseEntry::dist};
-constexpr MeasureField KILOMETRES{5, "Distance (kilometers)     ", 5, Number::Decimal, 0, 160.8,
-                                  "0 - 160.8 kilos", &FieldTexts::kilometres,
+constexpr MeasureField MILES{5,
+                             "Distance (miles)          ",
+                             5,
+                             Number::Decimal,
+                             0,
+                             100,
+                             "0 - 100 miles",
+                             &FieldTexts::miles,
+                             &ExerciseEntry::dist};
+constexpr MeasureField KILOMETRES{5,
+                                  "Distance (kilometers)     ",
+                                  5,
+                                  Number::Decimal,
+                                  0,
+                                  160.8,
+                                  "0 - 160.8 kilos",
+                                  &FieldTexts::kilometres,
                                   &ExerciseEntry::dist_m};
-constexpr MeasureField YARDS{5, "Distance (yards)          ", 6, Number::Decimal, 0, 3000,
-                             "0 - 3,000 yards", &FieldTexts::yards, &ExerciseEntry::dist};
-constexpr MeasureField METRES{5, "Distance (meters)         ", 6, Number::Decimal, 0, 2743.2,
-                              "0 - 2743.2 meters", &FieldTexts::metres, &ExerciseEntry::dist_m};
+constexpr MeasureField YARDS{5,
+                             "Distance (yards)          ",
+                             6,
+                             Number::Decimal,
+                             0,
+                             3000,
+                             "0 - 3,000 yards",
+                             &FieldTexts::yards,
+                             &ExerciseEntry::dist};
+constexpr MeasureField METRES{5,
+                              "Distance (meters)         ",
+                              6,
+                              Number::Decimal,
+                              0,
+                              2743.2,
+                              "0 - 2743.2 meters",
+                              &FieldTexts::metres,
+                              &ExerciseEntry::dist_m};
 // The own-units field shares the yards text.
-constexpr MeasureField OWN_UNITS{29, "", 6, Number::Decimal, 0, 9999.9, "0 - 9,999.9 units",
-                                 &FieldTexts::yards, &ExerciseEntry::dist};
-constexpr MeasureField SPEED{5, "Speed (mph) ", 4, Number::Decimal, 0, 10.0, "0 - 10.0 mph ",
-                             &FieldTexts::rate, &ExerciseEntry::rate};
-constexpr MeasureField HOLES{5, "Holes Played                ", 3, Number::Whole, 0, 999,
-                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
-constexpr MeasureField STEPS{5, "Step/Minute                 ", 3, Number::Whole, 0, 999,
-                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
-constexpr MeasureField TRIPS{5, "Round Trips/Minute          ", 3, Number::Whole, 0, 999,
-                             "Rate: 0 - 999", &FieldTexts::rate, &ExerciseEntry::rate};
+constexpr MeasureField OWN_UNITS{
+    29, "", 6, Number::Decimal, 0, 9999.9, "0 - 9,999.9 units", &FieldTexts::yards, &ExerciseEntry::dist};
+constexpr MeasureField SPEED{
+    5, "Speed (mph) ", 4, Number::Decimal, 0, 10.0, "0 - 10.0 mph ", &FieldTexts::rate, &ExerciseEntry::rate};
+constexpr MeasureField HOLES{5,
+                             "Holes Played                ",
+                             3,
+                             Number::Whole,
+                             0,
+                             999,
+                             "Rate: 0 - 999",
+                             &FieldTexts::rate,
+                             &ExerciseEntry::rate};
+constexpr MeasureField STEPS{5,
+                             "Step/Minute                 ",
+                             3,
+                             Number::Whole,
+                             0,
+                             999,
+                             "Rate: 0 - 999",
+                             &FieldTexts::rate,
+                             &ExerciseEntry::rate};
+constexpr MeasureField TRIPS{5,
+                             "Round Trips/Minute          ",
+                             3,
+                             Number::Whole,
+                             0,
+                             999,
+                             "Rate: 0 - 999",
+                             &FieldTexts::rate,
+                             &ExerciseEntry::rate};
 // Treadmills keep the elevation in `dist`.
-constexpr MeasureField ELEVATION{34, "", 2, Number::Whole, 0, 20, "Elevation: 0% - 20%",
-                                 &FieldTexts::elevation, &ExerciseEntry::dist};
+constexpr MeasureField ELEVATION{
+    34, "", 2, Number::Whole, 0, 20, "Elevation: 0% - 20%", &FieldTexts::elevation, &ExerciseEntry::dist};
 
 constexpr const char* DURATION_ERROR = "Hrs : Mins : Secs   ex. 01:09:00";
 constexpr const char* POINTS_ERROR = "0 - 200 Points";
@@ -133,9 +181,9 @@ std::vector<const MeasureField*> measure_fields(int code, bool has_distance, boo
     }
     if (!has_rate) return {};
     switch (method) {
-    case PointsMethod::Treadmill: return {&SPEED, &ELEVATION};
-    case PointsMethod::Holes: return {&HOLES};
-    default: return {code == 28 ? &TRIPS : &STEPS};
+        case PointsMethod::Treadmill: return {&SPEED, &ELEVATION};
+        case PointsMethod::Holes: return {&HOLES};
+        default: return {code == 28 ? &TRIPS : &STEPS};
     }
 }
 
@@ -151,16 +199,14 @@ bool run_field(WindowHandle w, const plat::Field& f) {
     return !plat::kit_escaped();
 }
 
-bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e,
-                 const std::string& help) {
+bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const std::string& help) {
     std::string* text = &(field_texts.*m.text);
     float* value = &(e.*m.value);
-    plat::Field f = m.number == Number::Decimal
-                        ? plat::wn_gfloat(1, m.col, m.prompt, value, m.width, 1, m.lo, m.hi, text,
-                                          help, m.error)
-                        : plat::wn_gint(1, m.col, m.prompt, value, m.width,
-                                        static_cast<long>(m.lo), static_cast<long>(m.hi), text,
-                                        help, m.error);
+    plat::Field f =
+        m.number == Number::Decimal
+            ? plat::wn_gfloat(1, m.col, m.prompt, value, m.width, 1, m.lo, m.hi, text, help, m.error)
+            : plat::wn_gint(1, m.col, m.prompt, value, m.width, static_cast<long>(m.lo),
+                            static_cast<long>(m.hi), text, help, m.error);
     return run_field(w, f);
 }
 
@@ -169,8 +215,7 @@ bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e,
 bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& help) {
     for (;;) {
         int h = 0, m = 0, s = 0;
-        if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help,
-                                         DURATION_ERROR)))
+        if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help, DURATION_ERROR)))
             return false;
         seconds = chart::join_duration(h, m, s);
         if (seconds != 0 || (h == 0 && m == 0 && s == 0)) return true;
@@ -181,10 +226,8 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
 // The distance in the unit not typed, from the one typed.
 void derive_other_unit(int code, bool english, ExerciseEntry& e) {
     const bool yards = code == 4;
-    if (english)
-        e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
-    else
-        e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
+    if (english) e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
+    else e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }
 
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
@@ -219,8 +262,8 @@ int ask_accept() {
 
 // The fields of one pass through the dialog, the points computed and offered, the
 // calories shown. False when a field was left with ESC.
-bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate,
-                PointsMethod method, const std::string& help) {
+bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate, PointsMethod method,
+                const std::string& help) {
     const bool english = chart::settings.distance_english != 0;
     if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
     if (has_distance) select_unit_texts(e.code);
@@ -234,16 +277,15 @@ bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_ra
     const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
     e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
     field_texts.points = format("%5.1f", e.points);
-    if (!run_field(w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points,
-                                      help, POINTS_ERROR)))
+    if (!run_field(
+            w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points, help, POINTS_ERROR)))
         return false;
     plat::wn_puts(w, 4, 32, format("%4u", static_cast<unsigned>(calories_from_points(e.points))));
     return true;
 }
 
 bool entry_empty(const ExerciseEntry& e) {
-    return e.code == 0 && e.time == 0 && e.dist == 0 && e.dist_m == 0 && e.points == 0 &&
-           e.rate == 0;
+    return e.code == 0 && e.time == 0 && e.dist == 0 && e.dist_m == 0 && e.points == 0 && e.rate == 0;
 }
 
 // Deletes entry n: 1 when it held anything.
@@ -287,8 +329,8 @@ void show_entry_lines(WindowHandle w, const DayEntry& record, int entry) {
     const std::uint8_t value = ui::colours.value;
     plat::wn_putsa(w, name_row, 2, exercise_name(e.code), value);
     if (e.points > 0) {
-        plat::wn_putsa(w, name_row, 36,
-                       format("%4d Cals", static_cast<int>(calories_from_points(e.points))), value);
+        plat::wn_putsa(w, name_row, 36, format("%4d Cals", static_cast<int>(calories_from_points(e.points))),
+                       value);
         plat::wn_putsa(w, figures_row, 3, format("%5.1f Pts", e.points), value);
     }
     const MeasureText m = measure_text(e);
@@ -307,15 +349,14 @@ int aerobic_menu(DayEntry& record) {
     int changed = 0;
     for (;;) {
         const int r = ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
-                                    ui::colours.menu_border, aerobic_table, false);
+                                   ui::colours.menu_border, aerobic_table, false);
         if (r == ui::MENU_ESC) break;
         if (r == RESULT_PERSONAL) {
             // A new name shows at once on the lines of Personal Option entries;
             // the duration the next dialog starts from stays the last one typed.
             if (define_personal_option()) {
                 const std::string duration = field_texts.duration;
-                for (int entry = 1; entry <= ENTRY_COUNT; ++entry)
-                    show_entry_lines(w, record, entry);
+                for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
                 field_texts.duration = duration;
             }
             continue;
@@ -351,8 +392,8 @@ int exercise_picker(int entry) {
     const std::array<std::string, KIND_COUNT> rows = picker_rows();
     std::array<const char*, KIND_COUNT> texts;
     for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();
-    const int r = ui::list_view(0, KIND_COUNT, ui::START_AT_TOP, 7, texts, list, ui::colours.menu,
-                                    nullptr, 5, 42, ui::colours.bar);
+    const int r = ui::list_view(0, KIND_COUNT, ui::START_AT_TOP, 7, texts, list, ui::colours.menu, nullptr, 5,
+                                42, ui::colours.bar);
     plat::wn_close(list);
     plat::wn_close(d);
     return r == ui::LIST_CANCELLED ? PICKER_CANCELLED : r;

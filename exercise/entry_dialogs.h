@@ -30,8 +30,8 @@ int edit_exercise_entry(chart::DayEntry& record, int entry);
 // The detail dialog of kind `code` for entry 1..3; 1 when the entry was stored.
 // `has_distance` covers the Personal Option's own-units field, which stands in
 // the distance field's place.
-int exercise_detail(chart::DayEntry& record, int entry, int code, bool has_distance,
-                    bool has_rate, PointsMethod method);
+int exercise_detail(chart::DayEntry& record, int entry, int code, bool has_distance, bool has_rate,
+                    PointsMethod method);
 
 // The Personal Option's names and units text; 1 when (re)defined.
 int define_personal_option();

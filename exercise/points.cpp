@@ -9,6 +9,7 @@ namespace exercise {
 namespace {
 // Points per minute of the PerMinute kinds, by code; single-precision
 // constants as the charts were always computed with. Unlisted codes earn 0.
+// clang-format off
 constexpr std::array<float, KIND_COUNT + 1> make_per_minute() {
     std::array<float, KIND_COUNT + 1> t{};
     t[7] = 0.4f;    t[8] = 0.025f;  t[9] = 0.1679f; t[10] = 0.025f; t[11] = 0.1f;
@@ -20,12 +21,15 @@ constexpr std::array<float, KIND_COUNT + 1> make_per_minute() {
     t[43] = 0.5f;   t[45] = 0.3f;
     return t;
 }
+// clang-format on
 constexpr std::array<float, KIND_COUNT + 1> kPerMinute = make_per_minute();
 
 // Treadmill factor by elevation percent 0..20.
+// clang-format off
 constexpr std::array<float, 21> kElevationFactor{
     1.0f,  1.03f, 1.04f, 1.07f, 1.09f, 1.1f, 1.16f, 1.21f, 1.29f, 1.35f, 1.4f,
     1.52f, 1.65f, 1.76f, 1.88f, 2.0f,  2.2f, 2.4f,  2.6f,  2.8f,  3.0f};
+// clang-format on
 
 double round_to_float(double x) { return static_cast<float>(x); }
 
@@ -40,34 +44,28 @@ double road_points(double t, double d) {
 double distance_points(int code, double t, double d) {
     if (d <= 0 || t <= 0) return 0;
     switch (code) {
-    case 1:
-    case 2:
-    case 3:
-        return road_points(t, d);
-    case 4:  // yards
-        return d >= 600 ? d * (d / t / 4800 + 0.005) - 3 : d * (d / t / 4800);
-    case 5:
-        return d * d * 6 / t - 1.5;
-    case 6:  // stationary earns half
-        return (d * d * 6 / t - 1.5) / 2;
-    default:
-        return 0;
+        case 1:
+        case 2:
+        case 3: return road_points(t, d);
+        case 4:  // yards
+            return d >= 600 ? d * (d / t / 4800 + 0.005) - 3 : d * (d / t / 4800);
+        case 5: return d * d * 6 / t - 1.5;
+        case 6:  // stationary earns half
+            return (d * d * 6 / t - 1.5) / 2;
+        default: return 0;
     }
 }
 
 double rate_points(int code, double t, double a) {
     if (a <= 0 || t <= 0) return 0;
     switch (code) {
-    case 25:
-        return t < 10 ? t * (0.005 * a - 0.1) : t * (0.005 * a + 0.1) - 2;
-    case 28:
-        // The formula has a pole at 19 trips a minute; faster rates come out
-        // negative and give 0, so 19 itself gives 0 too.
-        return a == 19 ? 0 : t * (a - 3) / (19 - a);
-    case 30:
-        return t < 10 ? t * (a - 40) / 100 : t * (a - 20) / 100 - 2;
-    default:
-        return 0;
+        case 25: return t < 10 ? t * (0.005 * a - 0.1) : t * (0.005 * a + 0.1) - 2;
+        case 28:
+            // The formula has a pole at 19 trips a minute; faster rates come out
+            // negative and give 0, so 19 itself gives 0 too.
+            return a == 19 ? 0 : t * (a - 3) / (19 - a);
+        case 30: return t < 10 ? t * (a - 40) / 100 : t * (a - 20) / 100 - 2;
+        default: return 0;
     }
 }
 
@@ -83,30 +81,18 @@ double treadmill_points(double t, double s, int e) {
 }
 }  // namespace
 
-float compute_points(int code, PointsMethod method, std::uint16_t seconds, float dist_english,
-                     float rate, int elevation, float stored_points) {
+float compute_points(int code, PointsMethod method, std::uint16_t seconds, float dist_english, float rate,
+                     int elevation, float stored_points) {
     const double t = seconds / 60.0;
     const double whole_rate = std::trunc(static_cast<double>(rate));
     double p = 0;
     switch (method) {
-    case PointsMethod::Distance:
-        p = distance_points(code, t, dist_english);
-        break;
-    case PointsMethod::PerMinute:
-        p = valid_code(code) ? kPerMinute[code] * t : 0;
-        break;
-    case PointsMethod::Rate:
-        p = rate_points(code, t, whole_rate);
-        break;
-    case PointsMethod::Holes:
-        p = whole_rate / 6;
-        break;
-    case PointsMethod::Treadmill:
-        p = treadmill_points(t, rate, elevation);
-        break;
-    case PointsMethod::Personal:
-        p = stored_points;
-        break;
+        case PointsMethod::Distance: p = distance_points(code, t, dist_english); break;
+        case PointsMethod::PerMinute: p = valid_code(code) ? kPerMinute[code] * t : 0; break;
+        case PointsMethod::Rate: p = rate_points(code, t, whole_rate); break;
+        case PointsMethod::Holes: p = whole_rate / 6; break;
+        case PointsMethod::Treadmill: p = treadmill_points(t, rate, elevation); break;
+        case PointsMethod::Personal: p = stored_points; break;
     }
     if (!(p > 0)) return 0;  // negative (or NaN from a damaged entry)
     return static_cast<float>(p);

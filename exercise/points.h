@@ -12,8 +12,8 @@ namespace exercise {
 // trips per minute or the treadmill speed in mph, `elevation` the treadmill
 // slope in whole percent. The Personal method returns `stored_points`: the
 // user types those in.
-float compute_points(int code, PointsMethod method, std::uint16_t seconds, float dist_english,
-                     float rate, int elevation, float stored_points);
+float compute_points(int code, PointsMethod method, std::uint16_t seconds, float dist_english, float rate,
+                     int elevation, float stored_points);
 
 // Calories of `points`: points x 20, truncated.
 std::uint16_t calories_from_points(float points);

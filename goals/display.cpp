@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "chart/model.h"
+#include "platform/screen.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
-#include "chart/model.h"
-#include "platform/screen.h"
 
 namespace goals {
 namespace {
@@ -30,6 +30,7 @@ struct Place {
     int row, col;
     chart::GoalText chart::GoalTexts::*text;
 };
+// clang-format off
 constexpr Place kTexts[] = {
     {2, 22, &chart::GoalTexts::long_goal_1}, {3, 5, &chart::GoalTexts::long_goal_2},
     {4, 5, &chart::GoalTexts::long_goal_3},  {6, 22, &chart::GoalTexts::short_goal},
@@ -37,6 +38,7 @@ constexpr Place kTexts[] = {
     {11, 5, &chart::GoalTexts::plan_3},      {16, 5, &chart::GoalTexts::first_step},
     {21, 5, &chart::GoalTexts::reward},
 };
+// clang-format on
 
 constexpr const char* kHelpLines[] = {
     "These techniques bring fuzzy and far off",
@@ -64,8 +66,7 @@ std::string weight_line() {
     char line[48];
     if (chart::settings.weight_english)
         std::snprintf(line, sizeof line, "  I Will Weigh %3u Pounds  ", static_cast<unsigned>(h.goal_lb));
-    else
-        std::snprintf(line, sizeof line, "  I Will Weigh %5.1f Kilos  ", static_cast<double>(h.goal_kg));
+    else std::snprintf(line, sizeof line, "  I Will Weigh %5.1f Kilos  ", static_cast<double>(h.goal_kg));
     return line;
 }
 }  // namespace
@@ -75,7 +76,8 @@ void show_goal_display(plat::WindowHandle w) {
     std::string line = weight_line();
     plat::wn_puts(w, 0, (78 - static_cast<int>(line.size())) / 2, line);
     for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, ui::colours.value);
-    for (const Place& p : kTexts) plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
+    for (const Place& p : kTexts)
+        plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
 }
 
 void show_goals_help() {

@@ -8,14 +8,14 @@
 #include <iterator>
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "ui/companion.h"
 #include "chart/model.h"
 #include "goals/display.h"
 #include "platform/fields.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace goals {
 namespace {
@@ -54,8 +54,8 @@ void put_lines(plat::WindowHandle w, int col, std::initializer_list<Line> lines)
 
 // The editors' own windows: bordered, bar colours; null after the memory message.
 plat::WindowHandle open_editor(int height, const char* title, const char* border_text) {
-    plat::WindowHandle w = ui::open_window(plat::WinKind::Bordered, 1, 0, 78, height, ui::colours.bar,
-                                            ui::colours.bright_bar);
+    plat::WindowHandle w =
+        ui::open_window(plat::WinKind::Bordered, 1, 0, 78, height, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
     plat::wn_title(w, title);
     plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
@@ -80,7 +80,6 @@ void switch_goal_display() {
     ui::menus_changed = true;
     chart::current.chart_changed = true;
 }
-
 
 struct Statement {
     int row, col;
@@ -136,10 +135,8 @@ void edit_goal_weight() {
     }
     // ESC leaves both weights as they were.
     if (plat::kit_escaped()) return;
-    if (pounds)
-        kg = static_cast<float>(lb * chart::KG_PER_LB);
-    else
-        lb = static_cast<std::uint16_t>(static_cast<double>(kg) * chart::LB_PER_KG);
+    if (pounds) kg = static_cast<float>(lb * chart::KG_PER_LB);
+    else lb = static_cast<std::uint16_t>(static_cast<double>(kg) * chart::LB_PER_KG);
     // A weight taken marks the chart, even when it is the one already set.
     h.goal_lb = lb;
     h.goal_kg = kg;

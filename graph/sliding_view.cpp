@@ -9,8 +9,8 @@
 #include <cstring>
 #include <string>
 
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
@@ -25,8 +25,9 @@ constexpr int kWeightLowest = 70;  // Up never takes the scale top below this
 enum Display { DISTANCE = 0, DURATION = 1, POINTS = 2, DAYS_ONLY = 3 };
 
 constexpr const char* kAxisLabels[4] = {"DIST", "TIME", "PTS ", "EXE "};
-constexpr const char* kWeekdays = "Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed "
-                                  "Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri";
+constexpr const char* kWeekdays =
+    "Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed "
+    "Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri";
 constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
 constexpr const char* kMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jly", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -62,9 +63,7 @@ int text_col(int i) { return 8 + 2 * i; }
 int pixel_x(int i) { return 60 + 16 * i; }
 int weight_y(const View& v, double w) { return static_cast<int>((v.weight_top - w) * 7 + 187); }
 
-double interpolate(int d, int a, double wa, int b, double wb) {
-    return wa + (d - a) * (wb - wa) / (b - a);
-}
+double interpolate(int d, int a, double wa, int b, double wb) { return wa + (d - a) * (wb - wa) / (b - a); }
 
 std::string printf_text(const char* fmt, double value, bool integer) {
     char buf[32];
@@ -92,8 +91,9 @@ void draw_labels(const View& v) {
     gfx::set_text_colour(15);
     for (int row = 14; row <= 22; ++row) {
         const int value = v.weight_top - 2 * (row - 14);
-        text_at(row, 1, chart::settings.graph_measures == 1 ? printf_text("%4.1f", value / 2.2, false)
-                                                             : printf_text("%3d", value, true));
+        text_at(row, 1,
+                chart::settings.graph_measures == 1 ? printf_text("%4.1f", value / 2.2, false)
+                                                    : printf_text("%3d", value, true));
     }
 }
 
@@ -173,8 +173,7 @@ void draw_exercise(const View& v, bool erase) {
             seconds += x.time;
             points += x.points;
         }
-        if (v.display == DISTANCE && dist > 0)
-            plot_marker(pixel_x(i), 80 + static_cast<int>(dist / factor));
+        if (v.display == DISTANCE && dist > 0) plot_marker(pixel_x(i), 80 + static_cast<int>(dist / factor));
         else if (v.display == DURATION && seconds != 0)
             plot_marker(pixel_x(i), 80 + static_cast<int>(seconds / 180));
         else if (v.display == POINTS && (points > 0 || in_use))
@@ -231,15 +230,15 @@ void draw_weight_pixels(const View& v, bool erase) {
     for (int d = first + 37; d <= end && !after; ++d)
         if (weight_of(d)) after = d;
     if (last_column_day && after) {
-        const double w = interpolate(first + 36, last_column_day, weight_of(last_column_day), after,
-                                     weight_of(after));
+        const double w =
+            interpolate(first + 36, last_column_day, weight_of(last_column_day), after, weight_of(after));
         gfx::line_to(630, weight_y(v, w));
     }
     if (!last_column_day && before && after) {
-        gfx::move_to(37, weight_y(v, interpolate(first - 1, before, weight_of(before), after,
-                                                 weight_of(after))));
-        gfx::line_to(630, weight_y(v, interpolate(first + 36, before, weight_of(before), after,
-                                                  weight_of(after))));
+        gfx::move_to(37,
+                     weight_y(v, interpolate(first - 1, before, weight_of(before), after, weight_of(after))));
+        gfx::line_to(
+            630, weight_y(v, interpolate(first + 36, before, weight_of(before), after, weight_of(after))));
     }
     gfx::set_line_pattern(0x0FFF);
     gfx::move_to(37, weight_y(v, chart::current.header.goal_lb));
@@ -330,7 +329,8 @@ bool apply_key(View& v, KeyCode k) {
         case key::UP:
         case key::DOWN:
             draw_weight(v, true);
-            if (k == key::UP) v.weight_top = std::max(v.weight_top - 2, std::min(v.weight_top, kWeightLowest));
+            if (k == key::UP)
+                v.weight_top = std::max(v.weight_top - 2, std::min(v.weight_top, kWeightLowest));
             else v.weight_top += 2;
             v.weight = true;
             return true;
@@ -358,9 +358,11 @@ View first_picture(bool graphics, int first_day) {
 }  // namespace
 
 void plot_marker(int x, int y) {
+    // clang-format off
     static constexpr int kDiamond[13][2] = {{0, -2}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0},
                                             {-1, 0}, {0, 0},   {1, 0},  {2, 0},  {-1, 1},
                                             {0, 1},  {1, 1},   {0, 2}};
+    // clang-format on
     for (const auto& p : kDiamond) gfx::set_pixel(x + p[0], y + p[1]);
 }
 

@@ -3,25 +3,30 @@
 
 #include <algorithm>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
-#include "ui/companion.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "graph/year_views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/companion.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace graph {
 namespace {
 constexpr const char* kNoEga = "   (Can't Display EGA)";
 
 // Results of the views menu.
-enum : std::int16_t { SLIDING_TEXT = 1, WEEKLY = 2, SLIDING_PIXELS = 3, BIG_PICTURE = 4, HELP = 5,
-                      GUIDE = 6 };
+enum : std::int16_t {
+    SLIDING_TEXT = 1,
+    WEEKLY = 2,
+    SLIDING_PIXELS = 3,
+    BIG_PICTURE = 4,
+    HELP = 5,
+    GUIDE = 6
+};
 constexpr int kPixelItem = 3, kBigPictureItem = 4;  // indices of items 3 and 4 in the table
 
 // clang-format off
@@ -90,8 +95,8 @@ bool weight_range_scan(int n, int first_day, bool kilograms, WeightRange& range)
 
 void graph_help() {
     // 50 columns, to the screen's right edge: the fifth line is 50 characters long.
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, ui::colours.label,
-                                         ui::colours.label);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, ui::colours.label, ui::colours.label);
     if (!w) {
         ui::memory_problem(1);
         return;

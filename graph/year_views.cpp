@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "ui/text.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
+#include "ui/text.h"
 
 namespace graph {
 namespace {

@@ -12,11 +12,11 @@ namespace graph {
 // The weight scale of a year: `step` pounds per text row, from `top_lb` (the
 // year's highest weight) down to the goal.
 struct YearScale {
-    int top_lb = 0;     // weight of label row 1
-    int low_lb = 0;     // the year's lowest weight
+    int top_lb = 0;  // weight of label row 1
+    int low_lb = 0;  // the year's lowest weight
     int goal_lb = 0;
     int step = 1;
-    int label_rows = 0; // rows 1..label_rows carry a label
+    int label_rows = 0;  // rows 1..label_rows carry a label
     bool metric = false;
 
     // Text row of the month letters.

@@ -71,8 +71,7 @@ std::string text_line_problem(std::string_view line) {
 }
 
 std::string page_full(const Page& p) {
-    return "page " + std::to_string(p.number) + " has more than " + std::to_string(PAGE_LINES) +
-           " lines";
+    return "page " + std::to_string(p.number) + " has more than " + std::to_string(PAGE_LINES) + " lines";
 }
 
 // Reads "N TITLE" of a page heading; false when N is missing or not a number.
@@ -103,8 +102,7 @@ ParseResult parse_source(std::string_view text) {
         std::string_view rest;
         if (!line.empty() && line.front() == '#') continue;
         if (starts_with_word(line, "@topic", rest)) {
-            if (std::string e = name_problem(rest, TOPIC_WIDTH, "topic"); !e.empty())
-                return fail(i, e);
+            if (std::string e = name_problem(rest, TOPIC_WIDTH, "topic"); !e.empty()) return fail(i, e);
             topic = rest;
         } else if (starts_with_word(line, "@page", rest)) {
             int number = 0;
@@ -112,11 +110,10 @@ ParseResult parse_source(std::string_view text) {
             if (!page_heading(rest, number, title)) return fail(i, "page heading without its number");
             int want = static_cast<int>(r.book.pages.size()) + 1;
             if (number != want)
-                return fail(i, "page " + std::to_string(number) + " where page " +
-                                   std::to_string(want) + " comes next");
+                return fail(i, "page " + std::to_string(number) + " where page " + std::to_string(want) +
+                                   " comes next");
             if (topic.empty()) return fail(i, "page before the first topic");
-            if (std::string e = name_problem(title, TITLE_WIDTH, "title"); !e.empty())
-                return fail(i, e);
+            if (std::string e = name_problem(title, TITLE_WIDTH, "title"); !e.empty()) return fail(i, e);
             end_page();
             r.book.pages.push_back(Page{number, topic, std::string(title), {}});
         } else if (!line.empty() && line.front() == '@') {

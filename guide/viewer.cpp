@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/areas.h"
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
+#include "ui/areas.h"
+#include "ui/colours.h"
 #include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace guide {
 namespace {
@@ -50,14 +50,14 @@ int start_mode_for(int row, int count, int window_rows) {
 
 std::string contents_row(const Page& p) {
     char buf[LIST_W + 1];
-    std::snprintf(buf, sizeof buf, "%3d  %-*.*s %-*.*s ", p.number, TOPIC_WIDTH, TOPIC_WIDTH,
-                  p.topic.c_str(), TITLE_WIDTH, TITLE_WIDTH, p.title.c_str());
+    std::snprintf(buf, sizeof buf, "%3d  %-*.*s %-*.*s ", p.number, TOPIC_WIDTH, TOPIC_WIDTH, p.topic.c_str(),
+                  TITLE_WIDTH, TITLE_WIDTH, p.title.c_str());
     return buf;
 }
 
 void show_page_keys() {
-    plat::WindowHandle w = open_window(plat::WinKind::Shadow, 7, 16, 46, 7, colours.menu,
-                                       colours.menu_border);
+    plat::WindowHandle w =
+        open_window(plat::WinKind::Shadow, 7, 16, 46, 7, colours.menu, colours.menu_border);
     plat::wn_title(w, " Reading a Page ");
     static const char* const lines[] = {
         "PAGEDN, RETURN or DOWN: Next page.",
@@ -78,8 +78,8 @@ int read_pages(const Book& book, int index, const ui::ScreenAreas& areas) {
         const Page& p = book.pages[static_cast<std::size_t>(index)];
         show_heading(areas, p.topic + ":  " + p.title);
         ui::show_status("PgDn: next page  PgUp: previous page  ESC: contents  F1: keys");
-        plat::WindowHandle w = open_window(plat::WinKind::Bordered, PAGE_ROW, PAGE_COL, PAGE_W,
-                                           PAGE_H, colours.label, colours.value);
+        plat::WindowHandle w = open_window(plat::WinKind::Bordered, PAGE_ROW, PAGE_COL, PAGE_W, PAGE_H,
+                                           colours.label, colours.value);
         char title[64], place[32];
         std::snprintf(title, sizeof title, " %d.  %s ", p.number, p.title.c_str());
         std::snprintf(place, sizeof place, " Page %d of %d ", p.number, last + 1);
@@ -95,10 +95,17 @@ int read_pages(const Book& book, int index, const ui::ScreenAreas& areas) {
             plat::hide_cursor();
             KeyCode k = plat::wait_key();
             switch (k) {
-                case key::PGDN: case key::DOWN: case key::RIGHT: case key::RET: case key::SPACE:
+                case key::PGDN:
+                case key::DOWN:
+                case key::RIGHT:
+                case key::RET:
+                case key::SPACE:
                     if (index < last) next = index + 1;
                     break;
-                case key::PGUP: case key::UP: case key::LEFT: case key::BKSP:
+                case key::PGUP:
+                case key::UP:
+                case key::LEFT:
+                case key::BKSP:
                     if (index > 0) next = index - 1;
                     break;
                 case key::HOME: next = 0; break;
@@ -127,21 +134,19 @@ void run_guide(const Book& book) {
     for (;;) {
         show_heading(areas, "Contents");
         ui::show_status("Choose a page with the arrows and RETURN; ESC leaves the guide.");
-        plat::WindowHandle frame =
-            open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W, CONTENTS_H,
-                        colours.bar, colours.bright_bar);
+        plat::WindowHandle frame = open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W,
+                                               CONTENTS_H, colours.bar, colours.bright_bar);
         plat::wn_title(frame, " Contents of the User Guide ");
         plat::wn_bordertext(frame, " RET: Read   ESC: Leave   F1: Help ", plat::BOTTOM_RIGHT);
         plat::wn_puts(frame, 0, LIST_COL - CONTENTS_COL - 1, "Page Topic              Subject");
         plat::wn_puts(frame, 17, 2, "Arrows, PageUp, PageDn, Home and End move the bar.");
         const int count = static_cast<int>(texts.size());
         const int height = std::min(LIST_H, count);
-        plat::WindowHandle list = open_window(plat::WinKind::Plain, LIST_ROW, LIST_COL, LIST_W,
-                                              height, colours.menu, colours.menu);
+        plat::WindowHandle list =
+            open_window(plat::WinKind::Plain, LIST_ROW, LIST_COL, LIST_W, height, colours.menu, colours.menu);
         bool cancelled = false;
-        std::int16_t r = ui::list_view(chosen, count, start_mode_for(chosen, count, height),
-                                           height, texts, list, colours.menu, nullptr, 0, 0, 0,
-                                           &cancelled);
+        std::int16_t r = ui::list_view(chosen, count, start_mode_for(chosen, count, height), height, texts,
+                                       list, colours.menu, nullptr, 0, 0, 0, &cancelled);
         plat::wn_close(list);
         plat::wn_close(frame);
         if (cancelled || r < 0 || r >= static_cast<int>(texts.size())) break;
@@ -173,11 +178,9 @@ int guide_main(int argc, char** argv) {
         if (!quiet) std::fprintf(stderr, "manual.exe: %s not in current directory.\n", WAY_FILE);
         return 1;
     }
-    ParseResult r = parse_way(std::string_view(reinterpret_cast<const char*>(bytes->data()),
-                                               bytes->size()));
+    ParseResult r = parse_way(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!r.ok()) {
-        if (!quiet) std::fprintf(stderr, "manual.exe: %s is damaged: %s\n", WAY_FILE,
-                                 r.error.c_str());
+        if (!quiet) std::fprintf(stderr, "manual.exe: %s is damaged: %s\n", WAY_FILE, r.error.c_str());
         return 1;
     }
     g_book = std::move(r.book);

@@ -13,7 +13,7 @@ std::uint8_t from_unicode(char32_t u);
 // Appends the UTF-8 bytes of the code point `u`.
 void append_utf8(std::string& out, char32_t u);
 
-constexpr std::uint8_t CHECK = 251, FULL_BLOCK = 219, LOWER_HALF = 220, UPPER_HALF = 223,
-                       DENSE_SHADE = 178, VBAR = 179, HBAR = 196, CORNER_LL = 192;
+constexpr std::uint8_t CHECK = 251, FULL_BLOCK = 219, LOWER_HALF = 220, UPPER_HALF = 223, DENSE_SHADE = 178,
+                       VBAR = 179, HBAR = 196, CORNER_LL = 192;
 constexpr std::uint8_t ARROW_UP = 24, ARROW_DOWN = 25, ARROW_RIGHT = 26, ARROW_LEFT = 27;
 }  // namespace cp437

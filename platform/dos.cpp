@@ -4,8 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -14,8 +14,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/hangup.h"
@@ -54,7 +54,7 @@ bool write_all(int fd, const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 bool file_exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -69,7 +69,7 @@ bool file_writable(const std::string& path) {
 }
 
 bool directory_exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -116,7 +116,7 @@ std::optional<std::uint64_t> free_bytes(const std::string& path) {
         if (up == p) break;
         p = up;
     }
-    struct statvfs vfs{};
+    struct statvfs vfs {};
     if (::statvfs(p.c_str(), &vfs) != 0) {
         g_errno = errno;
         return std::nullopt;
@@ -230,7 +230,7 @@ bool cut_to(int fd, std::size_t size) {
 std::string link_target(const std::string& path) {
     std::string p = path;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
         char buf[PATH_MAX];
         ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
@@ -251,8 +251,7 @@ void sync_directory(const std::string& dir) {
 
 // A directory without write permission: the new bytes over the old ones, then
 // the file cut to their length, then flushed. The file must exist already.
-bool write_in_place(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                    std::size_t size) {
+bool write_in_place(const std::string& path, const std::vector<std::uint8_t>& bytes, std::size_t size) {
     int fd = open_for(FileCall::OpenInPlace, path, O_WRONLY);
     if (fd < 0) return false;
     bool ok = write_out(fd, bytes, size) && cut_to(fd, size) && sync_file(fd);
@@ -318,7 +317,7 @@ void remove_stale(const std::string& dir, const std::string& prefix, bool exact)
     ::closedir(d);
     for (const std::string& name : stale) {
         std::string p = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(p.c_str());
     }
 }
@@ -332,7 +331,7 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
 
     // A pipe or a device (/dev/stdout read by a pipe, /dev/null) is
     // written straight: a file renamed over it would take its place.
-    struct stat node{};
+    struct stat node {};
     if (::stat(path.c_str(), &node) == 0 && !S_ISREG(node.st_mode) && !S_ISDIR(node.st_mode)) {
         int fd = open_for(FileCall::OpenInPlace, path, O_WRONLY);
         bool ok = fd >= 0 && write_out(fd, bytes, size) && !injected;
@@ -365,7 +364,7 @@ bool write_file_atomic(const std::string& path, const std::vector<std::uint8_t>&
     }
     // The new file takes the place of the old one with the old one's permissions
     // (a chart the user made private stays private).
-    struct stat old{};
+    struct stat old {};
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
     bool ok = write_out(fd, bytes, size) && !injected && sync_file(fd);
     int e = injected ? ENOSPC : errno;
@@ -416,7 +415,8 @@ void unlock_directory(int fd) {
 }
 
 bool holds_lock_on(int fd, const std::string& path) {
-    struct stat held{}, named{};
+    struct stat held {
+    }, named{};
     return fd >= 0 && ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -453,7 +453,8 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     // While the guide has the terminal, an interrupt or quit key meant for it must not
     // end FitLedger with unsaved changes: ignored here, as system() does, and back to
     // their defaults in the child.
-    struct sigaction ignore{}, old_int{}, old_quit{};
+    struct sigaction ignore {
+    }, old_int{}, old_quit{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGINT, &ignore, &old_int);

@@ -9,8 +9,13 @@
 namespace plat {
 
 // DOS-style error numbers the program reports.
-enum DosError { DOS_OK = 0, DOS_FILE_NOT_FOUND = 2, DOS_PATH_NOT_FOUND = 3, DOS_ACCESS = 5,
-                DOS_NO_MEMORY = 12 };
+enum DosError {
+    DOS_OK = 0,
+    DOS_FILE_NOT_FOUND = 2,
+    DOS_PATH_NOT_FOUND = 3,
+    DOS_ACCESS = 5,
+    DOS_NO_MEMORY = 12
+};
 
 bool file_exists(const std::string& path);
 // True when the file may be written as well as read (it opens for update).

@@ -249,8 +249,10 @@ bool parse_double(const std::string& s, double& v) {
 }
 
 void store_number(const NumTarget& t, double v) {
-    if (auto p = std::get_if<std::int16_t*>(&t); p && *p) **p = static_cast<std::int16_t>(static_cast<long>(v));
-    if (auto p = std::get_if<std::uint16_t*>(&t); p && *p) **p = static_cast<std::uint16_t>(static_cast<long>(v));
+    if (auto p = std::get_if<std::int16_t*>(&t); p && *p)
+        **p = static_cast<std::int16_t>(static_cast<long>(v));
+    if (auto p = std::get_if<std::uint16_t*>(&t); p && *p)
+        **p = static_cast<std::uint16_t>(static_cast<long>(v));
     if (auto p = std::get_if<int*>(&t); p && *p) **p = static_cast<int>(v);
     if (auto p = std::get_if<float*>(&t); p && *p) **p = static_cast<float>(v);
 }
@@ -394,10 +396,10 @@ Field wn_gint(int row, int col, std::string prompt, NumTarget target, int width,
     return f;
 }
 
-Field wn_gfloat(int row, int col, std::string prompt, float* target, int width, int decimals,
-                double lo, double hi, std::string* text, std::string help, std::string error) {
-    Field f = wn_gint(row, col, std::move(prompt), target, width, 0, 0, text, std::move(help),
-                      std::move(error));
+Field wn_gfloat(int row, int col, std::string prompt, float* target, int width, int decimals, double lo,
+                double hi, std::string* text, std::string help, std::string error) {
+    Field f =
+        wn_gint(row, col, std::move(prompt), target, width, 0, 0, text, std::move(help), std::move(error));
     f.kind = FieldKind::Float;
     f.decimals = decimals;
     f.lo = lo;
@@ -428,8 +430,8 @@ Field place_field(FieldKind kind, int row, int col, std::string prompt, int* a, 
     return f;
 }
 
-Field char_field(FieldKind kind, int row, int col, std::string prompt, std::span<char> target,
-                 int width, std::string help, std::string error) {
+Field char_field(FieldKind kind, int row, int col, std::string prompt, std::span<char> target, int width,
+                 std::string help, std::string error) {
     Field f;
     f.kind = kind;
     f.row = row;
@@ -445,27 +447,26 @@ Field char_field(FieldKind kind, int row, int col, std::string prompt, std::span
 
 Field wn_gtime(int row, int col, std::string prompt, int* h, int* m, int* s, std::string* text,
                std::string help, std::string error) {
-    return place_field(FieldKind::Time, row, col, std::move(prompt), h, m, s, {0, 0, 0}, {24, 59, 59},
-                       text, std::move(help), std::move(error));
-}
-
-Field wn_gdate(int row, int col, std::string prompt, int* a, int* b, int* c,
-               std::array<int, 3> lo, std::array<int, 3> hi, std::string* text, std::string help,
-               std::string error) {
-    return place_field(FieldKind::Date, row, col, std::move(prompt), a, b, c, lo, hi, text,
+    return place_field(FieldKind::Time, row, col, std::move(prompt), h, m, s, {0, 0, 0}, {24, 59, 59}, text,
                        std::move(help), std::move(error));
 }
 
-Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int width,
-               std::string help, std::string error) {
+Field wn_gdate(int row, int col, std::string prompt, int* a, int* b, int* c, std::array<int, 3> lo,
+               std::array<int, 3> hi, std::string* text, std::string help, std::string error) {
+    return place_field(FieldKind::Date, row, col, std::move(prompt), a, b, c, lo, hi, text, std::move(help),
+                       std::move(error));
+}
+
+Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int width, std::string help,
+               std::string error) {
     return char_field(FieldKind::Text, row, col, std::move(prompt), target, width, std::move(help),
                       std::move(error));
 }
 
-Field wn_gpword(int row, int col, std::string prompt, std::span<char> target, int width,
-                std::string help, std::string error) {
-    return char_field(FieldKind::Password, row, col, std::move(prompt), target, width,
-                      std::move(help), std::move(error));
+Field wn_gpword(int row, int col, std::string prompt, std::span<char> target, int width, std::string help,
+                std::string error) {
+    return char_field(FieldKind::Password, row, col, std::move(prompt), target, width, std::move(help),
+                      std::move(error));
 }
 
 int wn_run(WindowHandle w, Field f) {

@@ -26,19 +26,19 @@ using NumTarget = std::variant<std::monostate, std::int16_t*, std::uint16_t*, in
 
 struct Field {
     FieldKind kind = FieldKind::Text;
-    int row = 0, col = 0;          // window position of the prompt; the field follows it
+    int row = 0, col = 0;  // window position of the prompt; the field follows it
     std::string prompt;
     std::uint8_t prompt_attr = 0;  // 0: the window's text attribute
     std::uint8_t field_attr = 0;   // 0: the window's text attribute
     char fill = '_';
     int width = 1;
-    int decimals = 0;              // Float
-    double lo = 0, hi = 0;         // Int, Float
+    int decimals = 0;       // Float
+    double lo = 0, hi = 0;  // Int, Float
     // Int, Float, Time, Date: the text the field starts from; what is typed is
     // written back here, accepted or not ("hh mm ss" / "aa bb cc" for time and date).
     // Null: the field keeps its own text (numbers start empty).
     std::string* text = nullptr;
-    NumTarget number;              // Int, Float
+    NumTarget number;  // Int, Float
     // Text, Password: starts from this buffer (up to a NUL or `width` chars) and, when
     // the field is left in any way, receives exactly `width` characters, empty places
     // as blanks, then a NUL when the buffer has room for it.
@@ -51,18 +51,16 @@ struct Field {
 // Field builders, named after the kit's field kinds.
 Field wn_gint(int row, int col, std::string prompt, NumTarget target, int width, long lo, long hi,
               std::string* text, std::string help = {}, std::string error = {});
-Field wn_gfloat(int row, int col, std::string prompt, float* target, int width, int decimals,
-                double lo, double hi, std::string* text, std::string help = {},
-                std::string error = {});
+Field wn_gfloat(int row, int col, std::string prompt, float* target, int width, int decimals, double lo,
+                double hi, std::string* text, std::string help = {}, std::string error = {});
 // hh:mm:ss, hours 0..24, minutes and seconds 0..59; text like "01 09 00".
 Field wn_gtime(int row, int col, std::string prompt, int* h, int* m, int* s, std::string* text,
                std::string help = {}, std::string error = {});
 // ##/##/## with limits for each of the three numbers; text like "19 12 92".
-Field wn_gdate(int row, int col, std::string prompt, int* a, int* b, int* c,
-               std::array<int, 3> lo, std::array<int, 3> hi, std::string* text,
-               std::string help = {}, std::string error = {});
-Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int width,
-               std::string help = {}, std::string error = {});
+Field wn_gdate(int row, int col, std::string prompt, int* a, int* b, int* c, std::array<int, 3> lo,
+               std::array<int, 3> hi, std::string* text, std::string help = {}, std::string error = {});
+Field wn_gtext(int row, int col, std::string prompt, std::span<char> target, int width, std::string help = {},
+               std::string error = {});
 Field wn_gpword(int row, int col, std::string prompt, std::span<char> target, int width,
                 std::string help = {}, std::string error = {});
 

@@ -71,8 +71,7 @@ struct Move {
 };
 
 bool same_pen(const CellStyle& a, const CellStyle& b) {
-    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse &&
-           a.blink == b.blink;
+    return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse && a.blink == b.blink;
 }
 
 // A colour as SGR parameters: 256-colour indices, or the 8 and 16 ANSI colours.
@@ -130,8 +129,7 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
                 checked[n] |= static_cast<std::uint8_t>(1 << bg);
                 std::string want;
                 append_colour(want, n, bg != 0, depth);
-                if (!capability_gives(bg ? "setab" : "setaf", "\x1b[" + want + "m", n))
-                    return std::nullopt;
+                if (!capability_gives(bg ? "setab" : "setaf", "\x1b[" + want + "m", n)) return std::nullopt;
             }
         }
     }
@@ -156,8 +154,7 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
 
 // ---------------------------------------------------------------- the writer
 
-FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs)
-    : caps_(caps) {
+FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs) : caps_(caps) {
     for (int c = 0; c < 256; ++c) {
         std::string b;
         cp437::append_utf8(b, glyphs[c] ? glyphs[c] : U' ');
@@ -203,8 +200,8 @@ std::uint32_t FrameWriter::look(const Cell& c) const {
     bool blank = blank_[c.ch] || st.hidden;
     std::uint32_t bg = static_cast<std::uint8_t>(st.bg);
     if (blank && !st.reverse) return (0x20u << 20) | (bg << 8) | 0xFF;
-    std::uint32_t bits = static_cast<std::uint8_t>(st.fg) | (bg << 8) | (st.bold << 16) |
-                         (st.reverse << 17) | (st.blink << 18);
+    std::uint32_t bits = static_cast<std::uint8_t>(st.fg) | (bg << 8) | (st.bold << 16) | (st.reverse << 17) |
+                         (st.blink << 18);
     return (static_cast<std::uint32_t>(blank ? 0x20 : c.ch) << 20) | bits;
 }
 
@@ -226,8 +223,7 @@ bool FrameWriter::fits(const Cell& c) const {
 CellStyle FrameWriter::pen_on(short bg) const {
     if (caps_.depth != ColourDepth::Mono && pen_.reverse)
         return CellStyle{bg, pen_.bg, pen_.bold, true, pen_.blink};
-    return CellStyle{pen_.fg, caps_.depth == ColourDepth::Mono ? pen_.bg : bg, pen_.bold, false,
-                     pen_.blink};
+    return CellStyle{pen_.fg, caps_.depth == ColourDepth::Mono ? pen_.bg : bg, pen_.bold, false, pen_.blink};
 }
 
 // One SGR from the pen to `want`: only the parts that change, or a reset and the
@@ -241,7 +237,9 @@ struct FrameWriter::Params {
         s.copy(text + used, s.size());
         used += s.size();
     }
-    void number(int n) { used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text); }
+    void number(int n) {
+        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
+    }
     std::size_t size() const { return used; }
     bool empty() const { return used == 0; }
     void clear() { used = 0; }
@@ -328,8 +326,8 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
             bool through = true;
             for (int c = col_; c < col && through; ++c) {
                 const Cell& cell = s.cells[row * COLS + c];
-                through = fits(cell) && (blank_[cell.ch] || style_[cell.attr].hidden ||
-                                         glyph_[cell.ch].size == 1);
+                through =
+                    fits(cell) && (blank_[cell.ch] || style_[cell.attr].hidden || glyph_[cell.ch].size == 1);
             }
             if (through) {
                 for (int c = col_; c < col; ++c) {
@@ -390,9 +388,11 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
         // otherwise it stays as is.
         bool margins = !caps_.margins_off.empty() && !caps_.margins_on.empty();
         if (margins) out += caps_.margins_off;
-        if (margins || caps_.wrap_pending) out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
+        if (margins || caps_.wrap_pending)
+            out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
         if (margins) out += caps_.margins_on;
-        if (!margins && !caps_.wrap_pending && caps_.insert && col > 0) put_corner_by_insert(c, row, col, s, out);
+        if (!margins && !caps_.wrap_pending && caps_.insert && col > 0)
+            put_corner_by_insert(c, row, col, s, out);
     } else if (blank) {
         out += ' ';
     } else {
@@ -451,7 +451,7 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
     int n = last_changed - col + 1;
     if (n <= 4) return 0;  // CSI n X alone costs as much
     int cost = n < 10 ? 4 : n < 100 ? 5 : 6;
-    if (last_changed + 1 < COLS) cost += 5;    // and a move past the blanks
+    if (last_changed + 1 < COLS) cost += 5;  // and a move past the blanks
     // A pen that writes these blanks as it is but cannot erase them (reverse video).
     if (fits(cells[col])) {
         std::size_t sgr = sgr_params<Count>(erase_pen(st.bg)).size();
@@ -485,8 +485,7 @@ void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& o
 // part of their run, rather than now at the price of the moves around it.
 bool FrameWriter::joins_waiting(const Screen& s, int i) const {
     const CellStyle& st = style_[s.cells[i].attr];
-    if (caps_.depth == ColourDepth::Mono || !(blank_[s.cells[i].ch] || st.hidden) || st.reverse)
-        return false;
+    if (caps_.depth == ColourDepth::Mono || !(blank_[s.cells[i].ch] || st.hidden) || st.reverse) return false;
     const int row_start = i - i % COLS;
     auto waiting_letter = [&](int step) -> int {
         for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
@@ -534,8 +533,8 @@ std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
 }
 
 void FrameWriter::frame(const Screen& s, std::string& out) {
-    bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS &&
-                        s.cursor_col >= 0 && s.cursor_col < COLS;
+    bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS && s.cursor_col >= 0 &&
+                        s.cursor_col < COLS;
     if (!want_visible && visible_ != 0 && !caps_.cursor_hide.empty()) {
         out += caps_.cursor_hide;
         visible_ = 0;

@@ -26,18 +26,18 @@ namespace plat {
 // What the writer may send to one terminal.
 struct FrameCaps {
     ColourDepth depth = ColourDepth::Full256;
-    int lines = ROWS, cols = COLS;       // the terminal's size
-    bool auto_margin = true;             // writing the last column wraps (am)
-    bool wrap_pending = false;           // ... only at the next character (xenl)
-    std::string margins_off, margins_on;  // auto-margin off and on (rmam, smam)
-    std::string cursor_hide, cursor_show; // civis, cnorm
-    std::string reset = "\x1b[m";         // sgr0
-    bool blink = true;                    // SGR 5 shows
+    int lines = ROWS, cols = COLS;                         // the terminal's size
+    bool auto_margin = true;                               // writing the last column wraps (am)
+    bool wrap_pending = false;                             // ... only at the next character (xenl)
+    std::string margins_off, margins_on;                   // auto-margin off and on (rmam, smam)
+    std::string cursor_hide, cursor_show;                  // civis, cnorm
+    std::string reset = "\x1b[m";                          // sgr0
+    bool blink = true;                                     // SGR 5 shows
     bool cuf = true, cub = true, cha = true, crlf = true;  // cheap relative moves
-    bool lf = true;  // LF alone moves straight down: the tty adds no carriage return
-    bool bs = true;  // BS moves one column left
-    bool erase = true;  // ECH erases in the background colour (bce)
-    bool insert = true; // ICH inserts blanks at the cursor
+    bool lf = true;      // LF alone moves straight down: the tty adds no carriage return
+    bool bs = true;      // BS moves one column left
+    bool erase = true;   // ECH erases in the background colour (bce)
+    bool insert = true;  // ICH inserts blanks at the cursor
 };
 
 // The writer's capabilities for the terminal curses has set up (its terminfo
@@ -93,8 +93,8 @@ class FrameWriter {
     bool blank_[256]{};
     CellStyle style_[256];
     std::array<std::uint32_t, ROWS * COLS> shown_{};  // look() of what the terminal shows
-    ScreenCells sent_{};                 // the cells last drawn, for a quick comparison
-    std::array<bool, ROWS> row_sent_{};  // sent_ holds the whole row
+    ScreenCells sent_{};                              // the cells last drawn, for a quick comparison
+    std::array<bool, ROWS> row_sent_{};               // sent_ holds the whole row
     struct Todo {
         std::int16_t cell;
         std::uint32_t look;
@@ -106,6 +106,6 @@ class FrameWriter {
     int row_ = 0, col_ = 0;
     bool row_known_ = false, col_known_ = false;
     int run_row_ = -1, run_col_ = -1;  // where the cells just written continue
-    int visible_ = -1;  // cursor shown: 0, 1, or -1 unknown
+    int visible_ = -1;                 // cursor shown: 0, 1, or -1 unknown
 };
 }  // namespace plat

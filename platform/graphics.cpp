@@ -129,8 +129,7 @@ void out_text(std::string_view text) {
     State& s = st();
     for (unsigned char ch : text) {
         if (s.row >= 1 && s.row <= TEXT_ROWS && s.col >= 1 && s.col <= TEXT_COLS) {
-            if (s.mode == Mode::Ega)
-                draw_glyph(s.row, s.col, ch, s.text_colour);
+            if (s.mode == Mode::Ega) draw_glyph(s.row, s.col, ch, s.text_colour);
             else
                 plat::put_cell(s.row - 1, s.col - 1, ch,
                                static_cast<std::uint8_t>(s.background << 4 | s.text_colour));

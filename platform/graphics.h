@@ -102,10 +102,10 @@ Mode mode();
 // Text. In Ega mode the glyph cells are painted in the text colour over colour 0
 // and recorded in the text layer; in Text mode they go into the cell screen with
 // the attribute background * 16 + text colour. Text is clipped at column 80.
-void set_background(std::uint8_t colour);  // 0..15 in Ega, 0..7 in Text
+void set_background(std::uint8_t colour);   // 0..15 in Ega, 0..7 in Text
 void set_text_colour(std::uint8_t colour);  // 0..15
 std::uint8_t text_colour();
-void set_text_position(int row, int col);   // 1-based
+void set_text_position(int row, int col);  // 1-based
 // Writes CP437 text at the text position and moves the position past it.
 void out_text(std::string_view text);
 // Ega: all pixels 0 and the text layer empty; Text: the cell screen blanked in

@@ -42,7 +42,7 @@ void check_end_signal() {
 void clear_end_signal() noexcept { g_end_signal = 0; }
 
 void default_signal_action(int sig) noexcept {
-    struct sigaction dfl{};
+    struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     ::sigaction(sig, &dfl, nullptr);

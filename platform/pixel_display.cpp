@@ -31,8 +31,7 @@ class FdTty : public Tty {
         std::fflush(out_);
     }
 
-    std::string read_reply(int timeout_ms,
-                           const std::function<bool(std::string_view)>& complete) override {
+    std::string read_reply(int timeout_ms, const std::function<bool(std::string_view)>& complete) override {
         std::string got;
         const long long deadline = plat::monotonic_ms() + timeout_ms;
         while (!complete(got)) {
@@ -119,7 +118,11 @@ void TerminalDisplay::show(const Framebuffer& fb) {
             // and its colours kept), once per picture and after a resize.
             const bool covers = found_.cell_w > 0 && found_.cell_h > 0 && w >= found_.cell_w * TEXT_COLS &&
                                 h >= found_.cell_h * rows;
-            if (fresh && !covers) frame += "" "7[0m[2J" "8";
+            if (fresh && !covers)
+                frame +=
+                    ""
+                    "7[0m[2J"
+                    "8";
             frame += sixel_frame(fb, w, h, rows);
             if (rows < TEXT_ROWS) frame += braille_frame(fb, depth_, utf8_, rows);
             tty_.write(frame);

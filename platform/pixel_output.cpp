@@ -14,8 +14,12 @@ namespace gfx {
 namespace {
 constexpr char kEsc = '\x1b';
 // Save the cursor, go to the top left; and back.
-constexpr std::string_view kHome = "\x1b" "7\x1b[1;1H";
-constexpr std::string_view kBack = "\x1b" "8";
+constexpr std::string_view kHome =
+    "\x1b"
+    "7\x1b[1;1H";
+constexpr std::string_view kBack =
+    "\x1b"
+    "8";
 
 void append_int(std::string& s, int v) {
     char buf[16];
@@ -49,9 +53,9 @@ constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 
 std::string_view probe_request() {
     return "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"  // kitty graphics
-           "\x1b[?2;1;0S"                               // sixel geometry
-           "\x1b[16t"                                   // cell size in pixels
-           "\x1b[c";                                    // primary device attributes
+           "\x1b[?2;1;0S"                                // sixel geometry
+           "\x1b[16t"                                    // cell size in pixels
+           "\x1b[c";                                     // primary device attributes
 }
 
 bool probe_complete(std::string_view r) {
@@ -171,6 +175,7 @@ void put_literal(BitWriter& w, unsigned lit) { w.bits(kFixed.code[lit], kFixed.l
 void put_symbol(BitWriter& w, unsigned sym) { w.bits(kFixed.code[sym], kFixed.length[sym]); }
 
 // A match of 3..258 bytes at a distance of 1..32768.
+// clang-format off
 void put_match(BitWriter& w, int length, int distance) {
     static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
@@ -188,6 +193,7 @@ void put_match(BitWriter& w, int length, int distance) {
     w.code(static_cast<unsigned>(d), 5);
     if (d >= 4) w.bits(static_cast<unsigned>(distance - kDistBase[d]), d / 2 - 1);
 }
+// clang-format on
 }  // namespace
 
 std::string zlib_rgb(const Framebuffer& fb) {
@@ -216,7 +222,8 @@ std::string zlib_rgb(const Framebuffer& fb) {
         if (i > 0)
             while (i + run < n && run < kMaxPixels && (px[i + run] & 15) == (px[i - 1] & 15)) ++run;
         if (i >= WIDTH)
-            while (i + above < n && above < kMaxPixels && (px[i + above] & 15) == (px[i + above - WIDTH] & 15))
+            while (i + above < n && above < kMaxPixels &&
+                   (px[i + above] & 15) == (px[i + above - WIDTH] & 15))
                 ++above;
         int count = std::max(run, above);
         if (count == 0) {
@@ -405,8 +412,8 @@ std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
             for (int dy = 0; dy < 4; ++dy)
                 for (int y = kRowStart[dy]; y < kRowStart[dy + 1]; ++y)
                     for (int x = 0; x < CELL_W; ++x) {
-                        const std::uint8_t c = fb.pixels[static_cast<std::size_t>(
-                            (row * CELL_H + y) * WIDTH + col * CELL_W + x)];
+                        const std::uint8_t c = fb.pixels[static_cast<std::size_t>((row * CELL_H + y) * WIDTH +
+                                                                                  col * CELL_W + x)];
                         if (!c) continue;
                         ++count[c & 15];
                         dots |= kDot[dy][x / 4];

@@ -24,7 +24,7 @@ bool probe_complete(std::string_view replies);
 
 struct TerminalGraphics {
     bool kitty = false, sixel = false;
-    int cell_w = 0, cell_h = 0;          // pixels of one cell, 0 when not reported
+    int cell_w = 0, cell_h = 0;            // pixels of one cell, 0 when not reported
     int sixel_max_w = 0, sixel_max_h = 0;  // largest sixel picture, 0 when not reported
 };
 // Reads the replies; bytes that belong to none (keys typed meanwhile) go to `other`.
@@ -74,8 +74,7 @@ struct Tty {
     virtual ~Tty() = default;
     virtual void write(std::string_view bytes) = 0;
     // Reads until `complete` says so or `timeout_ms` has passed.
-    virtual std::string read_reply(int timeout_ms,
-                                   const std::function<bool(std::string_view)>& complete) = 0;
+    virtual std::string read_reply(int timeout_ms, const std::function<bool(std::string_view)>& complete) = 0;
     virtual void unread(std::string_view bytes) = 0;
     // The pixel size of one cell from the terminal's window size, when it keeps one.
     virtual bool cell_pixels(int& w, int& h) {

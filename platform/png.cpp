@@ -73,8 +73,7 @@ std::optional<RgbImage> decode_png(std::span<const std::uint8_t> bytes, std::str
     out.height = static_cast<int>(png.height);
     out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
     for (std::size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 |
-                        rgb[3 * i + 2];
+        out.pixels[i] = std::uint32_t{rgb[3 * i]} << 16 | std::uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
     return out;
 }
 }  // namespace plat

@@ -21,13 +21,13 @@ namespace {
 constexpr std::size_t CHUNK = 1024, BUSY_LIMIT = 8 * CHUNK;
 
 Printer* g_printer = nullptr;
-struct sigaction g_old_pipe{};
+struct sigaction g_old_pipe {};
 
 // The spooler's path: `name` itself when it holds a slash, else the first
 // executable of that name on PATH; empty when there is none.
 std::string find_program(const std::string& name) {
     auto runnable = [](const std::string& p) {
-        struct stat st{};
+        struct stat st {};
         return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(p.c_str(), X_OK) == 0;
     };
     if (name.find('/') != std::string::npos) return runnable(name) ? name : std::string();
@@ -67,8 +67,7 @@ bool write_fully(int fd, const std::string& data, int wait_ms) {
 }
 
 void reap(pid_t pid, int& status) {
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
 
 // Waits at most `wait_ms` for the process to end; false when it is still running.
@@ -102,7 +101,7 @@ bool SystemPrinter::open_job() {
     pending_.clear();
     std::string lp = find_program(spooler);
     if (lp.empty()) {
-        struct stat st{};
+        struct stat st {};
         created_ = ::stat(file_name.c_str(), &st) != 0;
         fd_ = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         return fd_ >= 0;
@@ -115,7 +114,7 @@ bool SystemPrinter::open_job() {
         return false;
     }
     // A spooler that has gone away must fail the write, not end the program.
-    struct sigaction ignore{};
+    struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &g_old_pipe);
@@ -155,8 +154,7 @@ bool SystemPrinter::open_job() {
     // The report pipe closes on a successful exec; an errno on it means no spooler ran.
     int e = 0;
     ssize_t n;
-    while ((n = ::read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {
-    }
+    while ((n = ::read(report[0], &e, sizeof e)) < 0 && errno == EINTR) {}
     ::close(report[0]);
     if (n > 0) return false;
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
@@ -234,7 +232,7 @@ bool SystemPrinter::end_job(bool submit) {
             if (!ok && before >= 0 && ::ftruncate(fd_, before) != 0) ok = false;
             if (::close(fd_) != 0) ok = false;
         } else {
-            struct stat st{};
+            struct stat st {};
             bool empty = ::fstat(fd_, &st) == 0 && st.st_size == 0;
             ::close(fd_);
             if (created_ && empty) ::unlink(file_name.c_str());

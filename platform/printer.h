@@ -12,8 +12,8 @@
 namespace plat {
 
 // Bits of the printer status byte.
-constexpr std::uint8_t PRN_TIMEOUT = 0x01, PRN_IO_ERROR = 0x08, PRN_SELECTED = 0x10,
-                       PRN_OUT_OF_PAPER = 0x20, PRN_ACK = 0x40, PRN_NOT_BUSY = 0x80;
+constexpr std::uint8_t PRN_TIMEOUT = 0x01, PRN_IO_ERROR = 0x08, PRN_SELECTED = 0x10, PRN_OUT_OF_PAPER = 0x20,
+                       PRN_ACK = 0x40, PRN_NOT_BUSY = 0x80;
 // Selected and not busy: ready for a character.
 constexpr std::uint8_t PRN_READY = PRN_NOT_BUSY | PRN_SELECTED;
 // Selected but busy: the character must wait.
@@ -65,10 +65,10 @@ class SystemPrinter : public Printer {
     void drop_spooler();
 
     bool open_ = false, failed_ = false;
-    int fd_ = -1;          // pipe to lp, or LPT1.PRN
-    pid_t child_ = -1;     // lp, or -1 when the job goes to the file
-    bool created_ = false; // LPT1.PRN did not exist before the job
-    std::string pending_;  // text not yet written
+    int fd_ = -1;           // pipe to lp, or LPT1.PRN
+    pid_t child_ = -1;      // lp, or -1 when the job goes to the file
+    bool created_ = false;  // LPT1.PRN did not exist before the job
+    std::string pending_;   // text not yet written
 };
 
 // A printer whose status tests set. Everything sent in a job is kept; a submitted

@@ -18,6 +18,7 @@ struct CursesKey {
 };
 
 // Shifted forms give the plain key, as a PC keyboard does for the cursor keys.
+// clang-format off
 const CursesKey kCursesKeys[] = {
     {KEY_UP, key::UP},          {KEY_DOWN, key::DOWN},      {KEY_LEFT, key::LEFT},
     {KEY_RIGHT, key::RIGHT},    {KEY_SR, key::UP},          {KEY_SF, key::DOWN},
@@ -34,6 +35,7 @@ const CursesKey kCursesKeys[] = {
     {KEY_F(12), key::F12},      {KEY_BTAB, key::SHIFT_TAB}, {KEY_BACKSPACE, key::BKSP},
     {KEY_ENTER, key::RET},
 };
+// clang-format on
 
 struct EscapeSequence {
     const char* seq;  // what follows the ESC
@@ -43,6 +45,7 @@ struct EscapeSequence {
 // Sequences terminals send that their terminfo entry may not name: vt220 style
 // Home/End (PuTTY, rxvt), PuTTY's and rxvt's F1-F4, the linux console's F1-F5,
 // xterm's and Konsole's SS3 forms, and ESC Tab for Shift-Tab.
+// clang-format off
 const EscapeSequence kEscapeSequences[] = {
     {"[A", key::UP},     {"[B", key::DOWN},   {"[C", key::RIGHT},  {"[D", key::LEFT},
     {"OA", key::UP},     {"OB", key::DOWN},   {"OC", key::RIGHT},  {"OD", key::LEFT},
@@ -56,6 +59,7 @@ const EscapeSequence kEscapeSequences[] = {
     {"[19~", key::F8},   {"[20~", key::F9},   {"[21~", key::F10},  {"[23~", key::F11},
     {"[24~", key::F12},  {"[Z", key::SHIFT_TAB}, {"\t", key::SHIFT_TAB}, {"OM", key::RET},
 };
+// clang-format on
 
 // "[1;5A" (a modified key) becomes "[A", "[3;2~" becomes "[3~".
 std::string without_modifiers(std::string_view seq) {
@@ -76,8 +80,10 @@ KeyCode translate_curses_key(int value, bool is_key_code) {
         return 0;
     }
     switch (value) {
-        case 10: case 13: return key::RET;
-        case 8: case 127: return key::BKSP;
+        case 10:
+        case 13: return key::RET;
+        case 8:
+        case 127: return key::BKSP;
         default: break;
     }
     if (value <= 0) return 0;

@@ -10,15 +10,12 @@ namespace plat {
 
 namespace {
 // Exact CGA colours whatever the user's theme.
-constexpr short kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
-                                 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr short kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 // Brightness of the eight base colours, for the monochrome choice of reverse video.
 constexpr int kLuma[8] = {0, 19, 100, 119, 51, 70, 101, 170};
 
 // CGA order is blue, green, red; ANSI order is red, green, blue.
-short ansi_of(int cga) {
-    return static_cast<short>(((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2));
-}
+short ansi_of(int cga) { return static_cast<short>(((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2)); }
 }  // namespace
 
 ColourDepth choose_colour_depth(int colours, int pairs, bool no_color) {

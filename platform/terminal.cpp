@@ -107,7 +107,7 @@ class TerminalBackend : public Backend {
     // Frames written by ourselves on ECMA-48 terminals; curses draws them otherwise.
     std::optional<FrameWriter> writer_;
     std::string frame_;
-    std::string clear_;           // the terminal's clear-screen string
+    std::string clear_;  // the terminal's clear-screen string
     // Curses clears for the next full frame: it has yet to take up the screen (start,
     // resume), or has a resize or a notice of its own to finish, which would otherwise
     // come out over our frame at its next key read.
@@ -379,8 +379,7 @@ void TerminalBackend::show_small_notice() {
     werase(stdscr);
     char now[64];
     std::snprintf(now, sizeof now, "(now %d x %d)", ::COLS, ::LINES);
-    const char* lines[] = {"Please make this window larger:", "FitLedger needs 80 x 25 characters.",
-                           now};
+    const char* lines[] = {"Please make this window larger:", "FitLedger needs 80 x 25 characters.", now};
     for (int i = 0; i < 3 && i < ::LINES; ++i) mvwaddnstr(stdscr, i, 0, lines[i], ::COLS);
     leaveok(stdscr, TRUE);
     clearok(curscr, TRUE);
@@ -511,8 +510,7 @@ KeyCode TerminalBackend::read_key() {
 }
 
 bool TerminalBackend::key_waiting() {
-    while (pending_.empty() && poll(0)) {
-    }
+    while (pending_.empty() && poll(0)) {}
     return !pending_.empty();
 }
 
@@ -579,7 +577,8 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
                                               std::string& error, TerminalOutput output) {
     const char* name = term ? term : std::getenv("TERM");
     if (!name || !*name) {
-        error = "TERM is not set; FitLedger needs a full-screen terminal (TERM=xterm-256color, for instance).";
+        error =
+            "TERM is not set; FitLedger needs a full-screen terminal (TERM=xterm-256color, for instance).";
         return nullptr;
     }
     SCREEN* scr = newterm(name, out, in);
@@ -617,6 +616,7 @@ struct SignalRule {
     int sig;
     SignalUse use;
 };
+// clang-format off
 constexpr SignalRule kSignals[] = {
     {SIGINT, SignalUse::Fatal},    {SIGQUIT, SignalUse::Fatal},   {SIGABRT, SignalUse::Fatal},
     {SIGSEGV, SignalUse::Fatal},   {SIGBUS, SignalUse::Fatal},    {SIGFPE, SignalUse::Fatal},
@@ -624,6 +624,7 @@ constexpr SignalRule kSignals[] = {
     {SIGALRM, SignalUse::Fatal},   {SIGTERM, SignalUse::Ending},  {SIGHUP, SignalUse::Ending},
     {SIGXFSZ, SignalUse::Ignored}, {SIGPIPE, SignalUse::Ignored},
 };
+// clang-format on
 struct sigaction g_previous[std::size(kSignals)];
 
 extern "C" void on_fatal_signal(int sig) {
@@ -646,7 +647,7 @@ extern "C" void on_ending_signal(int sig) {
 
 void install_signal_handlers() {
     for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        struct sigaction sa{};
+        struct sigaction sa {};
         sigemptyset(&sa.sa_mask);
         switch (kSignals[i].use) {
             case SignalUse::Fatal:
@@ -679,9 +680,7 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
     return open_backend(term, out, in, error, output);
 }
 
-bool write_to_terminal(std::string_view bytes) {
-    return g_running && g_running->write_raw(bytes);
-}
+bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
 
 int run_on_terminal(int (*program)()) {
     std::setlocale(LC_ALL, "");

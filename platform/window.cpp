@@ -112,8 +112,8 @@ WindowHandle wn_open(WinKind kind, int row, int col, int width, int height, std:
     w->attr = attr;
     w->battr = battr;
     int extra = kind == WinKind::Shadow ? 2 : 0;
-    w->beneath = save_block(row, col, outer_width(*w) + extra,
-                            outer_height(*w) + (kind == WinKind::Shadow ? 1 : 0));
+    w->beneath =
+        save_block(row, col, outer_width(*w) + extra, outer_height(*w) + (kind == WinKind::Shadow ? 1 : 0));
     if (kind == WinKind::Grow) grow(*w);
     fill(w->top(), w->left(), width, height, attr);
     if (w->bordered()) draw_frame(row, col, width + 2, height + 2, battr);
@@ -197,9 +197,12 @@ void wn_bordertext(WindowHandle w, std::string_view text, int pos) {
     int row = pos <= 3 ? w->row : w->row + outer_height(*w) - 1;
     int col = 0;
     switch (pos) {
-        case TOP_RIGHT: case BOTTOM_RIGHT: col = w->col + std::max(0, ow - 1 - len); break;
-        case TOP_LEFT: case BOTTOM_LEFT: col = w->col + std::min(1, ow - len); break;
-        case TOP_CENTRE: case BOTTOM_CENTRE: col = w->col + (ow - len) / 2; break;
+        case TOP_RIGHT:
+        case BOTTOM_RIGHT: col = w->col + std::max(0, ow - 1 - len); break;
+        case TOP_LEFT:
+        case BOTTOM_LEFT: col = w->col + std::min(1, ow - len); break;
+        case TOP_CENTRE:
+        case BOTTOM_CENTRE: col = w->col + (ow - len) / 2; break;
         default: return;
     }
     put_text(row, col, text, w->battr);

@@ -17,17 +17,23 @@ enum class WinKind {
 };
 
 // Border text positions.
-enum BorderPos { TOP_RIGHT = 1, TOP_LEFT = 2, TOP_CENTRE = 3, BOTTOM_RIGHT = 4, BOTTOM_LEFT = 5,
-                 BOTTOM_CENTRE = 6 };
+enum BorderPos {
+    TOP_RIGHT = 1,
+    TOP_LEFT = 2,
+    TOP_CENTRE = 3,
+    BOTTOM_RIGHT = 4,
+    BOTTOM_LEFT = 5,
+    BOTTOM_CENTRE = 6
+};
 
 struct Window {
     WinKind kind = WinKind::Plain;
-    int row = 0, col = 0;         // frame's top left corner on the screen
-    int width = 0, height = 0;    // inside the frame
+    int row = 0, col = 0;       // frame's top left corner on the screen
+    int width = 0, height = 0;  // inside the frame
     std::uint8_t attr = 0x07, battr = 0x07;
-    bool sync = true;             // writes move the cursor
-    int cur_row = 0, cur_col = 0; // wn_printf position
-    Block beneath;                // what the window (frame and shadow) covers
+    bool sync = true;              // writes move the cursor
+    int cur_row = 0, cur_col = 0;  // wn_printf position
+    Block beneath;                 // what the window (frame and shadow) covers
     bool bordered() const { return kind != WinKind::Plain; }
     int top() const { return bordered() ? row + 1 : row; }   // first inside row on screen
     int left() const { return bordered() ? col + 1 : col; }  // first inside column on screen

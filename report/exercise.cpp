@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "ui/menu.h"
-#include "ui/text.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "exercise/catalogue.h"  // sideways: the report names each kind and rate unit
 #include "platform/screen.h"
 #include "report/output.h"
+#include "ui/menu.h"
+#include "ui/text.h"
 
 namespace report {
 namespace {
@@ -61,13 +61,16 @@ void put_entry(std::string& line, const chart::ExerciseEntry& e) {
         if (e.code == 35 || e.code == 36) {
             put_at_column(line, ui::format("%2.0f%% Elv", static_cast<double>(e.dist)), 73);
         } else if (e.code == exercise::PERSONAL_CODE) {
-            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist),
-                                            chart::text_of(chart::current.header.po_units).c_str()),
+            put_at_column(line,
+                          ui::format("%6.1f %s", static_cast<double>(e.dist),
+                                     chart::text_of(chart::current.header.po_units).c_str()),
                           60);
         } else if (chart::settings.distance_english) {
-            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist), exercise::units.english), 60);
+            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist), exercise::units.english),
+                          60);
         } else {
-            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist_m), exercise::units.metric), 60);
+            put_at_column(line, ui::format("%6.1f %s", static_cast<double>(e.dist_m), exercise::units.metric),
+                          60);
         }
     }
 }
@@ -133,12 +136,12 @@ struct Pages {
 };
 }  // namespace
 
-void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int month, int days,
-                          int weekday, int first_day) {
+void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int month, int days, int weekday,
+                          int first_day) {
     const chart::ChartHeader& h = chart::current.header;
     write_top_margin(to_screen, w);
     std::string title = ui::format("EXERCISE DIARY FOR:    %s   %s %d", chart::current.title.c_str(),
-                                    std::string(chart::month_name(month)).c_str(), h.year);
+                                   std::string(chart::month_name(month)).c_str(), h.year);
     report_line(centred(title, LINE_WIDTH) + "\n\n\n", to_screen, w);
 
     float weeks[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -165,7 +168,7 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
     std::string dashes(LINE_WIDTH, '-');
     report_line(dashes + "\n", to_screen, w);
     report_line(ui::format("DATE  %s        EXERCISE          POINTS       TIME      OTHER INFORMATION\n",
-                            chart::settings.weight_english ? "LBS" : "KGS"),
+                           chart::settings.weight_english ? "LBS" : "KGS"),
                 to_screen, w);
     report_line(dashes + "\n", to_screen, w);
 }

@@ -4,14 +4,14 @@
 
 #include <new>
 
+#include "chart/calendar.h"
+#include "chart/model.h"
+#include "platform/printer.h"
+#include "platform/screen.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
 #include "ui/text.h"
-#include "chart/model.h"
-#include "chart/calendar.h"
-#include "platform/printer.h"
-#include "platform/screen.h"
 
 namespace report {
 namespace {
@@ -48,7 +48,9 @@ void reset_report_state() {
 }
 
 std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::WindowHandle w) {
-    if (to_screen) return static_cast<std::int16_t>(plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
+    if (to_screen)
+        return static_cast<std::int16_t>(
+            plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
     std::int16_t status = print_to_lpt1(text);
     if (status == PRINT_SENT) return 0;
     abandon_printing(status);
@@ -186,7 +188,8 @@ bool report_pause(int month) {
 }
 
 std::int16_t no_entries_notice(int month, std::int16_t to_screen, plat::WindowHandle w) {
-    plat::wn_putsa(w, 11, 15, ui::format("No Chart Entries for %s.", std::string(chart::month_name(month)).c_str()),
+    plat::wn_putsa(w, 11, 15,
+                   ui::format("No Chart Entries for %s.", std::string(chart::month_name(month)).c_str()),
                    ui::colours.red_on_bar);
     if (to_screen) {
         ui::show_status(" Press Any Key to Continue ");

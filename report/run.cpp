@@ -5,10 +5,6 @@
 
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
-#include "ui/text.h"
 #include "chart/calendar.h"
 #include "platform/fields.h"
 #include "platform/printer.h"
@@ -16,6 +12,10 @@
 #include "report/exercise.h"
 #include "report/output.h"
 #include "report/weight.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
+#include "ui/text.h"
 
 namespace report {
 namespace {
@@ -89,8 +89,8 @@ void set_page_layout() {
 
 // Screen: one report window for all the months, each month's lines after the last's.
 void reports_to_screen(const RunKind& k, int first, int last) {
-    plat::WindowHandle w = ui::open_window(plat::WinKind::Plain, 1, 0, 80, 23, ui::colours.menu,
-                                            ui::colours.menu_border);
+    plat::WindowHandle w =
+        ui::open_window(plat::WinKind::Plain, 1, 0, 80, 23, ui::colours.menu, ui::colours.menu_border);
     for (int m = first; m <= last; ++m) k.report(m, w, 1);
     plat::wn_close(w);
 }
@@ -114,7 +114,7 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
 bool choose_page_layout() {
     for (;;) {
         std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
-                                       ui::colours.menu_border, next_table, true);
+                                      ui::colours.menu_border, next_table, true);
         if (r == 1) return true;
         if (r != 2) return false;
         set_page_layout();

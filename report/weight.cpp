@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "ui/text.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "report/output.h"
+#include "ui/text.h"
 
 namespace report {
 namespace {
@@ -30,8 +30,8 @@ Range month_range(const MonthInfo& m, bool english) {
         if (d->weight_kg > r.hi_kg) r.hi_kg = d->weight_kg;
         if (d->weight_kg > 0.0f && d->weight_kg < r.lo_kg) r.lo_kg = d->weight_kg;
     }
-    r.rapid = english ? r.hi_lb - r.lo_lb >= 10
-                      : static_cast<double>(r.hi_kg) - static_cast<double>(r.lo_kg) > 6.0;
+    r.rapid =
+        english ? r.hi_lb - r.lo_lb >= 10 : static_cast<double>(r.hi_kg) - static_cast<double>(r.lo_kg) > 6.0;
     return r;
 }
 
@@ -57,7 +57,8 @@ void build_graph(const MonthInfo& m, const Range& r, bool english) {
         if (!d || d->weight_lb == 0) continue;
         int n = english ? r.hi_lb - d->weight_lb
                         : static_cast<int>((static_cast<double>(r.hi_kg) - d->weight_kg) / 0.5);
-        if (n >= 0 && n <= 10) (*reports.graph_lines[static_cast<std::size_t>(n)])[13 + 2 * static_cast<std::size_t>(i)] = '*';
+        if (n >= 0 && n <= 10)
+            (*reports.graph_lines[static_cast<std::size_t>(n)])[13 + 2 * static_cast<std::size_t>(i)] = '*';
     }
 }
 
@@ -76,8 +77,8 @@ std::string day_row(const MonthInfo& m, int i, bool english) {
 }
 
 // Everything after the goal line. False when the user left at a pause.
-bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english,
-                     std::int16_t to_screen, plat::WindowHandle w) {
+bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english, std::int16_t to_screen,
+                     plat::WindowHandle w) {
     show_progress(month, to_screen, w);
     build_graph(m, r, english);
     for (const auto& line : reports.graph_lines) report_line(line->data(), to_screen, w);
@@ -92,19 +93,19 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     numbers.resize(74);
     report_line(numbers + "\n", to_screen, w);
     report_line(std::string(13, ' ') + weekday_initials(m.weekday, m.days), to_screen, w);
-    report_line(r.rapid ? "\n       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY\n"
-                        : "\n\n",
-                to_screen, w);
+    report_line(
+        r.rapid ? "\n       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY\n" : "\n\n",
+        to_screen, w);
     report_line(ui::format("%sAim for a %s loss per week.\n\n", std::string(21, ' ').c_str(),
-                            english ? "1 to 2 pound" : "1/2 to 1 kilogram"),
+                           english ? "1 to 2 pound" : "1/2 to 1 kilogram"),
                 to_screen, w);
     if (to_screen && !report_pause(month)) return false;
 
     std::string dashes(80, '-');
     report_line(dashes + "\n", to_screen, w);
-    report_line(ui::format("DATE  %s  BEHAVIOR     STRATEGIES                  COMMENTS\n",
-                            english ? "LBS" : "KGS"),
-                to_screen, w);
+    report_line(
+        ui::format("DATE  %s  BEHAVIOR     STRATEGIES                  COMMENTS\n", english ? "LBS" : "KGS"),
+        to_screen, w);
     std::string marked = dashes;
     put_at_column(marked, " 12345678 ", 25);
     report_line(marked + "\n", to_screen, w);
@@ -114,8 +115,8 @@ bool write_page_body(int month, const MonthInfo& m, const Range& r, bool english
     }
 
     int below = reports.layout.footer_line - reports.layout.top_margin - 56;
-    report_line(std::string(static_cast<std::size_t>(31 - m.days + (below > 0 ? below : 0)), '\n'),
-                to_screen, w);
+    report_line(std::string(static_cast<std::size_t>(31 - m.days + (below > 0 ? below : 0)), '\n'), to_screen,
+                w);
     write_footer(to_screen, w);
     if (to_screen) report_pause(month);
     return true;
@@ -137,16 +138,15 @@ std::int16_t weight_report(int month, plat::WindowHandle w, std::int16_t to_scre
 
     write_top_margin(to_screen, w);
     std::string title = ui::format("WEIGHT DIARY FOR: %s %s %d", chart::current.title.c_str(),
-                                    std::string(chart::month_name(month)).c_str(), h.year);
+                                   std::string(chart::month_name(month)).c_str(), h.year);
     report_line(centred(title, 80) + "\n\n", to_screen, w);
     // The goal in the line's own unit: whole kilograms beside the kilogram figures.
     std::string goal =
         english ? ui::format("Goal: %d   Month:  %d - %d  Year: %d - %d", h.goal_lb, r.hi_lb, r.lo_lb,
-                              h.max_lb, h.min_lb)
-                : ui::format("Goal: %d   Month:  %.1f - %.1f  Year: %.1f - %.1f",
-                              static_cast<int>(h.goal_kg), static_cast<double>(r.hi_kg),
-                              static_cast<double>(r.lo_kg), static_cast<double>(h.max_kg),
-                              static_cast<double>(h.min_kg));
+                             h.max_lb, h.min_lb)
+                : ui::format("Goal: %d   Month:  %.1f - %.1f  Year: %.1f - %.1f", static_cast<int>(h.goal_kg),
+                             static_cast<double>(r.hi_kg), static_cast<double>(r.lo_kg),
+                             static_cast<double>(h.max_kg), static_cast<double>(h.min_kg));
     report_line(centred(goal, 80) + "\n\n\n", to_screen, w);
     write_page_body(month, m, r, english, to_screen, w);
     release_graph_lines();

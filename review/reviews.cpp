@@ -7,18 +7,18 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
 #include "daily/entry_screen.h"  // sideways: RETURN on a row opens that day
 #include "exercise/catalogue.h"  // sideways: rows name the exercise kinds
-#include "exercise/points.h"  // sideways: rows show the calories of the points
+#include "exercise/points.h"     // sideways: rows show the calories of the points
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "ui/colours.h"
 #include "ui/list_rows.h"
 #include "ui/list_view.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace review {
 namespace {
@@ -96,14 +96,11 @@ std::string entry_fields(const chart::ExerciseEntry& e) {
     std::string s = "  " + fit(std::string(exercise::exercise_name(e.code)), exercise::NAME_LEN);
     s += e.points != 0 ? format(7, "%5.1f  ", static_cast<double>(e.points)) : blanks(7);
     s += e.time != 0 ? chart::duration_clock_text(e.time) : blanks(8);
-    if (e.dist == 0)
-        s += blanks(10);
-    else if (treadmill(e.code))
-        s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
+    if (e.dist == 0) s += blanks(10);
+    else if (treadmill(e.code)) s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
     else if (e.code == exercise::PERSONAL_CODE || chart::settings.distance_english == 1)
         s += format(10, "    %6.1f", static_cast<double>(e.dist));
-    else
-        s += format(10, "    %6.1f", static_cast<double>(e.dist_m));
+    else s += format(10, "    %6.1f", static_cast<double>(e.dist_m));
     if (e.rate != 0) {
         std::string rate = format(6, "%5.0f ", static_cast<double>(e.rate));
         exercise::rate_unit_label(rate, e.code);
@@ -156,8 +153,8 @@ int day_of_row(const int* day_to_row, int row) {
 }
 
 plat::WindowHandle open_frame(int kind) {
-    plat::WindowHandle w = ui::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, ui::colours.bar,
-                                            ui::colours.bright_bar);
+    plat::WindowHandle w =
+        ui::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
     const KindText& k = kKinds[kind];
     plat::wn_title(w, k.title);
@@ -170,10 +167,8 @@ plat::WindowHandle open_frame(int kind) {
     ui::show_status(" RETURN: zooms on highlighted day for details and editing.");
     plat::wn_puts(w, 1, k.heading_col, k.heading);
     if (kind != AEROBIC_DETAILS) {
-        if (chart::settings.weight_english == 1)
-            plat::wn_puts(w, 1, 11, "LBS");
-        else
-            plat::wn_puts(w, 1, 10, "KILOS");
+        if (chart::settings.weight_english == 1) plat::wn_puts(w, 1, 11, "LBS");
+        else plat::wn_puts(w, 1, 10, "KILOS");
         plat::wn_puts(w, 1, 40, "PROGRESS NOTES");
     }
     return w;
@@ -190,8 +185,8 @@ void install_hooks() {
 }
 }  // namespace
 
-std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month,
-                            int entry, bool with_date) {
+std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month, int entry,
+                            bool with_date) {
     std::string row = with_date ? date_text(month, day_of_month) : blanks(DATE_WIDTH);
     if (!d || !valid_kind(kind)) return fit(row, ROW_WIDTH);
     switch (kind) {
@@ -241,8 +236,8 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
 }
 
 bool review_gather(int* day_to_row, int kind) {
-    plat::WindowHandle w = ui::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, ui::colours.bar,
-                                            ui::colours.bright_bar);
+    plat::WindowHandle w =
+        ui::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, ui::colours.bar, ui::colours.bright_bar);
     plat::wn_puts(w, 1, 2, "Gathering Daily Information ( )");
     const int year = chart::current.header.year;
     int r = 0;
@@ -283,10 +278,11 @@ void show_strategies() {
     ui::MenuTable table{nullptr, 0, -1, 0, 0, {}};
     for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
         table.items.push_back({static_cast<std::int16_t>(i + 1), 2,
-                               chart::text_of(chart::current.strategies[static_cast<std::size_t>(i)]), "", 0});
+                               chart::text_of(chart::current.strategies[static_cast<std::size_t>(i)]), "",
+                               0});
     table.items.push_back({ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END});
     plat::WindowHandle w = ui::show_text_table(plat::WinKind::Bordered, 6, 33, 36, 10, ui::colours.bar,
-                                                ui::colours.bright_bar, table);
+                                               ui::colours.bright_bar, table);
     if (!w) {
         ui::memory_problem(1);
         return;
@@ -314,11 +310,10 @@ void review_show(int kind) {
         // The last day of a common year is built but never shown.
         const int shown = chart::current.header.leap_year ? count : count - 1;
         bool cancelled = false;
-        const int chosen = ui::list_view(day_to_row[chart::cal.current_day], shown,
-                                     first_pass ? ui::START_AT_TOP : ui::START_IN_MIDDLE, WINDOW_ROWS,
-                                     ui::row_texts(count), list, ui::colours.menu,
-                                     kind == STRATEGY_CHECKS ? &show_strategies : nullptr, 0, 0, 0,
-                                     &cancelled);
+        const int chosen = ui::list_view(
+            day_to_row[chart::cal.current_day], shown, first_pass ? ui::START_AT_TOP : ui::START_IN_MIDDLE,
+            WINDOW_ROWS, ui::row_texts(count), list, ui::colours.menu,
+            kind == STRATEGY_CHECKS ? &show_strategies : nullptr, 0, 0, 0, &cancelled);
         plat::wn_close(list);
         plat::wn_close(frame);
         if (cancelled) {

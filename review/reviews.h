@@ -49,8 +49,8 @@ void show_strategies();
 // The text of one review row as the rows are built (71 characters), for the
 // day's record `d` (null: no record) and, in kind 3, its entry `entry` (1..3).
 // `with_date` false gives the 5 blanks of a kind 3 follow-on row.
-std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month,
-                            int entry = 1, bool with_date = true);
+std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month, int entry = 1,
+                            bool with_date = true);
 
 // Forgets the review state (a fresh program run).
 void reset_reviews();

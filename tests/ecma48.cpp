@@ -3,8 +3,8 @@
 #include "tests/ecma48.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdio>
+#include <utility>
 
 namespace testing_support {
 
@@ -109,9 +109,18 @@ void Ecma48Terminal::print(char32_t ch) {
 
 void Ecma48Terminal::control(char c) {
     switch (c) {
-        case '\r': col_ = 0; wrap_pending_ = false; break;
-        case '\n': line_feed(); wrap_pending_ = false; break;
-        case '\b': if (col_ > 0) --col_; wrap_pending_ = false; break;
+        case '\r':
+            col_ = 0;
+            wrap_pending_ = false;
+            break;
+        case '\n':
+            line_feed();
+            wrap_pending_ = false;
+            break;
+        case '\b':
+            if (col_ > 0) --col_;
+            wrap_pending_ = false;
+            break;
         case '\a': break;
         default: unknown_ += "[control " + std::to_string(int(c)) + "]"; break;
     }
@@ -156,7 +165,8 @@ void Ecma48Terminal::csi(char final, const std::string& params, bool private_mod
     }
     wrap_pending_ = false;
     switch (final) {
-        case 'H': case 'f':
+        case 'H':
+        case 'f':
             row_ = std::min(arg(0, 1), lines_) - 1;
             col_ = std::min(arg(1, 1), cols_) - 1;
             break;
@@ -196,7 +206,9 @@ void Ecma48Terminal::csi(char final, const std::string& params, bool private_mod
             if (arg(0, 1) != 1 || arg(1, lines_) < lines_) unknown_ += "CSI " + params + "r ";
             row_ = col_ = 0;
             break;
-        case 'l': if (arg(0, 0) != 4) unknown_ += "CSI " + params + "l "; break;  // insert mode off
+        case 'l':
+            if (arg(0, 0) != 4) unknown_ += "CSI " + params + "l ";
+            break;  // insert mode off
         default: unknown_ += "CSI " + params + final + " "; break;
     }
 }
@@ -240,8 +252,7 @@ std::string Ecma48Terminal::looks() const {
                 cell.reverse = false;
             }
             char buf[64];
-            if (cell.ch == U' ' && !cell.reverse)
-                std::snprintf(buf, sizeof buf, " /%d|", cell.bg);
+            if (cell.ch == U' ' && !cell.reverse) std::snprintf(buf, sizeof buf, " /%d|", cell.bg);
             else
                 std::snprintf(buf, sizeof buf, "%X/%d/%d%s%s%s|", unsigned(cell.ch), cell.fg, cell.bg,
                               cell.bold ? "b" : "", cell.blink ? "k" : "", cell.reverse ? "r" : "");
@@ -269,7 +280,8 @@ std::string Ecma48Terminal::differences(const plat::Screen& s, plat::ColourDepth
             bool same = blank ? got.ch == U' ' : got.ch == ch;
             // A blank shows only its background, unless in reverse video.
             same = same && got.bg == st.bg && got.reverse == st.reverse;
-            if (!blank || st.reverse) same = same && got.fg == st.fg && got.bold == st.bold && got.blink == st.blink;
+            if (!blank || st.reverse)
+                same = same && got.fg == st.fg && got.bold == st.bold && got.blink == st.blink;
             if (!same) {
                 char buf[200];
                 std::snprintf(buf, sizeof buf,

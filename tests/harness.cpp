@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ui/colours.h"
-#include "app/program.h"
 #include "app/program.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -16,6 +14,7 @@
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "ui/colours.h"
 
 namespace testing_support {
 
@@ -104,9 +103,7 @@ std::string ProgramTest::chart_file(int n) const {
 void ProgramTest::run_until_script_ends() {
     try {
         int code = run_program();
-        ADD_FAILURE() << "the program ended with exit code " << code << " before the script did\n"
-                      << dump();
-    } catch (const plat::KeysExhausted&) {
-    }
+        ADD_FAILURE() << "the program ended with exit code " << code << " before the script did\n" << dump();
+    } catch (const plat::KeysExhausted&) {}
 }
 }  // namespace testing_support

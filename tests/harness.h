@@ -3,8 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 

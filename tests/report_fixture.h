@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/messages.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "ui/messages.h"
 
 namespace testing_support {
 class ReportTest : public HeadlessTest {
@@ -101,6 +101,8 @@ class ReportTest : public HeadlessTest {
         return buf;
     }
     // A window row of the selection form (framed at row 4, column 12).
-    static std::string form_text(int row, int col, int len) { return plat::screen_text(5 + row, 13 + col, len); }
+    static std::string form_text(int row, int col, int len) {
+        return plat::screen_text(5 + row, 13 + col, len);
+    }
 };
 }  // namespace testing_support

@@ -24,9 +24,9 @@
 #include <sstream>
 #include <string>
 
+#include "chart/calendar.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "exercise/catalogue.h"
 #include "exercise/points.h"
 #include "platform/dos.h"
@@ -37,12 +37,14 @@ struct KindWord {
     const char* word;
     int code;
 };
+// clang-format off
 constexpr KindWord kKinds[] = {
     {"walk", 1},   {"jog", 2},       {"run", 3},        {"swim", 4},    {"cycle", 5},
     {"bike", 6},   {"calisthenics", 8}, {"golf", 14},   {"rowing", 23}, {"aerobics", 24},
     {"rope", 25},  {"stairs", 28},   {"basketball", 29}, {"tennis", 33}, {"treadwalk", 35},
     {"treadrun", 36}, {"xcski", 41}, {"hills", 43},
 };
+// clang-format on
 
 int line_no = 0;
 
@@ -124,8 +126,8 @@ chart::ExerciseEntry exercise_entry(const std::string& text) {
             if (!measure.empty()) fail("kind takes no measure");
             break;
     }
-    e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist,
-                                        e.rate, elevation, 0);
+    e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist, e.rate,
+                                        elevation, 0);
     // The dialog offers the points with one decimal and stores what the field holds.
     char offered[16];
     std::snprintf(offered, sizeof offered, "%5.1f", static_cast<double>(e.points));
@@ -192,12 +194,14 @@ void parse_day(const std::string& line) {
 void parse_field(const std::string& key, const std::string& value) {
     chart::ChartHeader& h = chart::current.header;
     chart::GoalTexts& g = chart::current.goals;
+    // clang-format off
     const std::map<std::string, chart::GoalText*> goals = {
         {"long_goal_1", &g.long_goal_1}, {"long_goal_2", &g.long_goal_2},
         {"long_goal_3", &g.long_goal_3}, {"short_goal", &g.short_goal},
         {"plan_1", &g.plan_1},           {"plan_2", &g.plan_2},
         {"plan_3", &g.plan_3},           {"first_step", &g.first_step},
         {"reward", &g.reward}};
+    // clang-format on
     if (key == "title") {
         if (value.size() > 27) fail("title longer than 27 characters");
         chart::set_text(h.title, value);
@@ -257,8 +261,8 @@ int main(int argc, char** argv) {
     if (!year_set) fail("no year");
     chart::ChartHeader& h = chart::current.header;
     chart::compute_chart_stats();
-    auto bytes = chart::format::encode_chart(h, chart::current.goals, chart::current.strategies,
-                                             chart::current.days);
+    auto bytes =
+        chart::format::encode_chart(h, chart::current.goals, chart::current.strategies, chart::current.days);
     if (!plat::write_file_atomic(argv[2], bytes)) {
         std::cerr << "mksample: cannot write " << argv[2] << "\n";
         return 1;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 namespace ui {
 namespace {
@@ -113,10 +113,8 @@ void take_letter(ListState& s, char c) {
         p.last_matched = found;
     }
     clamp_top(s);
-    if (s.top + s.shown == s.count)
-        s.cursor = p.last_matched < s.top ? 0 : p.last_matched - s.top;
-    else
-        s.cursor = 0;  // the matched row, when there was one, is now the first
+    if (s.top + s.shown == s.count) s.cursor = p.last_matched < s.top ? 0 : p.last_matched - s.top;
+    else s.cursor = 0;  // the matched row, when there was one, is now the first
     draw_full(s);
 }
 
@@ -125,8 +123,7 @@ void age_prefix(SpeedScroll& p) {
     long elapsed = plat::time_of_day() - p.last_letter;
     if (elapsed < 0) elapsed += SECONDS_PER_DAY;  // past midnight
     if (p.length <= PREFIX_LIMIT && elapsed < PREFIX_PAUSE) return;
-    for (int c = p.next_column; c >= p.echo_column; --c)
-        plat::put_cell(p.echo_row, c, ' ', p.echo_attr);
+    for (int c = p.next_column; c >= p.echo_column; --c) plat::put_cell(p.echo_row, c, ' ', p.echo_attr);
     p.length = 0;
     p.next_column = p.echo_column;
 }
@@ -218,8 +215,8 @@ void start(ListState& s, int initial_row, int start_mode) {
 
 std::int16_t list_view(int initial_row, int row_count, int start_mode, int window_rows,
                        std::span<const char* const> row_texts, plat::WindowHandle list_window,
-                       std::uint8_t row_attribute, ListAction f10_action, int echo_row,
-                       int echo_column, std::uint8_t echo_attribute, bool* cancelled) {
+                       std::uint8_t row_attribute, ListAction f10_action, int echo_row, int echo_column,
+                       std::uint8_t echo_attribute, bool* cancelled) {
     ListState s;
     s.rows = row_texts;
     s.count = std::clamp(row_count, 0, static_cast<int>(row_texts.size()));

@@ -42,6 +42,6 @@ constexpr long PREFIX_PAUSE = 2;
 // list shorter than the window uses only its own rows; a null text shows nothing.
 std::int16_t list_view(int initial_row, int row_count, int start_mode, int window_rows,
                        std::span<const char* const> row_texts, plat::WindowHandle list_window,
-                       std::uint8_t row_attribute, ListAction f10_action, int echo_row,
-                       int echo_column, std::uint8_t echo_attribute, bool* cancelled = nullptr);
+                       std::uint8_t row_attribute, ListAction f10_action, int echo_row, int echo_column,
+                       std::uint8_t echo_attribute, bool* cancelled = nullptr);
 }  // namespace ui

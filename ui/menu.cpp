@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ui/colours.h"
 #include "platform/screen.h"
+#include "ui/colours.h"
 
 namespace ui {
 namespace {
@@ -48,8 +48,8 @@ int hot_key_item(const MenuTable& t, unsigned char c) {
     return -1;
 }
 
-MenuTable make_confirm(const char* question, const char* yes, const char* yes_status,
-                       const char* no, const char* no_status, std::int16_t col) {
+MenuTable make_confirm(const char* question, const char* yes, const char* yes_status, const char* no,
+                       const char* no_status, std::int16_t col) {
     MenuTable t;
     t.first = 1;
     t.last = 2;
@@ -70,8 +70,8 @@ std::uint8_t highlight_attr(std::uint8_t a) {
     return static_cast<std::uint8_t>(((a >> 4) & 7) | ((a << 4) & 0x70) | (a & 0x88));
 }
 
-std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height,
-                      std::uint8_t attr, std::uint8_t battr, MenuTable& t, bool close_on_select) {
+std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height, std::uint8_t attr,
+                      std::uint8_t battr, MenuTable& t, bool close_on_select) {
     remember(t);
     if (!t.is_open) {
         t.current = -1;
@@ -81,8 +81,7 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
         t.is_open = 1;
         draw_items(t, 0, static_cast<int>(t.items.size()) - 1, attr);
         const MenuItem* end = end_entry(t);
-        if (end && !end->text.empty())
-            plat::wn_bordertext(t.menu_window, end->text, plat::BOTTOM_RIGHT);
+        if (end && !end->text.empty()) plat::wn_bordertext(t.menu_window, end->text, plat::BOTTOM_RIGHT);
     } else if (menus_changed) {
         draw_items(t, t.first, t.last, attr);
     }
@@ -163,15 +162,14 @@ KeyCode press_any_key(plat::WindowHandle w) {
 int ask_confirm(int kind) {
     static MenuTable save = make_confirm("Save Changes?", "Y. yes", "Save changes.", "N. no ",
                                          "Ignore changes and they're gone forever.", 5);
-    static MenuTable erase = make_confirm("Ok to delete?", "Y. yes", "Remove value(s).", "N. no ",
-                                          "Do not make changes.", 5);
-    static MenuTable dest = make_confirm("Destination?", "Screen ", "Display report.", "Printer",
-                                         "Send report to printer.", 4);
+    static MenuTable erase =
+        make_confirm("Ok to delete?", "Y. yes", "Remove value(s).", "N. no ", "Do not make changes.", 5);
+    static MenuTable dest =
+        make_confirm("Destination?", "Screen ", "Display report.", "Printer", "Send report to printer.", 4);
     MenuTable* t = kind == 1 ? &save : kind == 2 ? &erase : kind == 4 ? &dest : nullptr;
     if (!t) return 0;
     bool alert = kind != 4;
-    std::int16_t r = run_menu(plat::WinKind::Shadow, 7, 38, 15, 5,
-                              alert ? colours.alert : colours.menu,
+    std::int16_t r = run_menu(plat::WinKind::Shadow, 7, 38, 15, 5, alert ? colours.alert : colours.menu,
                               alert ? colours.alert_border : colours.menu_border, *t, true);
     return r == 1 ? 1 : 0;
 }

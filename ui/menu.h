@@ -35,9 +35,8 @@ inline bool menus_changed = false;
 
 // Runs a menu in its window; returns the chosen item's result, or 99 for ESC or
 // when the window cannot be opened.
-std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height,
-                      std::uint8_t attr, std::uint8_t battr, MenuTable& table,
-                      bool close_on_select);
+std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int height, std::uint8_t attr,
+                      std::uint8_t battr, MenuTable& table, bool close_on_select);
 // The menus one level below the chart menu, all in the same place: bordered, at
 // row 1, column 2, 24 x 19, menu colours, open until ESC.
 std::int16_t run_submenu(MenuTable& table);

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstdio>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 namespace ui {
 namespace {
@@ -41,8 +41,8 @@ int len(std::string_view s) { return static_cast<int>(s.size()); }
 // A one-line alert box centred on row 8 that waits for a key.
 void alert_line(std::string_view text, std::string_view title) {
     int L = len(text);
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, 3,
-                                         colours.alert, colours.alert_border);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, 3, colours.alert, colours.alert_border);
     if (!w) {
         memory_problem(1);
         return;
@@ -53,14 +53,12 @@ void alert_line(std::string_view text, std::string_view title) {
     plat::wn_close(w);
 }
 
-int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr,
-              std::string_view title) {
+int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr, std::string_view title) {
     int L = len(text);
     if (L == 0) return 1;
     if (L > 70) return 0;
     int W = std::max(L, 27);
-    plat::WindowHandle w =
-        plat::wn_open(plat::WinKind::Shadow, 8, (80 - W) / 2, W + 4, 3, attr, battr);
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, (80 - W) / 2, W + 4, 3, attr, battr);
     if (!w) return 0;
     plat::wn_title(w, title);
     plat::wn_puts(w, 1, (W - L + 4) / 2, text);
@@ -70,13 +68,9 @@ int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr,
 }
 }  // namespace
 
-const char* message_text(int code) {
-    return code >= 0 && code < kMessageCount ? kMessages[code] : "";
-}
+const char* message_text(int code) { return code >= 0 && code < kMessageCount ? kMessages[code] : ""; }
 
-void show_message(bool caution, int code) {
-    alert_line(message_text(code), caution ? " CAUTION " : "");
-}
+void show_message(bool caution, int code) { alert_line(message_text(code), caution ? " CAUTION " : ""); }
 
 void show_alert(std::string_view text, bool caution) { alert_line(text, caution ? " CAUTION " : ""); }
 
@@ -113,8 +107,8 @@ void busy_box(int stage) {
 }
 
 void file_problem(const std::string& file_name) {
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 6, 20, 47, 11, colours.alert,
-                                         colours.alert_border);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, 6, 20, 47, 11, colours.alert, colours.alert_border);
     if (!w) {
         memory_problem(1);
     } else {
@@ -134,10 +128,10 @@ void file_problem(const std::string& file_name) {
 }
 
 void memory_problem(int kind) {
-    const char* text = kind == 2 ? "Not enough memory to create Chart Entry Day."
-                                 : "*Not enough system memory to continue!";
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 10, 32, 55, 3, colours.alert,
-                                         colours.alert_border);
+    const char* text =
+        kind == 2 ? "Not enough memory to create Chart Entry Day." : "*Not enough system memory to continue!";
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, 10, 32, 55, 3, colours.alert, colours.alert_border);
     if (w) {
         plat::wn_puts(w, 1, 3, text);
         press_any_key(w);
@@ -157,8 +151,8 @@ void launch_failed(int error_number) {
                        : error_number == 12 ? "Not enough available system memory."
                                             : "File FITLEDGR.WAY not in current directory.";
     int L = len(text);
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, 25, L + 4, 3, colours.alert,
-                                         colours.alert_border);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Shadow, 8, 25, L + 4, 3, colours.alert, colours.alert_border);
     if (!w) {
         memory_problem(1);
         return;
@@ -177,8 +171,8 @@ int entry_help_box(std::string_view text) {
     return entry_box(text, colours.bar, colours.bright_bar, " Entry Help ");
 }
 
-plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height,
-                               std::uint8_t attr, std::uint8_t battr) {
+plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height, std::uint8_t attr,
+                               std::uint8_t battr) {
     plat::WindowHandle w = plat::wn_open(kind, row, col, width, height, attr, battr);
     if (!w) memory_problem(1);
     plat::wn_sync(w, false);

@@ -56,8 +56,8 @@ int entry_help_box(std::string_view text);
 
 // A window whose writes leave the cursor alone. Null, after the memory message,
 // when it cannot be opened.
-plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height,
-                               std::uint8_t attr, std::uint8_t battr);
+plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height, std::uint8_t attr,
+                               std::uint8_t battr);
 // A dialog window: open_window shadowed, text in the bar colour, border in the
 // bright bar colour.
 plat::WindowHandle open_dialog(int row, int col, int width, int height);

@@ -2,7 +2,6 @@
 // menu, a later start from the files it wrote, and the first run's ways out.
 #include <gtest/gtest.h>
 
-#include "ui/areas.h"
 #include "app/program.h"
 #include "chart/format.h"
 #include "chart/model.h"
@@ -10,6 +9,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/areas.h"
 
 using plat::Step;
 using testing_support::ProgramTest;
@@ -50,8 +50,8 @@ TEST_F(ChartFlow, FirstRunThenALaterStart) {
                   << dump();
               EXPECT_EQ(plat::screen_text(15, 21, static_cast<int>(charts().size())), charts());
           }),
-          key::RET, goal_display_check(), " ", chart_menu_check("*** From SAMPLE.CHT ***"),
-          key::ESC, key::ESC, key::RET});
+          key::RET, goal_display_check(), " ", chart_menu_check("*** From SAMPLE.CHT ***"), key::ESC,
+          key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_TRUE(plat::file_exists(dir->file("fitledgr.sys")));
@@ -65,8 +65,8 @@ TEST_F(ChartFlow, FirstRunThenALaterStart) {
               EXPECT_GT(chart::count_records(chart::current.days), 50);
               EXPECT_EQ(plat::screen_text(7, 3, 22), "3. Plot Current Chart ");
           }),
-          key::ESC, Step::check([] { EXPECT_EQ(chart::count_records(chart::current.days), 0); }),
-          key::ESC, key::RET});
+          key::ESC, Step::check([] { EXPECT_EQ(chart::count_records(chart::current.days), 0); }), key::ESC,
+          key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
 }
@@ -89,15 +89,14 @@ TEST_F(ChartFlow, EscapeInTheFirstRunDialogEndsTheProgramWithCode1) {
 
 TEST_F(ChartFlow, MissingSampleGivesMessage8AndABlankChart) {
     keys({"x", "P", key::RET, key::RET, Step::check([] {
-              EXPECT_NE(plat::screen_row(10).find(
-                            "No tutorial!  SAMPLE.CHT file missing from current directory."),
-                        std::string::npos)
+              EXPECT_NE(
+                  plat::screen_row(10).find("No tutorial!  SAMPLE.CHT file missing from current directory."),
+                  std::string::npos)
                   << plat::screen_dump();
           }),
-          " ", chart_menu_check("**Blank Chart Created**"), Step::check([] {
-              EXPECT_EQ(plat::screen_text(7, 3, 22), "  No Values To Graph! ");
-          }),
-          key::ESC, key::ESC, key::RET});
+          " ", chart_menu_check("**Blank Chart Created**"),
+          Step::check([] { EXPECT_EQ(plat::screen_text(7, 3, 22), "  No Values To Graph! "); }), key::ESC,
+          key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
     auto chart_file = plat::read_file(charts() + "/FITLEDGR.000");

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "app/charts.h"
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/areas.h"
-#include "chart/title.h"
 #include "chart/model.h"
+#include "chart/title.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/areas.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 using plat::Step;
 using testing_support::ProgramTest;
@@ -45,8 +45,7 @@ TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
     open_blank_chart();
     // Item 1, a weight for the opening day, back out of the day screen.
     keys({key::RET, "1", key::RET, "150", key::RET, key::ESC, Step::check([] {
-              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "3. Plot Current Chart ")
-                  << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "3. Plot Current Chart ") << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(row_of(7), 3, 22), "5. Print Exercise Rprt");
           }),
           // Leaving the chart menu offers to save the changed chart.
@@ -95,8 +94,7 @@ TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
               EXPECT_EQ(plat::screen_text(3, 7, 16), "- CHART REVIEW -") << plat::screen_dump();
           }),
           key::ESC, Step::check([] {
-              EXPECT_EQ(plat::screen_text(3, 7, 16).find("REVIEW"), std::string::npos)
-                  << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(3, 7, 16).find("REVIEW"), std::string::npos) << plat::screen_dump();
               EXPECT_TRUE(highlighted(4)) << "the bar comes back on item 2";
           })});
     run_until_script_ends();
@@ -105,8 +103,7 @@ TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
 class ChartTitle : public testing_support::HeadlessTest {};
 
 TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
-    ui::areas.title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, ui::colours.title,
-                                           ui::colours.title);
+    ui::areas.title = plat::wn_open(plat::WinKind::Plain, 0, 0, 80, 1, ui::colours.title, ui::colours.title);
     struct Case {
         std::string title, shown;
     } cases[] = {

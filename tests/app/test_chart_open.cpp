@@ -8,22 +8,20 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ui/colours.h"
+#include "app/open.h"
 #include "app/program.h"
-#include "ui/messages.h"
-#include "app/program.h"
-#include "ui/messages.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "app/open.h"
 #include "goals/display.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
 using namespace chart;
 using plat::Step;
@@ -181,9 +179,11 @@ TEST_F(OpenChart, ExistingDirectoryFileOrMissingParentAsksAgain) {
     plat::write_file_atomic(charts + "/FITLEDGR.DIR", format::encode_directory(one));
     format::Bytes listed = file_bytes(charts + "/FITLEDGR.DIR");
     std::string other = dir->file("Other");
-    keys({key::RET, Step::check([&] { EXPECT_TRUE(screen_has("Directory exists.  Please re-enter.")) << dump(); }),
-          " ", Step(dir->file("no/such/CHARTS")), key::RET,
-          Step::check([&] { EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << dump(); }),
+    keys({key::RET,
+          Step::check([&] { EXPECT_TRUE(screen_has("Directory exists.  Please re-enter.")) << dump(); }), " ",
+          Step(dir->file("no/such/CHARTS")), key::RET, Step::check([&] {
+              EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << dump();
+          }),
           " ", Step(other), key::RET, " "});
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(text_of(settings.data_path), other);
@@ -256,15 +256,19 @@ TEST_F(OpenChart, CreationOffersToSaveTheChartHeldBefore) {
 
 TEST_F(OpenChart, GoalDisplayOfANewChartInBothUnits) {
     setup_new_chart("New", 1992);
-    struct Case { bool english; const char* line; } cases[] = {
-        {true, "  I Will Weigh   0 Pounds  "}, {false, "  I Will Weigh   0.0 Kilos  "}};
+    struct Case {
+        bool english;
+        const char* line;
+    } cases[] = {{true, "  I Will Weigh   0 Pounds  "}, {false, "  I Will Weigh   0.0 Kilos  "}};
     for (auto [english, line] : cases) {
         settings.weight_english = english;
         plat::WindowHandle w = plat::wn_open(plat::WinKind::Grow, 0, 0, 78, 23, 0x17, 0x1E);
         goals::show_goal_display(w);
         std::string s = line;
-        EXPECT_EQ(plat::screen_text(1, 1 + (78 - static_cast<int>(s.size())) / 2, static_cast<int>(s.size())), s);
-        for (auto [row, text] : {std::pair{3, "Long Term Goals:"}, {7, "Short Term Goal:"},
+        EXPECT_EQ(plat::screen_text(1, 1 + (78 - static_cast<int>(s.size())) / 2, static_cast<int>(s.size())),
+                  s);
+        for (auto [row, text] : {std::pair{3, "Long Term Goals:"},
+                                 {7, "Short Term Goal:"},
                                  {10, "Make a specific plan of action:"},
                                  {15, "Declare the first step you will take toward your goal:"},
                                  {20, "Enter an anticipated reward for success:"}}) {
@@ -280,10 +284,12 @@ TEST_F(OpenChart, GoalDisplayPlacesEveryText) {
     settings.weight_english = 0;
     current.header.goal_kg = 68.04f;
     GoalTexts& g = current.goals;
+    // clang-format off
     struct Case { GoalText* text; int row, col; } cases[] = {
         {&g.long_goal_1, 3, 23}, {&g.long_goal_2, 4, 6}, {&g.long_goal_3, 5, 6},
         {&g.short_goal, 7, 23},  {&g.plan_1, 10, 38},    {&g.plan_2, 11, 6},
         {&g.plan_3, 12, 6},      {&g.first_step, 17, 6}, {&g.reward, 22, 6}};
+    // clang-format on
     int i = 0;
     for (auto& c : cases) set_text(*c.text, "text " + std::to_string(++i));
     set_text(g.first_step, std::string(67, 'F'));  // a full field still fits
@@ -304,13 +310,14 @@ TEST_F(OpenChart, FirstRunNeedsMoreThan45678BytesFreeAndKeepsItsFilesPrivate) {
         restart();
         plat::set_free_bytes(free);
         bool refused = false;
-        keys({key::RET, Step::check([&] { refused = screen_has("FitLedger needs 46,000 bytes of free disk space"); }),
+        keys({key::RET,
+              Step::check([&] { refused = screen_has("FitLedger needs 46,000 bytes of free disk space"); }),
               " "});
         EXPECT_EQ(open(), enough ? 1 : 101) << free;  // 1: no sample here
         EXPECT_EQ(refused, !enough) << dump();
         EXPECT_EQ(settings_exist(), enough);
     }
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(charts.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     ASSERT_EQ(::stat("fitledgr.sys", &st), 0);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
+#include "chart/calendar.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 using plat::Step;
 using testing_support::file_bytes;
@@ -45,22 +45,46 @@ TEST_F(ChartOptions, EveryOptionGoesRoundItsValuesWithTheBarBackOnItem1) {
         std::function<int(const S&)> field;
         std::vector<std::pair<int, const char*>> values;  // in switching order, the start first
     } cases[] = {
-        {"1", 2, [](const S& s) { return int{s.date_intl}; },
+        {"1",
+         2,
+         [](const S& s) { return int{s.date_intl}; },
          {{0, "1. USA Format:     mm/dd/yy"}, {1, "1. International:  dd/mm/yy"}}},
-        {"2", 3, [](const S& s) { return int{s.chart_default_day}; },
-         {{0, "2. Chart Default:     Today"}, {1, "2. Chart Default:  Tomorrow"}, {-1, "2. Chart Default: Yesterday"}}},
-        {"3", 4, [](const S& s) { return int{s.distance_english}; },
+        {"2",
+         3,
+         [](const S& s) { return int{s.chart_default_day}; },
+         {{0, "2. Chart Default:     Today"},
+          {1, "2. Chart Default:  Tomorrow"},
+          {-1, "2. Chart Default: Yesterday"}}},
+        {"3",
+         4,
+         [](const S& s) { return int{s.distance_english}; },
          {{1, "3. Distance:        English"}, {0, "3. Distance:         Metric"}}},
-        {"4", 5, [](const S& s) { return int{s.weight_english}; },
+        {"4",
+         5,
+         [](const S& s) { return int{s.weight_english}; },
          {{1, "4. Weight:          English"}, {0, "4. Weight:           Metric"}}},
-        {"5", 7, [](const S& s) { return int{s.graph_measures}; },
-         {{0, "5. Graph Measures:  English"}, {1, "5. Graph Measures:   Metric"}, {2, "5. Graph Measures:    Mixed"}}},
-        {"6", 8, [](const S& s) { return int{s.graph_grid}; },
+        {"5",
+         7,
+         [](const S& s) { return int{s.graph_measures}; },
+         {{0, "5. Graph Measures:  English"},
+          {1, "5. Graph Measures:   Metric"},
+          {2, "5. Graph Measures:    Mixed"}}},
+        {"6",
+         8,
+         [](const S& s) { return int{s.graph_grid}; },
          {{1, "6. Graphics Grid:       On "}, {0, "6. Graphics Grid:       Off"}}},
-        {"7", 9, [](const S& s) { return int{s.graph_default}; },
-         {{2, "7. Graph Default:    Points"}, {0, "7. Graph Default:  Distance"}, {1, "7. Graph Default:      Time"}}},
-        {"8", 10, [](const S& s) { return int{s.graph_scale}; },
-         {{0, "8. Graph Scale:     On Foot"}, {1, "8. Graph Scale:     Cycling"}, {2, "8. Graph Scale:    Swimming"}}},
+        {"7",
+         9,
+         [](const S& s) { return int{s.graph_default}; },
+         {{2, "7. Graph Default:    Points"},
+          {0, "7. Graph Default:  Distance"},
+          {1, "7. Graph Default:      Time"}}},
+        {"8",
+         10,
+         [](const S& s) { return int{s.graph_scale}; },
+         {{0, "8. Graph Scale:     On Foot"},
+          {1, "8. Graph Scale:     Cycling"},
+          {2, "8. Graph Scale:    Swimming"}}},
     };
     open_options();
     keys({Step::check([] {
@@ -74,7 +98,8 @@ TEST_F(ChartOptions, EveryOptionGoesRoundItsValuesWithTheBarBackOnItem1) {
         for (std::size_t step = 0; step <= n; ++step) {
             const auto& [value, text] = c.values[step % n];
             keys({Step::check([&c, value, text, step] {
-                EXPECT_EQ(item_text(c.row), text) << c.hot_key << " after " << step << "\n" << plat::screen_dump();
+                EXPECT_EQ(item_text(c.row), text) << c.hot_key << " after " << step << "\n"
+                                                  << plat::screen_dump();
                 EXPECT_EQ(c.field(chart::settings), value) << c.hot_key << " after " << step;
                 EXPECT_TRUE(bar_on_item_1()) << c.hot_key << " after " << step;
             })});

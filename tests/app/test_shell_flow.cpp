@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 using plat::Step;
 using testing_support::ProgramTest;
@@ -81,16 +81,15 @@ TEST_F(ShellFlow, HelpPagesEachWaitForAKey) {
 
 TEST_F(ShellFlow, MissingUserGuideIsReportedAndTheMenuComesBack) {
     plat::ScreenCells menu_screen{};
-    keys({"x", "U", Step::check([&] { menu_screen = plat::save_screen(); }), key::RET,
-          Step::check([&] {
-              EXPECT_EQ(plat::screen_text(10, 28, 41), "File MANUAL.EXE not in current directory.")
-                  << dump();
+    keys({"x", "U", Step::check([&] { menu_screen = plat::save_screen(); }), key::RET, Step::check([&] {
+              EXPECT_EQ(plat::screen_text(10, 28, 41), "File MANUAL.EXE not in current directory.") << dump();
               EXPECT_NE(plat::screen_row(8).find(" Failed to Launch "), std::string::npos);
           }),
           " ", Step::check([&] {
               plat::ScreenCells now = plat::save_screen();
               EXPECT_TRUE(std::equal(now.begin(), now.begin() + 24 * 80, menu_screen.begin()))
-                  << "the menu screen comes back unchanged\n" << dump();
+                  << "the menu screen comes back unchanged\n"
+                  << dump();
           })});
     run_until_script_ends();
 }

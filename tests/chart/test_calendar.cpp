@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "platform/clock.h"
 
 namespace {
@@ -60,14 +60,17 @@ TEST(Calendar, DayNumberingRoundTripsEveryDayOf1900To2099) {
 }
 
 TEST(Calendar, LeapTableBoundaries) {
-    struct Case { int month, mday, year, day; };
+    struct Case {
+        int month, mday, year, day;
+    };
     const Case cases[] = {
-        {3, 1, 1991, 60}, {3, 1, 1992, 61}, {12, 31, 1991, 365}, {12, 31, 1992, 366},
-        {2, 29, 1900, 60}, {12, 31, 1900, 366},  // 1900 charts number a 29 February
+        {3, 1, 1991, 60},    {3, 1, 1992, 61},  {12, 31, 1991, 365},
+        {12, 31, 1992, 366}, {2, 29, 1900, 60}, {12, 31, 1900, 366},  // 1900 charts number a 29 February
         {12, 31, 2000, 366}, {1, 1, 1991, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(chart::date_to_day(c.month, c.mday, c.year), c.day) << c.month << "/" << c.mday << "/" << c.year;
+        EXPECT_EQ(chart::date_to_day(c.month, c.mday, c.year), c.day)
+            << c.month << "/" << c.mday << "/" << c.year;
         int m = 0, d = 0;
         chart::day_to_date(c.day, c.year, m, d);
         EXPECT_EQ(m, c.month) << c.day << "/" << c.year;
@@ -94,7 +97,8 @@ TEST(Calendar, WeekdaysMatchTheGregorianCalendarFrom1900To2099) {
     for (int year = 1900; year <= 2099; ++year)
         for (int month = 1; month <= 12; ++month)
             for (int mday = 1; mday <= gregorian_month_days(year, month); ++mday)
-                ASSERT_EQ(chart::weekday_of_date(month, mday, year - 1900), reference_weekday(year, month, mday))
+                ASSERT_EQ(chart::weekday_of_date(month, mday, year - 1900),
+                          reference_weekday(year, month, mday))
                     << year << "-" << month << "-" << mday;
 }
 
@@ -124,19 +128,25 @@ TEST(Calendar, Names) {
 }
 
 TEST(Calendar, JoinDurationAndItsLimits) {
-    struct Case { int h, m, s; unsigned seconds; };
+    struct Case {
+        int h, m, s;
+        unsigned seconds;
+    };
     const Case cases[] = {
-        {1, 9, 0, 4140}, {18, 12, 15, 65535}, {18, 12, 16, 0}, {24, 0, 0, 0}, {0, 0, 0, 0},
-        {10, 0, 0, 36000},
+        {1, 9, 0, 4140}, {18, 12, 15, 65535}, {18, 12, 16, 0}, {24, 0, 0, 0}, {0, 0, 0, 0}, {10, 0, 0, 36000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(chart::join_duration(c.h, c.m, c.s), c.seconds) << c.h << ":" << c.m << ":" << c.s;
 }
 
 TEST(Calendar, SplitAndShowDurations) {
-    struct Case { unsigned seconds; int h, m, s; const char* text; };
+    struct Case {
+        unsigned seconds;
+        int h, m, s;
+        const char* text;
+    };
     const Case cases[] = {
-        {4140, 1, 9, 0, "01 09 00"}, {0, 0, 0, 0, "00 00 00"}, {65535, 18, 12, 15, "18 12 15"},
+        {4140, 1, 9, 0, "01 09 00"},   {0, 0, 0, 0, "00 00 00"},    {65535, 18, 12, 15, "18 12 15"},
         {36000, 10, 0, 0, "10 00 00"}, {3909, 1, 5, 9, "01 05 09"},
     };
     for (const Case& c : cases) {
@@ -151,7 +161,10 @@ TEST(Calendar, SplitAndShowDurations) {
 }
 
 TEST_F(CalendarTest, DateLineInBothStyles) {
-    struct Case { int year, month, mday, intl; const char* text; };
+    struct Case {
+        int year, month, mday, intl;
+        const char* text;
+    };
     const Case cases[] = {
         {1992, 12, 19, 1, "Saturday 19 December 1992            "},
         {1992, 12, 19, 0, "Saturday December 19, 1992           "},
@@ -190,20 +203,20 @@ TEST_F(CalendarTest, OpeningDay) {
         int day, month, mday;
     };
     const Case cases[] = {
-        {{1992, 2, 29}, 1991, 0, 60, 3, 1},    // 29 February in a common chart year: 1 March
+        {{1992, 2, 29}, 1991, 0, 60, 3, 1},  // 29 February in a common chart year: 1 March
         {{1992, 2, 29}, 1991, 1, 61, 3, 2},
         {{1992, 2, 29}, 1991, -1, 59, 2, 28},
         {{1992, 2, 29}, 1992, 0, 60, 2, 29},
-        {{2026, 1, 1}, 2026, -1, 1, 1, 1},      // Yesterday on 1 January stays
+        {{2026, 1, 1}, 2026, -1, 1, 1, 1},  // Yesterday on 1 January stays
         {{2026, 1, 2}, 2026, -1, 1, 1, 1},
-        {{2026, 12, 31}, 2026, 1, 365, 12, 31}, // Tomorrow on the last day stays
+        {{2026, 12, 31}, 2026, 1, 365, 12, 31},  // Tomorrow on the last day stays
         {{2026, 12, 30}, 1992, 1, 366, 12, 31},
         {{2026, 12, 31}, 1992, 1, 366, 12, 31},
         {{2026, 12, 31}, 1992, -1, 365, 12, 30},
         {{2026, 3, 1}, 1992, -1, 60, 2, 29},
         {{2026, 2, 28}, 1992, 1, 60, 2, 29},
         {{2026, 2, 28}, 1991, 1, 60, 3, 1},
-        {{2026, 12, 19}, 1992, 0, 354, 12, 19}, // the chart year, not today's
+        {{2026, 12, 19}, 1992, 0, 354, 12, 19},  // the chart year, not today's
         {{2026, 6, 15}, 2099, 0, 166, 6, 15},
     };
     for (const Case& c : cases) {

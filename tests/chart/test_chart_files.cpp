@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/colours.h"
 #include "app/program.h"
-#include "ui/messages.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
@@ -18,6 +16,8 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
 using namespace chart;
 using plat::Step;
@@ -28,8 +28,8 @@ using testing_support::TempDir;
 
 namespace {
 void write_bytes(const std::string& path, const format::Bytes& b) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                static_cast<std::streamsize>(b.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
 class ChartFiles : public HeadlessTest {
@@ -225,9 +225,9 @@ TEST_F(ChartFiles, LoadSkipsImpossibleDaysAndSetsTheYearFields) {
     hang(6, 151);
     save_chart(false);
     format::Bytes b = file_bytes(current.file_name);
-    b[70] = 0;     // leap_year
-    b[72] = 109;   // days_in_year
-    b[928] = 0;    // first record's day: 0
+    b[70] = 0;    // leap_year
+    b[72] = 109;  // days_in_year
+    b[928] = 0;   // first record's day: 0
     b[929] = 0;
     write_bytes(current.file_name, b);
     keys({" "});

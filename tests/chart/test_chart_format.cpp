@@ -262,9 +262,7 @@ struct ChartParts {
     DayTable days;
 };
 
-Bytes encode(const ChartParts& c) {
-    return format::encode_chart(c.header, c.goals, c.strategies, c.days);
-}
+Bytes encode(const ChartParts& c) { return format::encode_chart(c.header, c.goals, c.strategies, c.days); }
 
 void hang(DayTable& days, int day, std::uint16_t lb = 0) {
     days[day] = std::make_unique<DayEntry>();
@@ -369,7 +367,9 @@ TEST(ChartImage, RecordsInDayOrderAndDayCountRecounted) {
 }
 
 TEST(ChartImage, YearDecidesLeapFieldsWhateverTheFileHeld) {
-    struct Case { int year, leap, days; } cases[] = {{1992, 1, 366}, {1900, 1, 366}, {1991, 0, 365}};
+    struct Case {
+        int year, leap, days;
+    } cases[] = {{1992, 1, 366}, {1900, 1, 366}, {1991, 0, 365}};
     for (auto [year, leap, days] : cases) {
         ChartParts c;
         c.header.year = static_cast<std::int16_t>(year);
@@ -410,8 +410,10 @@ void set_count(Bytes& b, int n) { put16(b, 50, static_cast<unsigned>(n) & 0xFFFF
 
 TEST(DamagedChart, ShortFilesReadWhatIsThere) {
     Bytes full = chart_with_days({1, 2, 3});
-    struct Case { std::size_t size; std::size_t records; } cases[] = {
-        {0, 0}, {60, 0}, {500, 0}, {928, 0}, {928 + 128 + 10, 2}, {928 + 3 * 128 - 1, 3}};
+    struct Case {
+        std::size_t size;
+        std::size_t records;
+    } cases[] = {{0, 0}, {60, 0}, {500, 0}, {928, 0}, {928 + 128 + 10, 2}, {928 + 3 * 128 - 1, 3}};
     for (auto [size, records] : cases) {
         Decoded d = decode(Bytes(full.begin(), full.begin() + static_cast<long>(size)));
         EXPECT_FALSE(d.report.complete) << size;
@@ -450,8 +452,7 @@ TEST(DamagedChart, TextsWithoutTerminatorStayInTheirBuffers) {
     set_count(b, 0);
     Decoded d = decode(b);
     auto slots = goal_slots(d.g);
-    for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(text_of(*slots[i]).size(), format::GOAL_WIDTHS[i]) << i;
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(text_of(*slots[i]).size(), format::GOAL_WIDTHS[i]) << i;
     EXPECT_EQ(text_of(d.h.title).size(), 27u);
     EXPECT_EQ(text_of(d.h.password).size(), 9u);
     EXPECT_EQ(text_of(d.h.po_long).size(), 23u);
@@ -465,9 +466,18 @@ TEST(DamagedChart, RandomBytesStayInBounds) {
     for (int round = 0; round < 3000; ++round) {
         Bytes b;
         switch (round % 3) {
-            case 0: b.resize(rng() % 2000); for (auto& x : b) x = static_cast<std::uint8_t>(rng()); break;
-            case 1: b = good; b.resize(rng() % (good.size() + 200), 0xFF); break;
-            case 2: b = good; for (int i = 0; i < 20; ++i) b[rng() % b.size()] = static_cast<std::uint8_t>(rng()); break;
+            case 0:
+                b.resize(rng() % 2000);
+                for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+                break;
+            case 1:
+                b = good;
+                b.resize(rng() % (good.size() + 200), 0xFF);
+                break;
+            case 2:
+                b = good;
+                for (int i = 0; i < 20; ++i) b[rng() % b.size()] = static_cast<std::uint8_t>(rng());
+                break;
         }
         Decoded d = decode(b);
         EXPECT_LE(d.records.size(), (b.size() + 127) / 128);

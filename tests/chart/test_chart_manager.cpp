@@ -17,14 +17,12 @@
 
 #include "app/program.h"
 #include "chart/calendar.h"
-#include "app/program.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
-#include "chart/calendar.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -91,7 +89,8 @@ class Manager : public ProgramTest {
     }
     std::vector<std::string> header_titles() const {
         std::vector<std::string> t;
-        for (int i = 0; i <= disk_directory().last_index; ++i) t.push_back(chart::text_of(disk_header(i).title));
+        for (int i = 0; i <= disk_directory().last_index; ++i)
+            t.push_back(chart::text_of(disk_header(i).title));
         return t;
     }
     static std::string title_line() { return plat::screen_text(0, 46, 32); }
@@ -114,7 +113,8 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     make_charts({{"First"}}, 0);
     open_manager();
     keys({"2", key::RET, Step::check([] {
-              EXPECT_NE(plat::screen_row(4).find(" Create Personal Chart "), std::string::npos) << plat::screen_dump();
+              EXPECT_NE(plat::screen_row(4).find(" Create Personal Chart "), std::string::npos)
+                  << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(8, 26, 19), "For The Year:  1992");
           }),
           "Mine 2026", key::RET, "2026", key::RET, key::RET, Step::check([this] {
@@ -159,10 +159,9 @@ TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
 TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
     make_charts({{"First"}}, 0);
     open_manager();
-    keys({"2", key::RET, key::RET, key::RET, key::RET, Step::check([this] {
-              EXPECT_EQ(title_line(), padded("")) << plat::screen_dump();
-          }),
-          key::ESC, key::ESC, "P", key::RET, " ", Step::check([this] {
+    keys({"2", key::RET, key::RET, key::RET, key::RET,
+          Step::check([this] { EXPECT_EQ(title_line(), padded("")) << plat::screen_dump(); }), key::ESC,
+          key::ESC, "P", key::RET, " ", Step::check([this] {
               EXPECT_EQ(title_line(), padded("*** CHART WITH NO NAME ***")) << plat::screen_dump();
           })});
     run_until_script_ends();
@@ -191,7 +190,8 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
         open_manager();
         keys({"2", key::RET, Step::check([free] {
                   // Refused at once: no dialog, no box, the manager menu waits.
-                  EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
+                  EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space"))
+                      << plat::screen_dump();
                   EXPECT_FALSE(screen_has("CAUTION"));
                   EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
                   if (free == 4500) {
@@ -227,17 +227,20 @@ TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
         keys({"3", key::RET});
         pick(1);
         keys({Step::check([] {
-                  EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+                  EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
+                      << plat::screen_dump();
                   EXPECT_EQ(plat::screen_text(9, 38, 6), "Locked");
               }),
               c.typed, Step::check([] {
                   EXPECT_EQ(plat::screen_text(11, 35, 31), "Enter Chart Password: _________")
-                      << "typed characters are never shown\n" << plat::screen_dump();
+                      << "typed characters are never shown\n"
+                      << plat::screen_dump();
               }),
               c.escape ? key::ESC : key::RET, Step::check([c, this] {
                   const std::string shown = c.accepted ? "Locked" : "Open";
                   EXPECT_EQ(title_line(), padded(shown)) << c.typed << "\n" << plat::screen_dump();
-                  EXPECT_EQ(chart::text_of(chart::current.header.title), shown) << "the data read is that chart's";
+                  EXPECT_EQ(chart::text_of(chart::current.header.title), shown)
+                      << "the data read is that chart's";
                   EXPECT_EQ(disk_current(), c.accepted ? 1 : 0);
               })});
         run_until_script_ends();
@@ -247,11 +250,11 @@ TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
 TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
     make_charts({{"Locked", "Pw", 1}, {"Free"}}, 0);
     keys({"x", "P", key::RET, Step::check([] {
-              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
+                  << plat::screen_dump();
           }),
-          "wrong", key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
-          }),
+          "wrong", key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump(); }),
           key::ESC, Step::check([] {  // no way round it: the list comes again
               EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
           })});
@@ -301,16 +304,14 @@ TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
               EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
               EXPECT_EQ(plat::screen_row(8).find("CAUTION"), std::string::npos);
           }),
-          " ", "9", key::RET, Step::check([] {
-              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
-          }),
-          "9", key::RET, Step::check([] {
+          " ", "9", key::RET,
+          Step::check([] { EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   "); }), "9",
+          key::RET, Step::check([] {
               EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ") << plat::screen_dump();
           }),
-          "9", key::RET, "1", key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump();
-          }),
-          "Y", key::RET, Step::check([this] { EXPECT_EQ(disk_header(0).password_on, 1); })});
+          "9", key::RET, "1", key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }), "Y", key::RET,
+          Step::check([this] { EXPECT_EQ(disk_header(0).password_on, 1); })});
     run_until_script_ends();
 }
 
@@ -329,9 +330,7 @@ TEST_F(Manager, TheChartMenuFollowsTheChartMadeCurrent) {
         make_charts({{"Full", "", 0, 3}, {"Empty"}}, 0);
         open_manager();
         for (const plat::Step& st : c.steps) headless().add(st);
-        keys({Step::check([c] {
-            EXPECT_EQ(plat::screen_text(7, 3, 22), c.row7) << plat::screen_dump();
-        })});
+        keys({Step::check([c] { EXPECT_EQ(plat::screen_text(7, 3, 22), c.row7) << plat::screen_dump(); })});
         run_until_script_ends();
     }
 }
@@ -343,7 +342,8 @@ TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
         keys({"4", key::RET});
         pick(n);
         keys({Step::check([n] {
-                  EXPECT_EQ(plat::screen_text(6, 27, 11), n == 0 ? "Old:  Alpha" : "Old:  Beta ") << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(6, 27, 11), n == 0 ? "Old:  Alpha" : "Old:  Beta ")
+                      << plat::screen_dump();
               }),
               "Gamma", key::RET, key::RET, Step::check([n, this] {
                   EXPECT_EQ(title_line(), padded(n == 0 ? "Gamma" : "Alpha")) << plat::screen_dump();
@@ -351,7 +351,8 @@ TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
         run_until_script_ends();
         EXPECT_EQ(disk_titles(), n == 0 ? (std::vector<std::string>{"Gamma", "Beta"})
                                         : (std::vector<std::string>{"Alpha", "Gamma"}));
-        EXPECT_EQ(header_titles(), (std::vector<std::string>{"Alpha", "Beta"})) << "headers keep their titles";
+        EXPECT_EQ(header_titles(), (std::vector<std::string>{"Alpha", "Beta"}))
+            << "headers keep their titles";
     }
 }
 
@@ -371,8 +372,10 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
         keys({"5", key::RET});
         pick(c.doomed);
         keys({Step::check([c] {
-                  EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?") << plat::screen_dump();
-                  EXPECT_EQ(plat::screen_text(10, 29, 2), std::string(1, static_cast<char>('A' + c.doomed)) + " ");
+                  EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?")
+                      << plat::screen_dump();
+                  EXPECT_EQ(plat::screen_text(10, 29, 2),
+                            std::string(1, static_cast<char>('A' + c.doomed)) + " ");
                   EXPECT_EQ(plat::screen_text(12, 29, 14), "Y. Yes, Remove");
                   EXPECT_EQ(plat::screen_text(12, 51, 13), "N. No, Cancel");
                   EXPECT_EQ(plat::screen_text(24, 0, 39), " Remove Personal Chart from Directory. ");
@@ -383,7 +386,8 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
         EXPECT_EQ(header_titles(), c.left);
         EXPECT_FALSE(plat::file_exists(chart_file(2)));
         EXPECT_EQ(disk_current(), c.current_after);
-        EXPECT_EQ(chart::current.file_name, chart_file(c.current_after)) << "a later save writes its new number";
+        EXPECT_EQ(chart::current.file_name, chart_file(c.current_after))
+            << "a later save writes its new number";
     }
 }
 
@@ -396,9 +400,8 @@ TEST_F(Manager, DeletingPassesOverAMissingChartFile) {
         open_manager();
         keys({"5", key::RET});
         pick(0);
-        keys({"Y", key::RET, Step::check([] {
-            EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump();
-        })});
+        keys(
+            {"Y", key::RET, Step::check([] { EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump(); })});
         run_until_script_ends();
         EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C", "D"})) << "missing " << missing;
         EXPECT_EQ(chart::text_of(disk_header(0).title), "B");
@@ -443,7 +446,8 @@ TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
     make_charts({{"A"}, {"B"}}, 0);
     open_manager();
     keys({"5", key::RET, Step::check([] {
-              EXPECT_EQ(plat::screen_text(6, 31, 33), " 1.  A                           ") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(6, 31, 33), " 1.  A                           ")
+                  << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(8, 31, 33), " 3.                              ");
           }),
           key::ESC, "5", key::RET});
@@ -454,7 +458,7 @@ TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
 
 // Permission bits of a file or directory.
 static unsigned mode_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
 }
 
@@ -534,7 +538,8 @@ TEST_F(Manager, ADirectoryWithoutWritePermissionIsRefusedByBothDialogs) {
               EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
           }),
           " ", key::ESC, "7", key::RET, locked, key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << plat::screen_dump();
           }),
           " ", key::ESC});
     run_until_script_ends();
@@ -556,10 +561,12 @@ TEST_F(Manager, MakeDataDirectoryNeedsMoreThan45678BytesFree) {
         open_manager();
         keys({"6", key::RET, second, key::RET});
         if (c.unknown_shown)
-            keys({Step::check([] { EXPECT_TRUE(screen_has("Can't determine size of free disk space.")); }), " "});
+            keys({Step::check([] { EXPECT_TRUE(screen_has("Can't determine size of free disk space.")); }),
+                  " "});
         if (!c.made)
             keys({Step::check([] {
-                      EXPECT_TRUE(screen_has("FitLedger needs 46,000 bytes of free disk space")) << plat::screen_dump();
+                      EXPECT_TRUE(screen_has("FitLedger needs 46,000 bytes of free disk space"))
+                          << plat::screen_dump();
                   }),
                   " "});
         keys({Step::check([] { EXPECT_TRUE(screen_has("- MANAGER MENU -")) << "the dialog has closed"; })});
@@ -581,7 +588,8 @@ TEST_F(Manager, ATildeNamesTheHomeDirectory) {
               EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
           }),
           " ", "~/Mine", key::RET, "7", key::RET, "~", key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << "no charts there";
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << "no charts there";
           }),
           " ", key::ESC});
     run_until_script_ends();
@@ -597,17 +605,21 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
     make_charts({{"Home"}}, 0);
     open_manager();
     keys({"7", key::RET, Step::check([] {
-              EXPECT_NE(plat::screen_row(7).find(" Change Chart Data Path "), std::string::npos) << plat::screen_dump();
+              EXPECT_NE(plat::screen_row(7).find(" Change Chart Data Path "), std::string::npos)
+                  << plat::screen_dump();
           }),
           dir->path(), key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path.")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << plat::screen_dump();
           }),
           " ", second, key::RET, Step::check([] {
-              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos) << plat::screen_dump();
+              EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
+                  << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(9, 38, 7), "Guarded");
           }),
           "PW", key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has(" Select Current Chart ")) << "refused: pick another\n" << plat::screen_dump();
+              EXPECT_TRUE(screen_has(" Select Current Chart ")) << "refused: pick another\n"
+                                                                << plat::screen_dump();
           })});
     pick(1);
     keys({Step::check([this, second] {
@@ -635,7 +647,8 @@ class ManagerFaults : public Manager {
   protected:
     // Every listed chart has a readable file; each remaining chart is listed
     // under its own title; the settings name the Current Chart's file.
-    void check(const std::vector<std::string>& remaining, const std::string& current, const std::string& context) {
+    void check(const std::vector<std::string>& remaining, const std::string& current,
+               const std::string& context) {
         chart::ChartDirectory d = disk_directory();
         std::vector<std::string> titles = disk_titles(), headers;
         for (int i = 0; i <= d.last_index; ++i) {
@@ -688,8 +701,14 @@ class ManagerFaults : public Manager {
 
 TEST_F(ManagerFaults, DeletionKilledOrFailingAtAnyFileCallLosesNoOtherChart) {
     std::vector<Step> action{"5", key::RET, key::DOWN, key::RET, "Y", key::RET};
-    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3); }, action,
-                                   [this](const std::string& context) { check({"A", "C", "D"}, "D", context); });
+    int calls = at_every_file_call(
+        [this] {
+            make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
+        },
+        action,
+        [this](const std::string& context) {
+            check({"A", "C", "D"}, "D", context);
+        });
     EXPECT_GE(calls, 10) << "two chart copies, the settings and two directory writes";
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"})) << "the last run completed";
     EXPECT_EQ(header_titles(), (std::vector<std::string>{"A", "C", "D"}));
@@ -698,12 +717,16 @@ TEST_F(ManagerFaults, DeletionKilledOrFailingAtAnyFileCallLosesNoOtherChart) {
 
 TEST_F(ManagerFaults, CreationKilledOrFailingAtAnyFileCallKeepsEveryChartOpenable) {
     std::vector<Step> action{"2", key::RET, "New", key::RET, key::RET, key::RET};
-    int calls = at_every_file_call([this] { make_charts({{"A"}, {"B"}}, 1); }, action,
-                                   [this](const std::string& context) {
-                                       // The new chart is listed only once its file is
-                                       // written; the settings name it last.
-                                       check({"A", "B"}, disk_current() == 2 ? "New" : "B", context);
-                                   });
+    int calls = at_every_file_call(
+        [this] {
+            make_charts({{"A"}, {"B"}}, 1);
+        },
+        action,
+        [this](const std::string& context) {
+            // The new chart is listed only once its file is
+            // written; the settings name it last.
+            check({"A", "B"}, disk_current() == 2 ? "New" : "B", context);
+        });
     EXPECT_GE(calls, 6) << "chart, directory and settings files";
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B", "New"}));
     EXPECT_EQ(disk_current(), 2);
@@ -738,7 +761,6 @@ TEST_F(Manager, ChangeDataPathToChartsInUseElsewhereKeepsTheCurrentChart) {
     plat::unlock_directory(other);
     EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
 }
-
 
 class PasswordWithoutWindow : public testing_support::HeadlessTest {};
 

@@ -35,12 +35,19 @@ int i16_at(const format::Bytes& b, std::size_t at) {
 }  // namespace
 
 TEST_F(ModelTest, ExerciseEntriesLandAtTheirRecordOffsets) {
-    struct Case { int n; std::size_t code, time, dist, dist_m, points, rate; } cases[] = {
+    struct Case {
+        int n;
+        std::size_t code, time, dist, dist_m, points, rate;
+    } cases[] = {
         {1, 26, 12, 14, 18, 22, 84}, {2, 96, 98, 100, 104, 108, 88}, {3, 112, 114, 116, 120, 124, 92}};
     for (const Case& c : cases) {
         DayEntry d;
-        ExerciseEntry e{static_cast<std::int16_t>(40 + c.n), static_cast<std::uint16_t>(1000 + c.n),
-                        1.5f * c.n, 2.5f * c.n, 3.5f * c.n, 4.5f * c.n};
+        ExerciseEntry e{static_cast<std::int16_t>(40 + c.n),
+                        static_cast<std::uint16_t>(1000 + c.n),
+                        1.5f * c.n,
+                        2.5f * c.n,
+                        3.5f * c.n,
+                        4.5f * c.n};
         write_exercise_entry(d, c.n, e);
         format::Bytes b = format::encode_day(d);
         EXPECT_EQ(i16_at(b, c.code), 40 + c.n);

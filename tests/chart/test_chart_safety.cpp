@@ -7,10 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "ui/messages.h"
 #include "app/program.h"
-#include "app/program.h"
-#include "platform/window.h"
 #include "chart/create.h"
 #include "chart/files.h"
 #include "chart/format.h"
@@ -19,7 +16,9 @@
 #include "platform/dos.h"
 #include "platform/hangup.h"
 #include "platform/screen.h"
+#include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/messages.h"
 
 using plat::Step;
 using testing_support::file_bytes;
@@ -78,8 +77,7 @@ TEST_F(ChartSafety, FailedSaveOnLeavingKeepsTheChartOpenUntilASaveSucceeds) {
     make_blank_chart();
     open_chart();
     enter_weight();
-    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET,
-          Step::check([] {
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("File write operation failed!")) << plat::screen_dump();
               plat::fail_writes_after(-1);  // space freed
           }),
@@ -105,8 +103,8 @@ TEST_F(ChartSafety, NoAfterAFailedSaveLeavesNoChangedFlagForTheNextChart) {
     // Opened again: nothing changed, so leaving goes straight to the main menu.
     open_chart();
     keys({Step::check([] { EXPECT_FALSE(chart::current.chart_changed); }), key::ESC,
-          Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
-          key::ESC, key::RET});
+          Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }), key::ESC,
+          key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(file_bytes(chart0()).size(), 928u);
 }
@@ -142,8 +140,9 @@ TEST_F(ChartSafety, SecondFitLedgerOnTheSameDirectoryTouchesNothing) {
     ASSERT_EQ(plat::lock_directory(dir->file("CHARTS"), other), plat::LockResult::Taken);
     app::reset_program_state();
     plat::kit_start();
-    keys({"x", "P", key::RET,
-          Step::check([] { EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump(); }),
+    keys({"x", "P", key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump();
+          }),
           " ", Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
           key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
@@ -173,9 +172,8 @@ class Recovery : public ChartSafety {
 }  // namespace
 
 TEST_F(Recovery, YesBringsTheChangesBackStillToBeSaved) {
-    keys({Step::check([] {
-              EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump();
-          }),
+    keys({Step::check(
+              [] { EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump(); }),
           key::RET, Step::check([] {
               EXPECT_TRUE(chart::current.chart_changed);
               EXPECT_EQ(chart::count_records(chart::current.days), 1);
@@ -234,8 +232,8 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
         bool settled = false;
         keys({"x", "P", key::RET, Step::check([&] {
                   settled = !screen_has("File Problem!") &&
-                            (screen_has("Initialize Chart Data Directory") ||
-                             screen_has("Goal Statements") || screen_has("- CHART MENU -"));
+                            (screen_has("Initialize Chart Data Directory") || screen_has("Goal Statements") ||
+                             screen_has("- CHART MENU -"));
               })});
         run_until_script_ends();
         EXPECT_TRUE(settled) << "killed at file call " << n << "\n" << dump();
@@ -288,8 +286,12 @@ TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
         {"report months", {"4", key::RET}, "Select Month(s) To Report."},
         {"report months accepted", {"4", key::RET, key::RET, key::RET}, "Press ENTER to Accept"},
         {"report destination", {"4", key::RET, key::RET, key::RET, key::RET}, "Destination?"},
-        {"report pause", {"4", key::RET, key::RET, key::RET, key::RET, key::RET}, "Press Any Key to Continue"},
-        {"print what next", {"4", key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET}, "What's next?"},
+        {"report pause",
+         {"4", key::RET, key::RET, key::RET, key::RET, key::RET},
+         "Press Any Key to Continue"},
+        {"print what next",
+         {"4", key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET},
+         "What's next?"},
         {"printing, the printer busy",
          {Step::check([] { printer().status_byte = plat::PRN_BUSY; }), "4", key::RET, key::RET, key::RET,
           key::RET, key::DOWN, key::RET, key::RET},
@@ -436,7 +438,6 @@ TEST_F(ChartSafety, TheDirectoryHeldSpeltAnotherWayIsNotAnotherFitLedgers) {
     chart::unlock_data_directory();
 }
 
-
 TEST_F(UnwrittenChart, NoToSavingItThenAnotherNewChartTakesItsNumber) {
     keys({"n", key::RET});  // "Save Changes?" for the unwritten one: no
     ASSERT_TRUE(chart::create_chart("Third", 1992));
@@ -459,7 +460,7 @@ TEST_F(UnwrittenChart, NoToSavingItThenAnotherChartSelectedAndRenamed) {
 TEST_F(UnwrittenChart, NoToSavingItWhileItStaysCurrentKeepsItUnlisted) {
     keys({"n", key::RET});
     chart::save_if_changed();
-    chart::current.chart_changed = true;  // "Save Current" said no; more edits follow
+    chart::current.chart_changed = true;    // "Save Current" said no; more edits follow
     ASSERT_TRUE(chart::write_directory());  // a rename meanwhile
     expect_listed_charts_exist();
     chart::save_chart(false);  // saved at last: listed now

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "chart/format.h"
 #include "chart/calendar.h"
+#include "chart/format.h"
 #include "exercise/points.h"
 #include "platform/dos.h"
 
@@ -54,10 +54,11 @@ TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
             if (!e.code) continue;
             kinds.insert(e.code);
             int elevation = exercise::measures(e.code) == exercise::Measures::SpeedElevation
-                                ? static_cast<int>(e.dist) : 0;
+                                ? static_cast<int>(e.dist)
+                                : 0;
             // As the detail dialog stores them: computed, offered with one decimal, accepted.
-            float computed = exercise::compute_points(e.code, exercise::points_method(e.code),
-                                                      e.time, e.dist, e.rate, elevation, 0);
+            float computed = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist,
+                                                      e.rate, elevation, 0);
             char offered[16];
             std::snprintf(offered, sizeof offered, "%5.1f", static_cast<double>(computed));
             EXPECT_EQ(e.points, std::strtof(offered, nullptr)) << "day " << d.day << " entry " << n;

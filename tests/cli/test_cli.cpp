@@ -10,14 +10,13 @@
 #include <random>
 #include <sstream>
 
-#include "cli/csv.h"
-#include "cli/commands.h"
 #include "app/program.h"
-#include "app/program.h"
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
+#include "cli/commands.h"
+#include "cli/csv.h"
 #include "exercise/catalogue.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
@@ -70,7 +69,8 @@ fmt::Bytes rich_chart(std::vector<chart::DayEntry>& made) {
         }
         d->activity = static_cast<std::int16_t>(num(0, 5));
         std::string note;
-        for (int i = num(0, 39); i > 0; --i) note += letters[static_cast<std::size_t>(num(0, static_cast<int>(letters.size()) - 1))];
+        for (int i = num(0, 39); i > 0; --i)
+            note += letters[static_cast<std::size_t>(num(0, static_cast<int>(letters.size()) - 1))];
         note.erase(note.find_last_not_of(' ') + 1);
         chart::set_text(d->note, note);
         d->strategies = static_cast<std::uint32_t>(num(0, 255));
@@ -82,10 +82,21 @@ fmt::Bytes rich_chart(std::vector<chart::DayEntry>& made) {
             e.points = uni(0, 200);
             using M = exercise::Measures;
             switch (exercise::measures(e.code)) {
-                case M::Miles: e.dist = uni(0.1, 100); e.dist_m = static_cast<float>(e.dist * 1.6093); break;
-                case M::Yards: e.dist = uni(1, 3000); e.dist_m = static_cast<float>(e.dist * 0.9144); break;
-                case M::Holes: case M::Steps: case M::RoundTrips: e.rate = static_cast<float>(num(0, 999)); break;
-                case M::SpeedElevation: e.rate = uni(0, 10); e.dist = static_cast<float>(num(0, 20)); break;
+                case M::Miles:
+                    e.dist = uni(0.1, 100);
+                    e.dist_m = static_cast<float>(e.dist * 1.6093);
+                    break;
+                case M::Yards:
+                    e.dist = uni(1, 3000);
+                    e.dist_m = static_cast<float>(e.dist * 0.9144);
+                    break;
+                case M::Holes:
+                case M::Steps:
+                case M::RoundTrips: e.rate = static_cast<float>(num(0, 999)); break;
+                case M::SpeedElevation:
+                    e.rate = uni(0, 10);
+                    e.dist = static_cast<float>(num(0, 20));
+                    break;
                 case M::OwnUnits: e.dist = uni(0, 9999.9); break;
                 case M::None: break;
             }
@@ -99,7 +110,6 @@ fmt::Bytes rich_chart(std::vector<chart::DayEntry>& made) {
 
 class Cli : public ProgramTest {
   protected:
-
     // The first run in the program itself: the Data Directory CHARTS with the
     // sample chart as chart 1.
     void first_run() {
@@ -220,7 +230,8 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         int code = cli::run_command_line(c.args);
-        std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout(),
+                    err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, c.code) << c.args[0] << " " << err;
         EXPECT_NE(out.find(c.out), std::string::npos) << out;
         EXPECT_NE(err.find(c.err), std::string::npos) << err;
@@ -290,10 +301,15 @@ TEST_F(Cli, RichChartRoundTripKeepsEveryValue) {
 
 TEST_F(Cli, EmptyMeasuresAreDerivedAndPointsComputed) {
     first_run();
-    const std::string day = row({{"date", "1992-03-01"}, {"weight_lb", "150"},
-                                 {"activity", "in training"}, {"note", "\"Hills, then home\""},
-                                 {"strategy_1", "1"}, {"strategy_8", "1"}, {"ex1_kind", "running"},
-                                 {"ex1_duration", "0:16:00"}, {"ex1_miles", "2"}});
+    const std::string day = row({{"date", "1992-03-01"},
+                                 {"weight_lb", "150"},
+                                 {"activity", "in training"},
+                                 {"note", "\"Hills, then home\""},
+                                 {"strategy_1", "1"},
+                                 {"strategy_8", "1"},
+                                 {"ex1_kind", "running"},
+                                 {"ex1_duration", "0:16:00"},
+                                 {"ex1_miles", "2"}});
     // A line of blanks counts as blank; --name=value is the same as two words.
     ASSERT_TRUE(put_file(dir->file("short.csv"), header_row() + "\n  \t\n" + day + "\n"));
     CliRun imp = cli({"import", "short.csv", "--title=Hill runs"});
@@ -361,8 +377,7 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         ASSERT_TRUE(put_file(dir->file("bad.csv"), head + "\r\n" + good + "\r\n" + c.bad_row + "\r\n"));
         CliRun r = cli({"import", "bad.csv"});
         EXPECT_EQ(r.code, 1) << c.says;
-        EXPECT_NE(r.err.find("bad.csv: line " + std::to_string(c.line) + ": "), std::string::npos)
-            << r.err;
+        EXPECT_NE(r.err.find("bad.csv: line " + std::to_string(c.line) + ": "), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("nothing was written"), std::string::npos);
         EXPECT_EQ(files(), before) << c.says;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "chart/format.h"
-#include "cli/commands.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/format.h"
+#include "chart/model.h"
+#include "cli/commands.h"
 #include "cli/plot.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
@@ -36,8 +36,7 @@ class PlotCommand : public HeadlessTest {
     }
 
     // A 1992 chart file of a few weighed and exercised days.
-    void write_chart(const std::string& path, const std::string& title = "Picture",
-                     int days = 40) {
+    void write_chart(const std::string& path, const std::string& title = "Picture", int days = 40) {
         chart::setup_new_chart(title, 1992);
         chart::current.header.goal_lb = 160;
         for (int d = 1; d <= days; ++d) {
@@ -131,8 +130,8 @@ TEST_F(PlotCommand, DashWritesThePictureToStandardOutput) {
     std::string out = testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0) << err;
     std::string message;
-    auto img = plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()),
-                                message);
+    auto img =
+        plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(out.data()), out.size()), message);
     ASSERT_TRUE(img) << message;
     expect_framebuffer(*img, 1);
     EXPECT_FALSE(plat::file_exists("-"));
@@ -282,7 +281,8 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(cli::run_command_line(args), 0);
         std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(out.rfind("NAME\n       fitledger plot - save a graph of a chart as a PNG picture\n", 0), 0u)
+        EXPECT_EQ(out.rfind("NAME\n       fitledger plot - save a graph of a chart as a PNG picture\n", 0),
+                  0u)
             << out;
         for (const char* heading : {"SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"})
             EXPECT_NE(out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
@@ -304,7 +304,8 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
     }
     EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png"),
               std::string::npos);
-    EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos) << manual;
+    EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos)
+        << manual;
 
     write_chart(dir->file("year.cht"));
     testing::internal::CaptureStderr();

@@ -5,15 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
-#include "daily/entry_screen.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "daily/editors.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
@@ -22,6 +17,9 @@
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -65,7 +63,8 @@ class DailyEntry : public HeadlessTest {
         if (!slot) slot = std::make_unique<chart::DayEntry>();
         slot->day = static_cast<std::int16_t>(day);
         chart::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
-        chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
+        chart::current.header.day_count =
+            static_cast<std::int16_t>(chart::count_records(chart::current.days));
         return *slot;
     }
     static chart::DayEntry* slot(int day) { return chart::current.days[static_cast<std::size_t>(day)].get(); }
@@ -148,8 +147,8 @@ TEST_F(DailyEntry, AShorterWeightLeavesNoDigitOfALongerOne) {
     // 555 kilograms are 1223 pounds: four digits, one more than the pounds field takes.
     chart::settings.weight_english = 0;
     run({"1", key::RET, "555", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "1223lbs  (555.0 kg)") << dump(); }),
-         "1", key::RET, "100", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "1223lbs  (555.0 kg)") << dump(); }), "1",
+         key::RET, "100", key::RET,
          Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "220 lbs  (100.0 kg)") << dump(); }),
          key::ESC});
 }
@@ -173,8 +172,7 @@ TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
                  EXPECT_TRUE(row_has(10, c.error)) << dump();
              }),
              "x",  // closes the box; the field is open again
-             Step::check([&] { EXPECT_FALSE(row_has(8, " Entry Error ")) << dump(); }), key::ESC,
-             key::ESC});
+             Step::check([&] { EXPECT_FALSE(row_has(8, " Entry Error ")) << dump(); }), key::ESC, key::ESC});
         EXPECT_EQ(slot(DEC_19), nullptr);
         EXPECT_EQ(count(), 0);
         EXPECT_FALSE(chart::current.chart_changed);
@@ -220,9 +218,8 @@ TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
 
 TEST_F(DailyEntry, EraseDiscardsScratchEditsAndFreesARecordedDay) {
     // A day without a record: the edits go, nothing is stored.
-    run({"1", key::RET, "150", key::RET, "E", key::RET, "Y", key::RET, Step::check([&] {
-             EXPECT_EQ(plat::screen_text(4, 35, 19), "    lbs  (   .  kg)") << dump();
-         }),
+    run({"1", key::RET, "150", key::RET, "E", key::RET, "Y", key::RET,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "    lbs  (   .  kg)") << dump(); }),
          key::ESC});
     EXPECT_EQ(slot(DEC_19), nullptr);
     EXPECT_EQ(count(), 0);
@@ -258,7 +255,8 @@ TEST_F(DailyEntry, ActivityChoiceAlwaysCountsAsAChange) {
     run({Step::check([&] { EXPECT_EQ(plat::screen_text(4, 63, 11), "Active     ") << dump(); }), "2",
          key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(4, "Physical Style")) << dump();
-             EXPECT_EQ(plat::screen_text(24, 0, 56), "Select the best description of the day's activity level.");
+             EXPECT_EQ(plat::screen_text(24, 0, 56),
+                       "Select the best description of the day's activity level.");
          }),
          "3", key::RET, key::ESC});
     EXPECT_TRUE(chart::current.chart_changed);
@@ -272,10 +270,8 @@ TEST_F(DailyEntry, ActivityChoiceAlwaysCountsAsAChange) {
 
 TEST_F(DailyEntry, ProgressNoteKeptOnEscapeReplacedOnReturn) {
     chart::set_text(record_on(DEC_19).note, "Felt good");
-    run({"3", key::RET, "Something else", key::ESC, Step::check([&] {
-             EXPECT_EQ(plat::screen_text(7, 35, 10), "Felt good ") << dump();
-         }),
-         key::ESC});
+    run({"3", key::RET, "Something else", key::ESC,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(7, 35, 10), "Felt good ") << dump(); }), key::ESC});
     EXPECT_EQ(chart::text_of(slot(DEC_19)->note), "Felt good");
     EXPECT_FALSE(chart::current.chart_changed);
 
@@ -291,7 +287,8 @@ TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
     const std::uint8_t cursor = ui::highlight_attr(ui::colours.bar);
     run({"5", key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(12, " Check List ")) << dump();
-             EXPECT_EQ(plat::screen_text(24, 0, 58), "  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
+             EXPECT_EQ(plat::screen_text(24, 0, 58),
+                       "  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
              EXPECT_EQ(mark(1).attr, cursor);
          }),
          "x", Step::check([&] {
@@ -382,7 +379,8 @@ void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
 
 std::string compose(const std::vector<Piece>& pieces) {
     std::string line(42, ' ');
-    for (const Piece& p : pieces) line.replace(static_cast<std::size_t>(p.col - 35), std::strlen(p.text), p.text);
+    for (const Piece& p : pieces)
+        line.replace(static_cast<std::size_t>(p.col - 35), std::strlen(p.text), p.text);
     return line.substr(0, 42);
 }
 
@@ -404,35 +402,49 @@ TEST_P(ExerciseSummary, ShowsTitleAndTheDecidingKindsMeasure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ExerciseSummary,
-    ::testing::Values(
-        SummaryCase{{}, "                       ", {{35, "Points    Distance  (metric)   "}, {69, "Duration"}}, "none"},
-        // Running decides: its distance shows, Golf's holes do not. Points and time add
-        // up over every entry; a measure only over the entries measured alike.
-        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {14, 7200, 0, 0, 4.5f, 18}}},
-                    "DAILY SUMMARY          ",
-                    {{35, " 19.5 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "02:30:00"}},
-                    "running_and_golf"},
-        SummaryCase{{{2, {14, 3600, 0, 0, 4.5f, 18}}}, "Golf                   ",
-                    {{35, "  4.5 Pts"}, {47, "    18 Holes        "}, {69, "01:00:00"}}, "golf_in_entry_2"},
-        SummaryCase{{{1, {35, 1200, 5, 0, 6.0f, 3.5f}}}, "Treadmill Walking      ",
-                    {{35, "  6.0 Pts"}, {47, "     4 mph   5% Elv "}, {69, "00:20:00"}}, "treadmill"},
-        SummaryCase{{{1, {4, 900, 800, 731.5f, 5.0f, 0}}}, "Swimming               ",
-                    {{35, "  5.0 Pts"}, {47, " 800.0 yd"}, {57, "(731.5 m)"}, {69, "00:15:00"}}, "swimming"},
-        SummaryCase{{{3, {44, 600, 12, 0, 2.0f, 0}}}, "   <Personal Option>   ",
-                    {{35, "  2.0 Pts"}, {47, "  12.0 Laps  "}, {69, "00:10:00"}}, "personal"},
-        SummaryCase{{{1, {28, 600, 0, 0, 3.0f, 10}}, {3, {25, 600, 0, 0, 3.0f, 60}}}, "DAILY SUMMARY          ",
-                    {{35, "  6.0 Pts"}, {47, "    10 Trips/Minute "}, {69, "00:20:00"}}, "stairs_and_rope"},
-        // Yards, and miles an entry kept from an earlier kind, are not added to miles.
-        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {4, 1200, 1000, 914.4f, 12.4f, 0}},
-                     {3, {14, 3600, 2.0f, 3.2f, 3.0f, 18}}},
-                    "DAILY SUMMARY          ",
-                    {{35, " 30.4 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "01:50:00"}},
-                    "running_swimming_and_golf"},
-        SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {3, {1, 1800, 2.0f, 3.2f, 2.0f, 0}}},
-                    "DAILY SUMMARY          ",
-                    {{35, " 17.0 Pts"}, {47, "   5.0 mi"}, {57, "(8.0 km)"}, {69, "01:00:00"}},
-                    "running_and_walking"},
-        SummaryCase{{{1, {7, 0, 0, 0, 0, 0}}}, "Boxing                 ", {}, "nothing_measured"}),
+    ::testing::Values(SummaryCase{{},
+                                  "                       ",
+                                  {{35, "Points    Distance  (metric)   "}, {69, "Duration"}},
+                                  "none"},
+                      // Running decides: its distance shows, Golf's holes do not. Points and time add
+                      // up over every entry; a measure only over the entries measured alike.
+                      SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {2, {14, 7200, 0, 0, 4.5f, 18}}},
+                                  "DAILY SUMMARY          ",
+                                  {{35, " 19.5 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "02:30:00"}},
+                                  "running_and_golf"},
+                      SummaryCase{{{2, {14, 3600, 0, 0, 4.5f, 18}}},
+                                  "Golf                   ",
+                                  {{35, "  4.5 Pts"}, {47, "    18 Holes        "}, {69, "01:00:00"}},
+                                  "golf_in_entry_2"},
+                      SummaryCase{{{1, {35, 1200, 5, 0, 6.0f, 3.5f}}},
+                                  "Treadmill Walking      ",
+                                  {{35, "  6.0 Pts"}, {47, "     4 mph   5% Elv "}, {69, "00:20:00"}},
+                                  "treadmill"},
+                      SummaryCase{{{1, {4, 900, 800, 731.5f, 5.0f, 0}}},
+                                  "Swimming               ",
+                                  {{35, "  5.0 Pts"}, {47, " 800.0 yd"}, {57, "(731.5 m)"}, {69, "00:15:00"}},
+                                  "swimming"},
+                      SummaryCase{{{3, {44, 600, 12, 0, 2.0f, 0}}},
+                                  "   <Personal Option>   ",
+                                  {{35, "  2.0 Pts"}, {47, "  12.0 Laps  "}, {69, "00:10:00"}},
+                                  "personal"},
+                      SummaryCase{{{1, {28, 600, 0, 0, 3.0f, 10}}, {3, {25, 600, 0, 0, 3.0f, 60}}},
+                                  "DAILY SUMMARY          ",
+                                  {{35, "  6.0 Pts"}, {47, "    10 Trips/Minute "}, {69, "00:20:00"}},
+                                  "stairs_and_rope"},
+                      // Yards, and miles an entry kept from an earlier kind, are not added to miles.
+                      SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}},
+                                   {2, {4, 1200, 1000, 914.4f, 12.4f, 0}},
+                                   {3, {14, 3600, 2.0f, 3.2f, 3.0f, 18}}},
+                                  "DAILY SUMMARY          ",
+                                  {{35, " 30.4 Pts"}, {47, "   3.0 mi"}, {57, "(4.8 km)"}, {69, "01:50:00"}},
+                                  "running_swimming_and_golf"},
+                      SummaryCase{{{1, {3, 1800, 3.0f, 4.8f, 15.0f, 0}}, {3, {1, 1800, 2.0f, 3.2f, 2.0f, 0}}},
+                                  "DAILY SUMMARY          ",
+                                  {{35, " 17.0 Pts"}, {47, "   5.0 mi"}, {57, "(8.0 km)"}, {69, "01:00:00"}},
+                                  "running_and_walking"},
+                      SummaryCase{
+                          {{1, {7, 0, 0, 0, 0, 0}}}, "Boxing                 ", {}, "nothing_measured"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyEntry, SummaryDurationFillsTheExerciseDurationText) {
@@ -510,8 +522,7 @@ TEST_F(DailyEntry, NoMemoryForTheNextScratchDay) {
          Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
          // Tomorrow has no record and there is no scratch day: editing says so.
          "1", key::RET, Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
-         Step::check([&] { daily::refuse_day_records(false); }),
-         "1", key::RET, "160", key::RET, key::ESC});
+         Step::check([&] { daily::refuse_day_records(false); }), "1", key::RET, "160", key::RET, key::ESC});
     ASSERT_NE(slot(DEC_19), nullptr);
     EXPECT_EQ(slot(DEC_19)->weight_lb, 150);
     ASSERT_NE(slot(DEC_19 + 1), nullptr);

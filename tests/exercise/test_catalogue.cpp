@@ -21,6 +21,7 @@ struct CatalogueTest : ::testing::Test {
     }
 };
 
+// clang-format off
 TEST(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
     const int order[KIND_COUNT] = {44, 38, 18, 24, 32, 10, 29, 45, 7,  8,  9,  41, 5,  6,  12,
                                    13, 14, 15, 16, 17, 2,  19, 20, 42, 21, 22, 23, 3,  11, 25,
@@ -31,6 +32,7 @@ TEST(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
     }
     for (int code = 1; code <= KIND_COUNT; ++code) EXPECT_EQ(list_code(list_position(code)), code);
 }
+// clang-format on
 
 TEST(Catalogue, CodeZeroAndStrangersFindNothing) {
     for (int code : {0, -1, 46, 1000}) {
@@ -77,7 +79,11 @@ TEST(Catalogue, MethodsAndMeasuresByCode) {
 }
 
 TEST(Catalogue, NotesKeepTheirBlanks) {
-    struct Case { int code; const char* line1; const char* line2; };
+    struct Case {
+        int code;
+        const char* line1;
+        const char* line2;
+    };
     const Case cases[] = {
         {4, "Calculations based on crawl stroke.", ""},
         {30, "Count steps when left foot lands.", "  Raise feet at least 8\" off the floor."},
@@ -99,11 +105,17 @@ TEST(Catalogue, NotesKeepTheirBlanks) {
 TEST_F(CatalogueTest, UnitTextsFollowTheLastDistanceKind) {
     EXPECT_STREQ(units.english, "mi");
     EXPECT_STREQ(units.metric, "km");
-    struct Step { int code; const char* english; const char* metric; };
+    struct Step {
+        int code;
+        const char* english;
+        const char* metric;
+    };
+    // clang-format off
     const Step steps[] = {
         {4, "yd", "m"},  {14, "yd", "m"}, {7, "yd", "m"},   {44, "yd", "m"}, {35, "mi", "km"},
         {4, "yd", "m"},  {1, "mi", "km"}, {14, "mi", "km"}, {4, "yd", "m"},  {45, "mi", "km"},
     };
+    // clang-format on
     for (const Step& s : steps) {
         select_unit_texts(s.code);
         EXPECT_STREQ(units.english, s.english) << "after code " << s.code;

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/messages.h"
 #include "chart/model.h"
 #include "exercise/catalogue.h"
 #include "exercise/entry_dialogs.h"
@@ -15,6 +13,8 @@
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
 using chart::DayEntry;
 using chart::ExerciseEntry;
@@ -98,11 +98,11 @@ TEST_F(ExerciseEntryTest, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoint
           }),
           "5.0", key::RET, "003000", key::RET,
           Step::check([&] { EXPECT_EQ(detail_text(3, 31, 5), "15.0_") << "14.98 offered as 15.0"; }),
-          key::RET,
-          Step::check([&] {
+          key::RET, Step::check([&] {
               EXPECT_EQ(detail_text(4, 32, 4), " 300") << dump();
               EXPECT_NE(plat::screen_row(18).find("Press ENTER to Accept, any other key to Edit"),
-                        std::string::npos) << dump();
+                        std::string::npos)
+                  << dump();
           }),
           key::RET});
     EXPECT_EQ(detail(1, RUNNING), 1);
@@ -126,8 +126,8 @@ TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
     };
     for (const Case& c : cases) {
         chart::settings.distance_english = static_cast<std::uint8_t>(c.english);
-        keys({Step::check([&] { EXPECT_EQ(detail_text(1, 5, 26), c.prompt) << dump(); }), "1000",
-              key::RET, "002000", key::RET, key::RET, key::RET});
+        keys({Step::check([&] { EXPECT_EQ(detail_text(1, 5, 26), c.prompt) << dump(); }), "1000", key::RET,
+              "002000", key::RET, key::RET, key::RET});
         EXPECT_EQ(detail(2, 4), 1);
         const ExerciseEntry e = entry_of(day, 2);
         EXPECT_NEAR(e.dist, c.dist, 0.01) << c.prompt;
@@ -163,13 +163,19 @@ TEST_F(ExerciseEntryTest, ANewKindKeepsWhatItsDialogDoesNotShow) {
         std::vector<Step> steps;
         ExerciseEntry after;
     } cases[] = {
-        {"Running to Golf keeps both distances", RUN_3_MILES, GOLF,
+        {"Running to Golf keeps both distances",
+         RUN_3_MILES,
+         GOLF,
          {"18", key::RET, "020000", key::RET, key::RET, key::RET},
          {GOLF, 7200, 3.0f, RUN_3_MILES.dist_m, 3.0f, 18.0f}},
-        {"Golf to Running keeps the holes in rate", golf_18, RUNNING,
+        {"Golf to Running keeps the holes in rate",
+         golf_18,
+         RUNNING,
          {"2.0", key::RET, "001600", key::RET, key::RET, key::RET},
          {RUNNING, 960, 2.0f, 3.2186f, 11.0f, 18.0f}},
-        {"Running to Boxing clears every measure", RUN_3_MILES, BOXING,
+        {"Running to Boxing clears every measure",
+         RUN_3_MILES,
+         BOXING,
          {"001000", key::RET, key::RET, key::RET},
          {BOXING, 600, 0.0f, 0.0f, 4.0f, 0.0f}},
     };
@@ -205,8 +211,7 @@ TEST_F(ExerciseEntryTest, EscapeAnywhereInTheDialogLeavesTheStoredEntry) {
 }
 
 TEST_F(ExerciseEntryTest, AnotherKeyAtTheAcceptBoxEditsAgainFromWhatWasTyped) {
-    keys({"3.0", key::RET, "002400", key::RET, key::RET, "x",
-          Step::check([&] {
+    keys({"3.0", key::RET, "002400", key::RET, key::RET, "x", Step::check([&] {
               EXPECT_EQ(plat::screen_row(18).find("Press ENTER"), std::string::npos) << dump();
               EXPECT_EQ(detail_text(1, 31, 5), "3.0__");
               EXPECT_EQ(detail_text(2, 28, 8), "00:24:00");
@@ -227,30 +232,27 @@ TEST_F(ExerciseEntryTest, OutOfLimitValuesBringTheEntryErrorBox) {
         });
     };
     // Stair Climbing at 18 round trips for 20 minutes computes 300 points.
-    keys({"18", key::RET, "002000", key::RET, key::RET, error_shown("0 - 200 Points"), " ",
-          "200", key::RET, key::RET});
+    keys({"18", key::RET, "002000", key::RET, key::RET, error_shown("0 - 200 Points"), " ", "200", key::RET,
+          key::RET});
     EXPECT_EQ(detail(1, 28), 1);
     EXPECT_FLOAT_EQ(entry_of(day, 1).points, 200.0f);
 
     // A duration beyond the 16-bit seconds (18:12:15) is refused, not stored as 0.
-    keys({"20", key::RET, "200000", key::RET, error_shown("Hrs : Mins : Secs   ex. 01:09:00"), " ",
-          "010000", key::RET, key::RET, key::RET});
+    keys({"20", key::RET, "200000", key::RET, error_shown("Hrs : Mins : Secs   ex. 01:09:00"), " ", "010000",
+          key::RET, key::RET, key::RET});
     EXPECT_EQ(detail(2, 28), 1);
     EXPECT_EQ(entry_of(day, 2).time, 3600);
 }
 
 TEST_F(ExerciseEntryTest, FieldTextsCarryOverBetweenDialogsAndNeverComeFromTheEntry) {
     store(2, ExerciseEntry{RUNNING, 600, 7.5f, 12.07f, 0.0f, 0.0f});
-    keys({Step::check([&] {
-              EXPECT_EQ(detail_text(1, 31, 5), "_____") << "fresh run: empty\n" << dump();
-          }),
-          "3.0", key::RET,
-          Step::check([&] { EXPECT_EQ(detail_text(2, 28, 8), "00:00:00") << dump(); }),
+    keys({Step::check([&] { EXPECT_EQ(detail_text(1, 31, 5), "_____") << "fresh run: empty\n"
+                                                                      << dump(); }),
+          "3.0", key::RET, Step::check([&] { EXPECT_EQ(detail_text(2, 28, 8), "00:00:00") << dump(); }),
           "002400", key::RET, key::ESC});
     EXPECT_EQ(detail(1, RUNNING), 0);
-    keys({Step::check([&] {
-              EXPECT_EQ(detail_text(1, 31, 5), "3.0__") << "not the stored 7.5\n" << dump();
-          }),
+    keys({Step::check([&] { EXPECT_EQ(detail_text(1, 31, 5), "3.0__") << "not the stored 7.5\n"
+                                                                      << dump(); }),
           key::RET,
           Step::check([&] { EXPECT_EQ(detail_text(2, 28, 8), "00:24:00") << "not the stored 10:00"; }),
           key::ESC});
@@ -268,8 +270,7 @@ TEST_F(ExerciseEntryTest, DialogTextsFollowTheKind) {
         const char* help;
     } cases[] = {
         {RUNNING, " Running ", "   Time active participation only.",
-         "   Do not count breaks, time-outs, etc.",
-         "Computation may require Time/Distance/Frequency/Reps."},
+         "   Do not count breaks, time-outs, etc.", "Computation may require Time/Distance/Frequency/Reps."},
         {GOLF, " Golf ", "Walking only, no motorized carts!", "  Carry or tow your own golf bag.",
          "Computation requires holes played."},
         {4, " Swimming ", "Calculations based on crawl stroke.", "",
@@ -279,13 +280,11 @@ TEST_F(ExerciseEntryTest, DialogTextsFollowTheKind) {
     };
     for (const Case& c : cases) {
         keys({Step::check([&] {
-                  EXPECT_NE(plat::screen_row(2).find(c.title),
-                            std::string::npos) << dump();
+                  EXPECT_NE(plat::screen_row(2).find(c.title), std::string::npos) << dump();
                   EXPECT_EQ(detail_text(6, 2, 39), window_text(c.line6, 39)) << c.title;
                   EXPECT_EQ(detail_text(7, 2, 39), window_text(c.line7, 39)) << c.title;
               }),
-              key::F1,
-              Step::check([&] {
+              key::F1, Step::check([&] {
                   EXPECT_NE(plat::screen_row(8).find(" Entry Help "), std::string::npos) << dump();
                   EXPECT_NE(plat::screen_row(10).find(c.help), std::string::npos) << dump();
               }),
@@ -328,8 +327,8 @@ TEST_F(ExerciseEntryTest, EntryLinesByKind) {
          window_line(3, {{3, "  5.0 Pts"}, {15, "   120 Steps/Minute "}, {37, "00:10:00"}})},
         {{BOXING, 0, 0.0f, 0.0f, 0.0f, 0.0f}, window_line(2, {{2, "Boxing"}}), window_line(3, {})},
     };
-    plat::WindowHandle w = plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label,
-                                         ui::colours.label);
+    plat::WindowHandle w =
+        plat::wn_open(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label, ui::colours.label);
     for (const Case& c : cases) {
         store(3, c.e);
         exercise::show_entry_lines(w, day, 3);
@@ -346,11 +345,10 @@ TEST_F(ExerciseEntryTest, EntryLinesByKind) {
 TEST_F(ExerciseEntryTest, PersonalOptionEntryShowsItsCaloriesOnTheMenuLine) {
     keys({"1", key::RET,  // Add/Edit 1st Entry
           key::RET,       // the picker's first row: the Personal Option
-          Step::check([&] { EXPECT_EQ(detail_text(1, 5, 9), "Ex Units ") << dump(); }),
-          "12", key::RET, "004500", key::RET,
-          Step::check([&] { EXPECT_EQ(detail_text(3, 31, 5), "0.0__") << "stored points kept"; }),
-          "4.0", key::RET, key::RET,
-          Step::check([&] {
+          Step::check([&] { EXPECT_EQ(detail_text(1, 5, 9), "Ex Units ") << dump(); }), "12", key::RET,
+          "004500", key::RET,
+          Step::check([&] { EXPECT_EQ(detail_text(3, 31, 5), "0.0__") << "stored points kept"; }), "4.0",
+          key::RET, key::RET, Step::check([&] {
               EXPECT_EQ(plat::screen_text(name_row(1), AEROBIC_LEFT + 2, 44),
                         window_line(2, {{2, "   <Personal Option>"}, {36, "  80 Cals"}}))
                   << dump();
@@ -373,8 +371,7 @@ TEST_F(ExerciseEntryTest, PersonalOptionEntryShowsItsCaloriesOnTheMenuLine) {
 
 TEST_F(ExerciseEntryTest, PickerEscapeLeavesTheEntryAndTheMenuGoesOn) {
     store(1, RUN_3_MILES);
-    keys({"1", key::RET, key::ESC,
-          Step::check([&] {
+    keys({"1", key::RET, key::ESC, Step::check([&] {
               EXPECT_EQ(plat::screen_row(4).find("Add / Edit"), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(3, 8, 16), "- AEROBIC MENU -");
               EXPECT_EQ(plat::screen_text(24, 0, 59),
@@ -410,16 +407,14 @@ TEST_F(ExerciseEntryTest, DeletingEntryTwoLeavesOneAndThree) {
 
 TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
     keys({Step::check([&] {
-              EXPECT_NE(plat::screen_row(3).find(" Add / Edit Second Entry "), std::string::npos)
-                  << dump();
+              EXPECT_NE(plat::screen_row(3).find(" Add / Edit Second Entry "), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(5, 26, 14), "Speed scroll -");
               EXPECT_EQ(plat::screen_text(24, 0, 49), "Select exercise for detail entry and calculation.");
               EXPECT_EQ(plat::screen_text(6, 24, 23), "   <Personal Option>   ");
               EXPECT_EQ(plat::screen_text(7, 24, 23), "Aerial Tennis (singles)");
               EXPECT_EQ(plat::attr_at(7, 24), ui::colours.menu);
           }),
-          "ru",
-          Step::check([&] {
+          "ru", Step::check([&] {
               EXPECT_EQ(plat::screen_text(5, 42, 2), "ru") << dump();
               EXPECT_EQ(plat::attr_at(5, 42), ui::colours.bar);
               EXPECT_EQ(plat::screen_text(6, 24, 7), "Running");
@@ -432,15 +427,14 @@ TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
 TEST_F(ExerciseEntryTest, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
     store(2, ExerciseEntry{PERSONAL, 600, 3.0f, 0.0f, 2.0f, 0.0f});
     keys({Step::check([] { exercise::field_texts.duration = "00 05 00"; }),  // the last one typed
-          "O", key::RET,
-          Step::check([&] {
+          "O", key::RET, Step::check([&] {
               EXPECT_NE(plat::screen_row(9).find(" Personal Option "), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(11, 35, 21), "Exercise/s: P. Option");
           }),
-          "Squats", key::RET, "Squat thrusts", key::RET, "Sets", key::RET, key::RET,
-          Step::check([&] {
+          "Squats", key::RET, "Squat thrusts", key::RET, "Sets", key::RET, key::RET, Step::check([&] {
               EXPECT_EQ(plat::screen_text(name_row(2), AEROBIC_LEFT + 2, 23), "Squat thrusts          ")
-                  << "redrawn with the new name\n" << dump();
+                  << "redrawn with the new name\n"
+                  << dump();
               EXPECT_EQ(plat::screen_text(figures_row(2), AEROBIC_LEFT + 15, 16), "   3.0 Sets     ");
           }),
           key::ESC});

@@ -76,6 +76,7 @@ TEST(Points, EveryPerMinuteKindHasItsOwnConstant) {
     const struct {
         int code;
         double per_minute;
+        // clang-format off
     } kinds[] = {
         {7, 0.4},     {8, 0.025},  {9, 0.1679},  {10, 0.025}, {11, 0.1},   {12, 0.1},
         {13, 0.1},    {15, 0.15},  {16, 0.15},   {17, 0.075}, {18, 0.025}, {19, 0.15},
@@ -84,6 +85,7 @@ TEST(Points, EveryPerMinuteKindHasItsOwnConstant) {
         {37, 0.067},  {38, 0.067}, {39, 0.1},    {40, 0.4},   {41, 0.3},   {42, 0.29},
         {43, 0.5},    {45, 0.3},
     };
+    // clang-format on
     for (const auto& k : kinds) {
         EXPECT_EQ(points_method(k.code), PointsMethod::PerMinute) << "code " << k.code;
         EXPECT_NEAR(compute_points(k.code, PointsMethod::PerMinute, 600, 0, 0, 0, 0), 10 * k.per_minute, 1e-4)
@@ -151,12 +153,22 @@ TEST(Points, MethodWithoutAFormulaForTheCodeGivesNothing) {
 }
 
 TEST(Points, Calories) {
-    struct C { float points; unsigned calories; };
+    struct C {
+        float points;
+        unsigned calories;
+    };
     const C cases[] = {
-        {6.75f, 135}, {11.0f, 220}, {200.0f, 4000}, {0.04f, 0}, {0.0f, 0}, {-1.0f, 0},
+        {6.75f, 135},
+        {11.0f, 220},
+        {200.0f, 4000},
+        {0.04f, 0},
+        {0.0f, 0},
+        {-1.0f, 0},
         {7.777778f, 155},
         // Typed one-decimal points stored a hair below their value still give whole calories.
-        {0.7f, 14}, {6.7f, 134}, {199.9f, 3998},
+        {0.7f, 14},
+        {6.7f, 134},
+        {199.9f, 3998},
         {5000.0f, 65535},
     };
     for (const C& c : cases) EXPECT_EQ(calories_from_points(c.points), c.calories) << c.points;

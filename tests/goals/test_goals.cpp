@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "app/program.h"
-#include "daily/entry_screen.h"
+#include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "goals/display.h"
 #include "goals/editors.h"
@@ -23,6 +19,9 @@
 #include "platform/window.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -114,7 +113,8 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
         const std::string prompt = c.prompt;
         run({"1", key::RET, Step::check([&] {
                  // Window framed at row 6, column 13: the field's row 6, column 13 on screen 13, 27.
-                 EXPECT_EQ(plat::screen_text(13, 27, static_cast<int>(prompt.size())), prompt) << plat::screen_dump();
+                 EXPECT_EQ(plat::screen_text(13, 27, static_cast<int>(prompt.size())), prompt)
+                     << plat::screen_dump();
                  EXPECT_TRUE(screen_has(" Goal Weight "));
                  EXPECT_TRUE(screen_has("Most people tend to equate a particular weight"));
                  EXPECT_EQ(plat::attr_at(13, 27 + static_cast<int>(prompt.size())), ui::colours.title);
@@ -178,9 +178,10 @@ TEST_F(Goals, EscapeInEveryEditorChangesNothing) {
 
 TEST_F(Goals, AConfirmedFormMarksTheChartEvenUnchanged) {
     const std::vector<std::vector<Step>> ways = {
-        {"2", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET},
-        {"3", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
+        {"2", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
          key::RET},
+        {"3", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
+         key::RET, key::RET},
     };
     for (const std::vector<Step>& way : ways) {
         chart::current.chart_changed = false;
@@ -200,7 +201,8 @@ TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
              EXPECT_EQ(plat::attr_at(6, 24), ui::colours.title);
          }),
          key::RET, key::RET, "Walk the dog after dinner", key::RET, key::RET, key::RET, key::RET, key::RET,
-         key::RET, Step::check([] { EXPECT_TRUE(screen_has(std::string(plat::FORM_PROMPT))) << plat::screen_dump(); }),
+         key::RET,
+         Step::check([] { EXPECT_TRUE(screen_has(std::string(plat::FORM_PROMPT))) << plat::screen_dump(); }),
          key::RET, key::ESC});
     EXPECT_TRUE(chart::current.chart_changed);
     const std::string third = chart::text_of(chart::current.strategies[2]);
@@ -212,7 +214,8 @@ TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
           key::ESC});
     daily::daily_entry_screen(0, false, nullptr, 0);
 
-    keys({key::F10, Step::check([] { EXPECT_TRUE(screen_has("Walk the dog after dinner")) << plat::screen_dump(); }),
+    keys({key::F10,
+          Step::check([] { EXPECT_TRUE(screen_has("Walk the dog after dinner")) << plat::screen_dump(); }),
           "x", key::ESC});
     review::review_show(4);
 }
@@ -282,7 +285,8 @@ TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
 TEST_F(Goals, HelpPageBesideTheMenu) {
     run({"H", key::RET, Step::check([] {
              // Borderless at row 3, column 33.
-             EXPECT_EQ(plat::screen_text(3, 33, 40), "These techniques bring fuzzy and far off") << plat::screen_dump();
+             EXPECT_EQ(plat::screen_text(3, 33, 40), "These techniques bring fuzzy and far off")
+                 << plat::screen_dump();
              EXPECT_EQ(plat::screen_text(20, 33, 16), "bathroom mirror.");
              EXPECT_EQ(plat::screen_text(22, 41, 27), " Press Any Key to Continue ");
              EXPECT_EQ(plat::attr_at(3, 33), ui::colours.label);
@@ -298,17 +302,20 @@ TEST_F(GoalsAtOpening, SwitchedOffTheChartOpensWithoutGoalDisplay) {
     ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path()));
     auto goal_display = [] { return plat::screen_text(0, 31, 17) == " Goal Statements "; };
     // First run: the sample's goals are shown; switch them off and save.
-    keys({"x", "P", key::RET, key::RET, Step::check([&] { EXPECT_TRUE(goal_display()) << plat::screen_dump(); }),
-          " ", "6", key::RET, "4", key::RET, key::ESC, key::ESC,
+    keys({"x", "P", key::RET, key::RET,
+          Step::check([&] { EXPECT_TRUE(goal_display()) << plat::screen_dump(); }), " ", "6", key::RET, "4",
+          key::RET, key::ESC, key::ESC,
           Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }), key::RET,
           // The next opening goes straight to the chart menu; the item tells how to get them back.
           "P", key::RET, Step::check([&] {
               EXPECT_FALSE(goal_display()) << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
           }),
-          "6", key::RET, Step::check([] { EXPECT_EQ(menu_item(6), "4. Auto Display Goals ") << plat::screen_dump(); }),
-          "4", key::RET, key::ESC, key::ESC, key::RET,
-          "P", key::RET, Step::check([&] { EXPECT_TRUE(goal_display()) << "switched on again\n" << plat::screen_dump(); }),
+          "6", key::RET,
+          Step::check([] { EXPECT_EQ(menu_item(6), "4. Auto Display Goals ") << plat::screen_dump(); }), "4",
+          key::RET, key::ESC, key::ESC, key::RET, "P", key::RET,
+          Step::check([&] { EXPECT_TRUE(goal_display()) << "switched on again\n"
+                                                        << plat::screen_dump(); }),
           " ", key::ESC, key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);

@@ -9,16 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -228,10 +228,12 @@ TEST_F(SlidingView, PanningRedrawsExactlyWhatAFreshViewShows) {
         int from;
         KeyCode key;
         int to;
+        // clang-format off
     } cases[] = {
         {50, key::LEFT, 64},   {64, key::RIGHT, 50}, {320, key::LEFT, 331}, {10, key::RIGHT, 1},
         {331, key::LEFT, 331}, {50, key::HOME, 1},   {50, key::END, 331},   {1, key::RIGHT, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<std::string> fresh = text_view(c.to);
         EXPECT_EQ(joined(text_view(c.from, {c.key})), joined(fresh))
@@ -291,11 +293,11 @@ TEST(WeightRangeScan, WidensTheRangeAndReportsAWideOne) {
         bool kilograms, wide;
         int low_lb, high_lb;
     } cases[] = {
-        {{{1, 160}, {37, 150}}, 1, 36, false, true, 150, 160},    // 10 pounds, both ends included
+        {{{1, 160}, {37, 150}}, 1, 36, false, true, 150, 160},  // 10 pounds, both ends included
         {{{1, 160}, {37, 151}}, 1, 36, false, false, 151, 160},
-        {{{1, 160}, {38, 140}}, 1, 36, false, false, 160, 160},   // day 38 is past the stretch
-        {{{5, 0}, {6, 150}}, 1, 36, false, false, 150, 150},      // a day without weight
-        {{{365, 150}}, 340, 36, false, false, 150, 150},          // stops at the year's end
+        {{{1, 160}, {38, 140}}, 1, 36, false, false, 160, 160},  // day 38 is past the stretch
+        {{{5, 0}, {6, 150}}, 1, 36, false, false, 150, 150},     // a day without weight
+        {{{365, 150}}, 340, 36, false, false, 150, 150},         // stops at the year's end
     };
     for (const Case& c : cases) {
         chart::reset_chart_state();
@@ -314,7 +316,8 @@ TEST(WeightRangeScan, WidensTheRangeAndReportsAWideOne) {
     chart::reset_chart_state();
     chart::current.header.year = 1993;
     chart::set_year_fields(chart::current.header);
-    for (int d : {3, 4}) chart::current.days[static_cast<std::size_t>(d)] = std::make_unique<chart::DayEntry>();
+    for (int d : {3, 4})
+        chart::current.days[static_cast<std::size_t>(d)] = std::make_unique<chart::DayEntry>();
     chart::current.days[3]->weight_kg = 80.0f;
     chart::current.days[4]->weight_kg = 74.0f;
     graph::WeightRange kg;
@@ -340,8 +343,8 @@ Points pixels_of(const gfx::Framebuffer& fb, std::uint8_t colour, int x0 = 0, in
 }
 
 Points diamond(int x, int y) {
-    return {{x, y - 2}, {x - 1, y - 1}, {x, y - 1}, {x + 1, y - 1}, {x - 2, y}, {x - 1, y}, {x, y},
-            {x + 1, y}, {x + 2, y},     {x - 1, y + 1}, {x, y + 1}, {x + 1, y + 1}, {x, y + 2}};
+    return {{x, y - 2}, {x - 1, y - 1}, {x, y - 1},     {x + 1, y - 1}, {x - 2, y},     {x - 1, y}, {x, y},
+            {x + 1, y}, {x + 2, y},     {x - 1, y + 1}, {x, y + 1},     {x + 1, y + 1}, {x, y + 2}};
 }
 
 std::string text_layer(const gfx::Framebuffer& fb, int row, int col, int length) {

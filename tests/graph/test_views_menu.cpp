@@ -5,15 +5,15 @@
 #include <memory>
 #include <string>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -90,11 +90,10 @@ TEST_F(ViewsMenu, LeavingAViewGivesTheMenuScreenBackExactly) {
     weigh(90, 150);
     plat::ScreenCells menu{};
     auto keep = [&menu] { menu = plat::save_screen(); };
-    keys({"1", Step::check(keep), key::RET,
-          Step::check([] { EXPECT_FALSE(screen_has("VIEWS MENU")); }), key::LEFT, key::ESC,
-          Step::check([&menu] { EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump(); }),
-          "3", Step::check(keep), key::RET, Step::check([] { EXPECT_EQ(gfx::mode(), gfx::Mode::Ega); }),
-          key::ESC,
+    keys({"1", Step::check(keep), key::RET, Step::check([] { EXPECT_FALSE(screen_has("VIEWS MENU")); }),
+          key::LEFT, key::ESC,
+          Step::check([&menu] { EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump(); }), "3",
+          Step::check(keep), key::RET, Step::check([] { EXPECT_EQ(gfx::mode(), gfx::Mode::Ega); }), key::ESC,
           Step::check([&menu] {
               EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
               EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump();
@@ -111,11 +110,11 @@ TEST_F(ViewsMenu, RapidChangeCautionBeforeTheMenu) {
         float kg_a, kg_b;
         bool caution;
     } cases[] = {
-        {0, 160, 150, 0, 0, true},           // English: 10 pounds
+        {0, 160, 150, 0, 0, true},  // English: 10 pounds
         {0, 160, 151, 0, 0, false},
         {1, 160, 140, 80.0f, 74.0f, false},  // Metric: kilograms, 6.0 is not more than 6.0
         {1, 160, 158, 80.0f, 73.9f, true},
-        {2, 160, 158, 80.0f, 73.9f, true},   // Mixed counts kilograms too
+        {2, 160, 158, 80.0f, 73.9f, true},  // Mixed counts kilograms too
     };
     for (const Case& c : cases) {
         chart::release_days();
@@ -149,8 +148,7 @@ TEST_F(ViewsMenu, WithoutPixelsItemsThreeAndFourCannotDisplayAndDoNothing) {
                   EXPECT_EQ(item(5), "   (Can't Display EGA)") << plat::screen_dump();
                   EXPECT_EQ(item(6), "   (Can't Display EGA)");
               }),
-              key::DOWN, key::DOWN, key::RET, key::DOWN, key::RET,
-              Step::check([] {
+              key::DOWN, key::DOWN, key::RET, key::DOWN, key::RET, Step::check([] {
                   EXPECT_EQ(plat::screen_text(3, 8, 14), "- VIEWS MENU -") << plat::screen_dump();
                   EXPECT_EQ(gfx::frames_shown(), 0);
               }),
@@ -160,8 +158,8 @@ TEST_F(ViewsMenu, WithoutPixelsItemsThreeAndFourCannotDisplayAndDoNothing) {
     // With pixels again the items come back.
     headless().set_monochrome(false);
     gfx::headless_display().kind = gfx::DisplayKind::Sixel;
-    keys({Step::check([] { EXPECT_EQ(item(5), "3. 35 Detailed Days   ") << plat::screen_dump(); }),
-          key::ESC});
+    keys(
+        {Step::check([] { EXPECT_EQ(item(5), "3. 35 Detailed Days   ") << plat::screen_dump(); }), key::ESC});
     graph::views_menu();
 }
 
@@ -207,7 +205,7 @@ TEST_F(ViewsFromChartMenu, ItemThreeOpensTheViewsMenuOnceTheChartHasValues) {
           Step::check([] { EXPECT_FALSE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }),
           // A weight for the opening day, back to the chart menu, then the views.
           "1", key::RET, "150", key::RET, key::ESC, "3", key::RET,
-          Step::check([] { EXPECT_TRUE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }),
-          "1", key::RET, Step::check([] { EXPECT_TRUE(screen_has("Year's High: 150")) << plat::screen_dump(); })});
+          Step::check([] { EXPECT_TRUE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }), "1",
+          key::RET, Step::check([] { EXPECT_TRUE(screen_has("Year's High: 150")) << plat::screen_dump(); })});
     run_until_script_ends();
 }

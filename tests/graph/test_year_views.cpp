@@ -42,13 +42,10 @@ TEST(YearScale, StepLabelsAndMonthRow) {
         std::vector<std::string> labels;  // first, second, last label
     };
     const Case cases[] = {
-        {190, 150, 0, 2, 21, {"190", "188", "150"}},
-        {200, 100, 0, 5, 21, {"200", "195", "100"}},
-        {201, 100, 0, 6, 17, {"201", "195", "105"}},
-        {150, 150, 0, 1, 1, {"150"}},
+        {190, 150, 0, 2, 21, {"190", "188", "150"}},   {200, 100, 0, 5, 21, {"200", "195", "100"}},
+        {201, 100, 0, 6, 17, {"201", "195", "105"}},   {150, 150, 0, 1, 1, {"150"}},
         {160, 150, 2, 1, 11, {"160", "159", "150"}},  // Mixed labels in pounds
-        {176, 174, 1, 1, 3, {"80.0", "79.5", "79.1"}},
-        {150, 190, 0, 1, 0, {}},
+        {176, 174, 1, 1, 3, {"80.0", "79.5", "79.1"}}, {150, 190, 0, 1, 0, {}},
     };
     for (const Case& c : cases) {
         chart::ChartHeader h;
@@ -108,9 +105,9 @@ void expect_screen(std::vector<Put> puts) {
     for (int i = 0; i < plat::ROWS * plat::COLS && wrong < 10; ++i) {
         if (got[i] == want[i]) continue;
         ++wrong;
-        ADD_FAILURE() << "row " << i / plat::COLS + 1 << " column " << i % plat::COLS + 1
-                      << ": got '" << got[i].ch << "'/" << int(got[i].attr) << ", want '"
-                      << want[i].ch << "'/" << int(want[i].attr);
+        ADD_FAILURE() << "row " << i / plat::COLS + 1 << " column " << i % plat::COLS + 1 << ": got '"
+                      << got[i].ch << "'/" << int(got[i].attr) << ", want '" << want[i].ch << "'/"
+                      << int(want[i].attr);
     }
     if (wrong) ADD_FAILURE() << plat::screen_dump();
 }
@@ -143,35 +140,57 @@ TEST_F(WeeklySummary, SpecialCases) {
         std::vector<Put> marks;  // labels, month letters and marks; the legend is added
     };
     const Case cases[] = {
-        {"no goal: the scale runs down to 0 in steps of 9", 1993, 0, 0,
+        {"no goal: the scale runs down to 0 in steps of 9",
+         1993,
+         0,
+         0,
          {{10, 180, 1}, {20, 160}},
-         {{1, 15, "180", GREY}, {2, 15, "171", GREY}, {3, 15, "162", GREY}, {4, 15, "153", GREY},
-          {5, 15, "144", GREY}, {6, 15, "135", GREY}, {7, 15, "126", GREY}, {8, 15, "117", GREY},
-          {9, 15, "108", GREY}, {10, 15, " 99", GREY}, {11, 15, " 90", GREY}, {12, 15, " 81", GREY},
-          {13, 15, " 72", GREY}, {14, 15, " 63", GREY}, {15, 15, " 54", GREY}, {16, 15, " 45", GREY},
-          {17, 15, " 36", GREY}, {18, 15, " 27", GREY}, {19, 15, " 18", GREY}, {20, 15, "  9", GREY},
-          {21, 15, "  0", GREY}, {23, 20, MONTHS, GREY},
-          {1, 21, BAR, RED}, {4, 21, SHADE, GREEN}, {3, 22, BAR, RED}}},
-        {"goal above the highest weight: no labels, letters on row 2", 1993, 160, 0,
+         {{1, 15, "180", GREY},  {2, 15, "171", GREY},   {3, 15, "162", GREY},  {4, 15, "153", GREY},
+          {5, 15, "144", GREY},  {6, 15, "135", GREY},   {7, 15, "126", GREY},  {8, 15, "117", GREY},
+          {9, 15, "108", GREY},  {10, 15, " 99", GREY},  {11, 15, " 90", GREY}, {12, 15, " 81", GREY},
+          {13, 15, " 72", GREY}, {14, 15, " 63", GREY},  {15, 15, " 54", GREY}, {16, 15, " 45", GREY},
+          {17, 15, " 36", GREY}, {18, 15, " 27", GREY},  {19, 15, " 18", GREY}, {20, 15, "  9", GREY},
+          {21, 15, "  0", GREY}, {23, 20, MONTHS, GREY}, {1, 21, BAR, RED},     {4, 21, SHADE, GREEN},
+          {3, 22, BAR, RED}}},
+        {"goal above the highest weight: no labels, letters on row 2",
+         1993,
+         160,
+         0,
          {{1, 155, 3}, {15, 157}},
          {{2, 20, MONTHS, GREY}, {3, 20, BAR, RED}, {4, 20, SHADE, GREEN}, {1, 22, BAR, RED}}},
-        {"a single weight at the goal, Metric labels", 1993, 176, 1,
+        {"a single weight at the goal, Metric labels",
+         1993,
+         176,
+         1,
          {{100, 176, 2}},
          {{1, 15, "80.0", GREY}, {3, 20, MONTHS, GREY}, {1, 34, BAR, RED}, {2, 34, SHADE, GREEN}}},
-        {"no weights: the goal alone, exercise below it", 1993, 150, 0,
+        {"no weights: the goal alone, exercise below it",
+         1993,
+         150,
+         0,
          {{50, 0, 4}, {51, 0, 0, 4}},
          {{1, 15, "150", GREY}, {3, 20, MONTHS, GREY}, {2, 27, SHADE, GREEN}}},
-        {"leap year: day 366 in the last week's column", 1992, 150, 0,
+        {"leap year: day 366 in the last week's column",
+         1992,
+         150,
+         0,
          {{366, 152, 1}},
-         {{1, 15, "152", GREY}, {2, 15, "151", GREY}, {3, 15, "150", GREY}, {5, 20, MONTHS, GREY},
-          {1, 72, BAR, RED}, {2, 72, SHADE, GREEN}}},
-        {"weights far below the goal stop above the legend", 1993, 150, 0,
+         {{1, 15, "152", GREY},
+          {2, 15, "151", GREY},
+          {3, 15, "150", GREY},
+          {5, 20, MONTHS, GREY},
+          {1, 72, BAR, RED},
+          {2, 72, SHADE, GREEN}}},
+        {"weights far below the goal stop above the legend",
+         1993,
+         150,
+         0,
          {{1, 170}, {2, 100}, {8, 140, 1}},
-         {{1, 15, "170", GREY}, {2, 15, "169", GREY}, {3, 15, "168", GREY}, {4, 15, "167", GREY},
-          {5, 15, "166", GREY}, {6, 15, "165", GREY}, {7, 15, "164", GREY}, {8, 15, "163", GREY},
-          {9, 15, "162", GREY}, {10, 15, "161", GREY}, {11, 15, "160", GREY}, {12, 15, "159", GREY},
-          {13, 15, "158", GREY}, {14, 15, "157", GREY}, {15, 15, "156", GREY}, {16, 15, "155", GREY},
-          {17, 15, "154", GREY}, {18, 15, "153", GREY}, {19, 15, "152", GREY}, {20, 15, "151", GREY},
+         {{1, 15, "170", GREY},  {2, 15, "169", GREY},   {3, 15, "168", GREY},  {4, 15, "167", GREY},
+          {5, 15, "166", GREY},  {6, 15, "165", GREY},   {7, 15, "164", GREY},  {8, 15, "163", GREY},
+          {9, 15, "162", GREY},  {10, 15, "161", GREY},  {11, 15, "160", GREY}, {12, 15, "159", GREY},
+          {13, 15, "158", GREY}, {14, 15, "157", GREY},  {15, 15, "156", GREY}, {16, 15, "155", GREY},
+          {17, 15, "154", GREY}, {18, 15, "153", GREY},  {19, 15, "152", GREY}, {20, 15, "151", GREY},
           {21, 15, "150", GREY}, {23, 20, MONTHS, GREY}, {1, 20, BAR, RED}}},
     };
     for (const Case& c : cases) {
@@ -209,7 +228,7 @@ struct Column {
     int day;
     int from = 0, to = -1;  // red span (either order), none when to < from and from == 0
     bool red = false;
-    int dot = -1000;        // green pixel's y
+    int dot = -1000;  // green pixel's y
 };
 
 // Checks the day columns x = 161..526 above the legend: the expected marks
@@ -242,8 +261,11 @@ TEST_F(BigPicture, DailyLinesFromTheGoalLevelAndExerciseDots) {
     make_chart(1992, 150, {{1, 190}, {2, 170, 0, 9}, {3, 0, 7}, {5, 148, 7}, {366, 160}});
     graph::draw_big_picture();
     EXPECT_EQ(gfx::mode(), gfx::Mode::Ega);
-    expect_day_columns({{1, 287, 7, true}, {2, 287, 147, true}, {3, 0, -1, false, 294},
-                        {5, 287, 301, true, 294}, {366, 287, 217, true}},
+    expect_day_columns({{1, 287, 7, true},
+                        {2, 287, 147, true},
+                        {3, 0, -1, false, 294},
+                        {5, 287, 301, true, 294},
+                        {366, 287, 217, true}},
                        23);
     EXPECT_EQ(layer_text(1, 15, 3, 7), "190");
     EXPECT_EQ(layer_text(2, 15, 3, 7), "188");
@@ -260,20 +282,40 @@ TEST_F(BigPicture, SpecialCases) {
         int goal, measures;
         std::vector<Day> days;
         std::vector<Column> cols;
-        int month_row;  // label rows + 2
+        int month_row;                    // label rows + 2
         std::vector<std::string> labels;  // the first ones
     };
     const Case cases[] = {
         // The goal level lies above the screen: lines come down to each weight,
         // the dots fall outside.
-        {"goal above the highest weight", 160, 0, {{10, 155, 1}, {11, 150}},
-         {{10, -63, 7, true}, {11, -63, 77, true}}, 2, {}},
-        {"no goal: the scale runs down to 0", 0, 0, {{1, 180}, {2, 160, 4}},
-         {{1, 287, 7, true}, {2, 287, 38, true, 294}}, 23, {"180", "171"}},
-        {"a single weight at the goal, Metric labels", 176, 1, {{40, 176, 3}},
-         {{40, 7, 7, true, 14}}, 3, {"80.0"}},
-        {"no weights: exercise below the goal's row", 150, 0, {{60, 0, 2}},
-         {{60, 0, -1, false, 14}}, 3, {"150"}},
+        {"goal above the highest weight",
+         160,
+         0,
+         {{10, 155, 1}, {11, 150}},
+         {{10, -63, 7, true}, {11, -63, 77, true}},
+         2,
+         {}},
+        {"no goal: the scale runs down to 0",
+         0,
+         0,
+         {{1, 180}, {2, 160, 4}},
+         {{1, 287, 7, true}, {2, 287, 38, true, 294}},
+         23,
+         {"180", "171"}},
+        {"a single weight at the goal, Metric labels",
+         176,
+         1,
+         {{40, 176, 3}},
+         {{40, 7, 7, true, 14}},
+         3,
+         {"80.0"}},
+        {"no weights: exercise below the goal's row",
+         150,
+         0,
+         {{60, 0, 2}},
+         {{60, 0, -1, false, 14}},
+         3,
+         {"150"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

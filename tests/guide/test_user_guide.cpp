@@ -10,12 +10,12 @@
 #include <regex>
 #include <string>
 
-#include "ui/companion.h"
 #include "guide/book.h"
 #include "guide/viewer.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/companion.h"
 
 using namespace testing_support;
 using plat::Step;
@@ -45,9 +45,10 @@ void install_guide_program(const TempDir& dir) {
 }
 
 guide::Book small_book() {
-    return guide::parse_source("@topic Alpha\n@page 1 First page\nfirst text\n"
-                               "@page 2 Second page\nsecond text\n"
-                               "@topic Beta\n@page 3 Third page\nthird text\n")
+    return guide::parse_source(
+               "@topic Alpha\n@page 1 First page\nfirst text\n"
+               "@page 2 Second page\nsecond text\n"
+               "@topic Beta\n@page 3 Third page\nthird text\n")
         .book;
 }
 }  // namespace
@@ -162,8 +163,8 @@ TEST(GuideProgram, MissingOrDamagedDataFileEndsWithExitCodeOne) {
     ASSERT_TRUE(copy_program_file("FITLEDGR.WAY", dir.path()));
     std::string cut = read_text(dir.file("FITLEDGR.WAY"));
     cut.resize(cut.size() / 2);
-    ASSERT_TRUE(plat::write_file_atomic(dir.file("FITLEDGR.WAY"),
-                                        std::vector<std::uint8_t>(cut.begin(), cut.end())));
+    ASSERT_TRUE(
+        plat::write_file_atomic(dir.file("FITLEDGR.WAY"), std::vector<std::uint8_t>(cut.begin(), cut.end())));
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 1);
     ASSERT_TRUE(plat::remove_file(dir.file("FITLEDGR.WAY")));
     ASSERT_EQ(plat::make_directory(dir.file("FITLEDGR.WAY")), 0);
@@ -179,21 +180,18 @@ TEST_F(GuideScreens, ContentsLeadToPagesAndEscLeavesTheScreenAsItWas) {
               EXPECT_TRUE(screen_has(" Contents of the User Guide ")) << dump();
               EXPECT_TRUE(screen_has("  2  Alpha              Second page")) << dump();
           }),
-          key::DOWN, key::DOWN, key::RET,
-          Step::check([] {
+          key::DOWN, key::DOWN, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("3.  Third page")) << dump();
               EXPECT_TRUE(screen_has("third text"));
               EXPECT_TRUE(screen_has(" Page 3 of 3 "));
               EXPECT_TRUE(screen_has("Beta:  Third page")) << "the title line names the page";
           }),
           key::PGDN,  // the last page stays
-          Step::check([] { EXPECT_TRUE(screen_has("third text")) << dump(); }),
-          key::PGUP, Step::check([] { EXPECT_TRUE(screen_has("second text")) << dump(); }),
-          key::HOME, Step::check([] { EXPECT_TRUE(screen_has("first text")) << dump(); }),
-          key::PGUP, Step::check([] { EXPECT_TRUE(screen_has("first text")) << dump(); }),
-          key::RET, Step::check([] { EXPECT_TRUE(screen_has("second text")) << dump(); }),
-          key::F1,
-          Step::check([] {
+          Step::check([] { EXPECT_TRUE(screen_has("third text")) << dump(); }), key::PGUP,
+          Step::check([] { EXPECT_TRUE(screen_has("second text")) << dump(); }), key::HOME,
+          Step::check([] { EXPECT_TRUE(screen_has("first text")) << dump(); }), key::PGUP,
+          Step::check([] { EXPECT_TRUE(screen_has("first text")) << dump(); }), key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("second text")) << dump(); }), key::F1, Step::check([] {
               EXPECT_TRUE(screen_has(" Reading a Page ")) << dump();
               EXPECT_TRUE(screen_has("ESC: Back to the contents."));
           }),
@@ -227,10 +225,8 @@ TEST_F(GuideScreens, FitLedgerReportsAGuideWithoutItsPages) {
         plat::put_text(3, 3, "menu text", 0x70);
         plat::ScreenCells before = plat::save_screen();
         keys({Step::check([] {
-                  EXPECT_NE(plat::screen_row(8).find(" Failed to Launch "), std::string::npos)
-                      << dump();
-                  EXPECT_EQ(plat::screen_text(10, 28, 43),
-                            "File FITLEDGR.WAY not in current directory.");
+                  EXPECT_NE(plat::screen_row(8).find(" Failed to Launch "), std::string::npos) << dump();
+                  EXPECT_EQ(plat::screen_text(10, 28, 43), "File FITLEDGR.WAY not in current directory.");
               }),
               " "});
         ui::run_user_guide();

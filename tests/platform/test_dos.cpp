@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "ui/companion.h"
 #include "platform/dos.h"
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/companion.h"
 
 using testing_support::HeadlessTest;
 using testing_support::TempDir;
@@ -31,7 +31,7 @@ TEST(Dos, MakeDirectoryReportsAMissingParentAsPathNotFound) {
     TempDir dir;
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0);
     EXPECT_TRUE(plat::directory_exists(dir.file("charts")));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(dir.file("charts").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u) << "private";
     EXPECT_EQ(plat::make_directory(dir.file("charts")), 0) << "an existing directory is used";
@@ -57,7 +57,7 @@ TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;
     const std::string f = dir.file("chart");
     ASSERT_TRUE(plat::write_file_atomic(f, {1}));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(f.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "a new file is private";
     ::chmod(f.c_str(), 0640);
@@ -75,15 +75,14 @@ std::size_t files_in(const std::string& dir) {
 }
 
 ino_t inode_of(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
 // Fails each file call of one write in turn: the write reports failure and the
 // old file is still whole, or it reports success and the new file is whole.
 // Returns how many of the calls were failed.
-int fail_each_call(const std::string& f, const Bytes& old_bytes, const Bytes& new_bytes,
-                   bool in_place) {
+int fail_each_call(const std::string& f, const Bytes& old_bytes, const Bytes& new_bytes, bool in_place) {
     int failed = 0;
     for (int n = 0; n < 20; ++n) {
         plat::clear_file_faults();
@@ -239,7 +238,8 @@ TEST(Dos, StartsAProgramFromTheCurrentDirectoryOnly) {
 
 TEST(Dos, TheGuideDoesNotInheritTheSignalsFitLedgerIgnores) {
     TempDir dir;
-    struct sigaction ignore{}, old_pipe{}, old_xfsz{};
+    struct sigaction ignore {
+    }, old_pipe{}, old_xfsz{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, &old_pipe);
@@ -270,7 +270,8 @@ extern "C" void record_for_test(int sig) { plat::record_end_signal(sig); }
 TEST(Dos, AKillMeantForFitLedgerEndsTheGuideItWaitsFor) {
     TempDir dir;
     plat::clear_end_signal();
-    struct sigaction record{}, old{};
+    struct sigaction record {
+    }, old{};
     record.sa_handler = record_for_test;  // as FitLedger's own: no restart
     sigemptyset(&record.sa_mask);
     ::sigaction(SIGTERM, &record, &old);

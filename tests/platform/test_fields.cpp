@@ -28,7 +28,9 @@ void script(const std::vector<Step>& steps) {
 }
 
 template <std::size_t N>
-std::string chars_of(const std::array<char, N>& a, int n) { return std::string(a.data(), n); }
+std::string chars_of(const std::array<char, N>& a, int n) {
+    return std::string(a.data(), n);
+}
 
 // A fresh kit on the headless backend, with the boxes recorded.
 void start_kit(std::uint8_t screen_attr) {
@@ -73,13 +75,31 @@ TEST_F(Fields, IntFieldTypingLimitsAndRefusals) {
         {"start accepted, blanks dropped", " 80", {key::RET}, 80, 700, err, 80, "80", 0, false},
         {"below limit refused", "150", {"79", key::RET, "700", key::RET}, 80, 700, err, 700, "700", 1, false},
         {"above limit refused, ESC", "150", {"701", key::RET, key::ESC}, 80, 700, err, -1, "701", 1, true},
-        {"empty error text: silent", "150", {"79", key::RET, "80", key::RET}, 80, 700, "", 80, "80", 0, false},
+        {"empty error text: silent",
+         "150",
+         {"79", key::RET, "80", key::RET},
+         80,
+         700,
+         "",
+         80,
+         "80",
+         0,
+         false},
         {"empty is no number", nullptr, {key::RET, "90", key::RET}, 80, 700, err, 90, "90", 1, false},
         {"no minus at lo >= 0", "1", {"-5", key::RET}, 0, 99, err, 5, "5", 0, false},
         {"minus at lo < 0", "1", {"-5", key::RET}, -10, 10, err, -5, "-5", 0, false},
         {"at most width digits", "1", {"1234", key::RET}, 0, 999, err, 123, "123", 0, false},
         {"letters ignored", "1", {"1a.2", key::RET}, 0, 999, err, 12, "12", 0, false},
-        {"editing keeps the start", "150", {key::END, key::BKSP, "8", key::RET}, 0, 999, err, 158, "158", 0, false},
+        {"editing keeps the start",
+         "150",
+         {key::END, key::BKSP, "8", key::RET},
+         0,
+         999,
+         err,
+         158,
+         "158",
+         0,
+         false},
         {"home del", "150", {key::HOME, key::DEL, key::RET}, 0, 999, err, 50, "50", 0, false},
         {"ESC stores no number", "150", {"12", key::ESC}, 0, 999, err, -1, "12", 0, true},
     };
@@ -170,13 +190,33 @@ TEST_F(Fields, TimeFieldDigitsInPlaces) {
         {"typed over the start", "00 00 00", {"010900", key::RET}, {1, 9, 0}, "01 09 00", 0},
         {"25 hours refused", "00 00 00", {"250000", key::RET, key::ESC}, none, "25 00 00", 1},
         {"24 hours allowed", "00 00 00", {"240000", key::RET}, {24, 0, 0}, "24 00 00", 0},
-        {"60 minutes refused", "00 00 00", {"006000", key::RET, "003000", key::RET}, {0, 30, 0}, "00 30 00", 1},
+        {"60 minutes refused",
+         "00 00 00",
+         {"006000", key::RET, "003000", key::RET},
+         {0, 30, 0},
+         "00 30 00",
+         1},
         {"colon steps to the next number", "00 00 00", {"1:30", key::RET}, {1, 30, 0}, "1  30   ", 0},
         {"typed colons are stepped over", "", {"01:09:00", key::RET}, {1, 9, 0}, "01 09 00", 0},
         {"start kept", "00 45 10", {key::RET}, {0, 45, 10}, "00 45 10", 0},
-        {"right steps over a separator", "00 45 10", {key::RIGHT, key::RIGHT, "3", key::RET}, {0, 35, 10}, "00 35 10", 0},
-        {"backspace from the end", "", {"013000", key::BKSP, key::BKSP, "45", key::RET}, {1, 30, 45}, "01 30 45", 0},
-        {"backspace over a separator", "", {"013", key::BKSP, key::BKSP, "2", key::RET}, {2, 0, 0}, "02      ", 0},
+        {"right steps over a separator",
+         "00 45 10",
+         {key::RIGHT, key::RIGHT, "3", key::RET},
+         {0, 35, 10},
+         "00 35 10",
+         0},
+        {"backspace from the end",
+         "",
+         {"013000", key::BKSP, key::BKSP, "45", key::RET},
+         {1, 30, 45},
+         "01 30 45",
+         0},
+        {"backspace over a separator",
+         "",
+         {"013", key::BKSP, key::BKSP, "2", key::RET},
+         {2, 0, 0},
+         "02      ",
+         0},
         {"ESC stores nothing", "00 45 10", {"0130", key::ESC}, none, "01 30   ", 0},
     };
     for (const PlacesCase& c : cases) {
@@ -219,8 +259,8 @@ TEST_F(Fields, DateFieldLimitsPerNumber) {
         std::array<int, 3> p = none;
         std::string text = c.start;
         script(c.keys);
-        wn_run(win, wn_gdate(1, 4, "Enter dd/mm: ", &p[0], &p[1], &p[2], {1, 1, 0}, {31, 12, 99}, &text,
-                             "", "bad date"));
+        wn_run(win, wn_gdate(1, 4, "Enter dd/mm: ", &p[0], &p[1], &p[2], {1, 1, 0}, {31, 12, 99}, &text, "",
+                             "bad date"));
         EXPECT_EQ(p, c.parts);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(static_cast<int>(g_errors.size()), c.errors);
@@ -316,12 +356,13 @@ TEST_F(Fields, TextFieldStartsFromAtMostWidthCharacters) {
 }
 
 TEST_F(Fields, OneCharacterExitQuestion) {
-    struct Case { std::vector<Step> keys; char answer; bool escaped; } cases[] = {
-        {{key::RET}, 'y', false},
-        {{key::ESC}, 'y', true},
-        {{"n", key::RET}, 'n', false},
-        {{"n", key::ESC}, 'n', true},
-        {{"Y", key::RET}, 'Y', false},
+    struct Case {
+        std::vector<Step> keys;
+        char answer;
+        bool escaped;
+    } cases[] = {
+        {{key::RET}, 'y', false},     {{key::ESC}, 'y', true},       {{"n", key::RET}, 'n', false},
+        {{"n", key::ESC}, 'n', true}, {{"Y", key::RET}, 'Y', false},
     };
     for (const Case& c : cases) {
         std::array<char, 2> answer{'y', '\0'};
@@ -401,7 +442,8 @@ class FormDriver : public ::testing::Test {
         start_kit(0x17);
         win = wn_open(WinKind::Shadow, 4, 20, 45, 4, 0x30, 0x3B);
         ASSERT_TRUE(win);
-        form.fields.push_back(wn_gtext(1, 5, "Title:  ", title, 27, " Example:  Tobin's Own (1991 personal) "));
+        form.fields.push_back(
+            wn_gtext(1, 5, "Title:  ", title, 27, " Example:  Tobin's Own (1991 personal) "));
         form.fields.push_back(wn_gint(3, 5, "For The Year:  ", &year, 4, 1900, 1999, &year_text,
                                       " Lose 2 lbs a week and that's 104 lbs for the year! ",
                                       " Year can range from 1900 thru 1999. "));
@@ -461,7 +503,12 @@ TEST_F(FormDriver, AnyOtherKeyAtThePromptEditsFromTheFirstField) {
 }
 
 TEST_F(FormDriver, EscapeEndsTheFormUnconfirmed) {
-    struct Case { const char* name; std::vector<Step> keys; std::string title; int year; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<Step> keys;
+        std::string title;
+        int year;
+    } cases[] = {
         {"at the prompt", {"A", key::RET, "1990", key::RET, key::ESC}, padded("A"), 1990},
         {"in the title field", {"A", key::ESC}, padded("A"), 0},
         {"in the year field", {"A", key::RET, "1990", key::ESC}, padded("A"), 0},
@@ -482,9 +529,15 @@ TEST_F(FormDriver, EscapeEndsTheFormUnconfirmed) {
 }
 
 TEST_F(FormDriver, MovingBetweenFields) {
-    struct Case { const char* name; std::vector<Step> keys; std::string title; } cases[] = {
+    struct Case {
+        const char* name;
+        std::vector<Step> keys;
+        std::string title;
+    } cases[] = {
         {"up goes back", {"A", key::RET, key::UP, "B", key::RET, key::RET, key::RET}, padded("B")},
-        {"shift-tab goes back", {"A", key::RET, key::SHIFT_TAB, "B", key::RET, key::RET, key::RET}, padded("B")},
+        {"shift-tab goes back",
+         {"A", key::RET, key::SHIFT_TAB, "B", key::RET, key::RET, key::RET},
+         padded("B")},
         {"up on the first field stays", {key::UP, "C", key::RET, key::RET, key::RET}, padded("C")},
         {"tab and down go on", {"D", key::TAB, key::DOWN, key::RET}, padded("D")},
     };

@@ -94,14 +94,27 @@ TEST_P(FrameWriterRun, EveryFrameShowsTheScreen) {
     UnicodeLocale utf8;
     WriterBackend term(GetParam());
     plat::set_backend(&term);
-    keys({"x", key::DOWN, key::DOWN, key::UP,    // main menu bar moves with their status line
-          key::ESC, "n", key::RET,               // the exit box opened and closed
+    keys({"x",
+          key::DOWN,
+          key::DOWN,
+          key::UP,  // main menu bar moves with their status line
+          key::ESC,
+          "n",
+          key::RET,                                    // the exit box opened and closed
           Step::check([&] { term.resize(30, 100); }),  // larger than 80 x 25
-          "P", key::RET, key::RET, " ",          // a blank chart's menu
-          key::RET,                              // the daily entry screen
-          "1", key::RET, "150", key::RET,        // the weight dialog, typed in, closed
+          "P",
+          key::RET,
+          key::RET,
+          " ",       // a blank chart's menu
+          key::RET,  // the daily entry screen
+          "1",
+          key::RET,
+          "150",
+          key::RET,                                   // the weight dialog, typed in, closed
           Step::check([&] { term.resize(25, 80); }),  // exactly 80 x 25 again
-          "T", "T", key::ESC});                  // Tomorrow twice, back to the chart menu
+          "T",
+          "T",
+          key::ESC});  // Tomorrow twice, back to the chart menu
     run_until_script_ends();
     plat::set_backend(&headless());
     EXPECT_EQ(term.first_difference(), "");
@@ -113,8 +126,8 @@ std::string depth_name(const ::testing::TestParamInfo<ColourDepth>& info) {
     return kNames[static_cast<int>(info.param)];
 }
 INSTANTIATE_TEST_SUITE_P(Depths, FrameWriterRun,
-                         ::testing::Values(ColourDepth::Full256, ColourDepth::Sixteen,
-                                           ColourDepth::Eight, ColourDepth::Mono),
+                         ::testing::Values(ColourDepth::Full256, ColourDepth::Sixteen, ColourDepth::Eight,
+                                           ColourDepth::Mono),
                          depth_name);
 
 TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
@@ -138,18 +151,37 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
          "\x1b[2G\x1b[38;5;227me"},
         {"a blank's unseen foreground", [](Screen& s, decltype(at)& a) { a(s, 10, 10, ' ', 0x1E); }, ""},
         {"a short gap written through",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 3, 'L'); }, "\rJelL"},
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'J');
+             a(s, 2, 3, 'L');
+         },
+         "\rJelL"},
         {"a long gap moved over",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 2, 10, 'D'); }, "\rJ\x1b[9CD"},
-        {"straight down a row", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'J'); a(s, 3, 1, 'x'); },
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'J');
+             a(s, 2, 10, 'D');
+         },
+         "\rJ\x1b[9CD"},
+        {"straight down a row",
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'J');
+             a(s, 3, 1, 'x');
+         },
          "\rJ\nx"},
-        {"down a row and back two", [](Screen& s, decltype(at)& a) { a(s, 2, 2, 'J'); a(s, 3, 1, 'x'); },
+        {"down a row and back two",
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 2, 'J');
+             a(s, 3, 1, 'x');
+         },
          "\x1b[3GJ\n\b\bx"},
         {"both colours and back",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x4F); a(s, 2, 1, 'E'); },
+         [](Screen& s, decltype(at)& a) {
+             a(s, 2, 0, 'H', 0x4F);
+             a(s, 2, 1, 'E');
+         },
          "\r\x1b[38;5;231;48;5;124mH\x1b[38;5;248;48;5;19mE"},
-        {"the colours swapped: reverse video",
-         [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); }, "\r\x1b[7mH"},
+        {"the colours swapped: reverse video", [](Screen& s, decltype(at)& a) { a(s, 2, 0, 'H', 0x71); },
+         "\r\x1b[7mH"},
         {"a blank between letters of a later colour goes with them",
          [](Screen& s, decltype(at)& a) {
              a(s, 2, 0, 'J');

@@ -43,12 +43,14 @@ std::string base64_decode(const std::string& in) {
     std::string out;
     int val = 0, bits = 0;
     for (char c : in) {
+        // clang-format off
         int d = c >= 'A' && c <= 'Z'   ? c - 'A'
                 : c >= 'a' && c <= 'z' ? c - 'a' + 26
                 : c >= '0' && c <= '9' ? c - '0' + 52
                 : c == '+'             ? 62
                 : c == '/'             ? 63
                                        : -1;
+        // clang-format on
         if (d < 0) break;  // padding ends the data
         val = val << 6 | d;
         bits += 6;
@@ -62,6 +64,7 @@ std::string base64_decode(const std::string& in) {
 
 // Inflates a zlib stream of fixed-code deflate blocks (what the kitty frames
 // send), checking its header and Adler-32.
+// clang-format off
 std::string inflate_fixed(const std::string& z) {
     EXPECT_GE(z.size(), 6u);
     EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78u);
@@ -131,6 +134,7 @@ std::string inflate_fixed(const std::string& z) {
     EXPECT_EQ(stored, b << 16 | a) << "Adler-32";
     return out;
 }
+// clang-format on
 
 struct Kitty {
     std::vector<std::string> controls;  // the keys of each chunk
@@ -234,8 +238,14 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
     draw_sample_frame(1);
     const gfx::Framebuffer& fb = gfx::framebuffer();
     const std::string s = gfx::kitty_frame(fb, 7);
-    EXPECT_EQ(s.substr(0, 2), "\x1b" "7") << "the cursor is saved";
-    EXPECT_EQ(s.substr(s.size() - 2), "\x1b" "8") << "and given back";
+    EXPECT_EQ(s.substr(0, 2),
+              "\x1b"
+              "7")
+        << "the cursor is saved";
+    EXPECT_EQ(s.substr(s.size() - 2),
+              "\x1b"
+              "8")
+        << "and given back";
     Kitty k = decode_kitty(s);
     ASSERT_GT(k.controls.size(), 1u);
     EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
@@ -267,7 +277,8 @@ TEST_F(PixelOutput, SixelFrameDecodesToTheFramebufferOneToOneAndScaled) {
         Sixel six = decode_sixel(s);
         ASSERT_EQ(six.width, w);
         ASSERT_EQ(six.height, h);
-        for (int c = 0; c < 16; ++c) EXPECT_EQ(six.palette[c], percent_rgb(gfx::ega_rgb(static_cast<std::uint8_t>(c))));
+        for (int c = 0; c < 16; ++c)
+            EXPECT_EQ(six.palette[c], percent_rgb(gfx::ega_rgb(static_cast<std::uint8_t>(c))));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(six.pixels[static_cast<std::size_t>(y * w + x)],
@@ -285,7 +296,7 @@ TEST_F(PixelOutput, SixelSizeFollowsTheReportedCellSize) {
         {{}, 0, 640, 350, 25},
         {{}, 25, 640, 350, 25},
         {{false, true, 10, 20, 0, 0}, 40, 800, 500, 25},
-        {{false, true, 10, 20, 0, 0}, 25, 800, 480, 24},    // off the last line, 24 rows at their scale
+        {{false, true, 10, 20, 0, 0}, 25, 800, 480, 24},     // off the last line, 24 rows at their scale
         {{false, true, 9, 18, 1000, 400}, 0, 720, 400, 25},  // kept within the largest sixel
         {{false, true, 0, 20, 0, 0}, 0, 640, 350, 25},
     };
@@ -313,7 +324,9 @@ TEST_F(PixelOutput, BrailleCellsShowDotsInTheCommonColourAndTextAsCharacters) {
     gfx::set_text_position(3, 6);
     gfx::out_text("B");
     std::vector<gfx::BrailleCell> cells = gfx::braille_cells(gfx::framebuffer());
-    auto at = [&cells](int row, int col) { return cells[static_cast<std::size_t>((row - 1) * 80 + col - 1)]; };
+    auto at = [&cells](int row, int col) {
+        return cells[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
+    };
     EXPECT_EQ(at(1, 2), (gfx::BrailleCell{U'\u2881', 2})) << "dots 1 and 8";
     EXPECT_EQ(at(3, 5), (gfx::BrailleCell{U'A', 14}));
     EXPECT_EQ(at(3, 6), (gfx::BrailleCell{U' ', 0}));
@@ -438,7 +451,10 @@ TEST_F(PixelOutput, QueryOnASilentTerminalEndsAtItsTimeOut) {
 
 TEST_F(PixelOutput, SixelInATerminalOfTwentyFiveLinesKeepsEveryTextRowOnItsLine) {
     draw_sample_frame();
-    const std::string wipe = "\x1b" "7\x1b[0m\x1b[2J\x1b" "8";
+    const std::string wipe =
+        "\x1b"
+        "7\x1b[0m\x1b[2J\x1b"
+        "8";
     // Cell size known: rows 1 to 24 as a picture at their own scale, the last
     // row as cells (nothing of the text screen is left showing under it).
     ScriptedTty tty;

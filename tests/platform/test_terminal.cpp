@@ -26,6 +26,7 @@ TEST(TerminalKeys, CursesValuesMapToPcKeyCodes) {
         bool is_key;
         KeyCode want;
     };
+    // clang-format off
     const Case cases[] = {
         {KEY_UP, true, key::UP},         {KEY_DOWN, true, key::DOWN},
         {KEY_LEFT, true, key::LEFT},     {KEY_RIGHT, true, key::RIGHT},
@@ -46,6 +47,7 @@ TEST(TerminalKeys, CursesValuesMapToPcKeyCodes) {
         {KEY_RESIZE, true, 0},           {KEY_MOUSE, true, 0},
         {0x4E00, false, 0},              // no CP437 character
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(plat::translate_curses_key(c.value, c.is_key), c.want)
             << "value " << c.value << (c.is_key ? " (key)" : " (char)");
@@ -56,6 +58,7 @@ TEST(TerminalKeys, EscapeSequencesTerminfoMayNotName) {
         const char* seq;
         KeyCode want;
     };
+    // clang-format off
     const Case cases[] = {
         {"[1~", key::HOME}, {"[4~", key::END},  {"[7~", key::HOME},  {"[8~", key::END},
         {"OH", key::HOME},  {"[F", key::END},   {"[11~", key::F1},   {"[14~", key::F4},
@@ -64,18 +67,18 @@ TEST(TerminalKeys, EscapeSequencesTerminfoMayNotName) {
         {"[1;5A", key::UP}, {"[3;2~", key::DEL},  // modified keys give the plain key
         {"[99~", 0},        {"x", 0},           {"", 0},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(plat::translate_escape_sequence(c.seq), c.want) << "ESC " << c.seq;
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(plat::translate_escape_sequence(c.seq), c.want) << "ESC " << c.seq;
 }
 
 TEST(TerminalKeys, WhatAnEscapeStandsFor) {
     using V = std::vector<KeyCode>;
-    EXPECT_EQ(plat::keys_after_escape(""), V{key::ESC});            // a lone ESC
-    EXPECT_EQ(plat::keys_after_escape("\t"), V{key::SHIFT_TAB});    // ESC Tab
+    EXPECT_EQ(plat::keys_after_escape(""), V{key::ESC});             // a lone ESC
+    EXPECT_EQ(plat::keys_after_escape("\t"), V{key::SHIFT_TAB});     // ESC Tab
     EXPECT_EQ(plat::keys_after_escape("x"), (V{key::ESC, 0x2D78}));  // Alt+x
     EXPECT_EQ(plat::keys_after_escape("["), (V{key::ESC, 0x1A5B}));  // Alt+[
     EXPECT_EQ(plat::keys_after_escape("[12~"), V{key::F2});
-    EXPECT_EQ(plat::keys_after_escape("[200~"), V{});                // unknown: dropped
+    EXPECT_EQ(plat::keys_after_escape("[200~"), V{});  // unknown: dropped
 }
 
 TEST(TerminalColours, DepthFollowsTheTerminal) {
@@ -123,18 +126,19 @@ TEST(TerminalColours, AttributesAtEachDepth) {
         {0x70, ColourDepth::Mono, mono(true, false)},
         {0x0F, ColourDepth::Mono, mono(false, true)},
         {0x7F, ColourDepth::Mono, mono(true, true)},
-        {0x08, ColourDepth::Mono, mono(false, false)},   // dark grey is not bright
+        {0x08, ColourDepth::Mono, mono(false, false)},  // dark grey is not bright
         {0x00, ColourDepth::Mono, mono(false, false, true)},
     };
     for (const Case& c : cases) {
         CellStyle got = plat::cell_style(c.attr, c.depth);
-        EXPECT_EQ(got, c.want) << "attr 0x" << std::hex << int(c.attr) << " depth "
-                               << int(c.depth) << ": fg " << std::dec << got.fg << " bg "
-                               << got.bg << " bold " << got.bold << " rev " << got.reverse;
+        EXPECT_EQ(got, c.want) << "attr 0x" << std::hex << int(c.attr) << " depth " << int(c.depth) << ": fg "
+                               << std::dec << got.fg << " bg " << got.bg << " bold " << got.bold << " rev "
+                               << got.reverse;
     }
 }
 
 TEST(TerminalGlyphs, UnicodeInUtf8AsciiOtherwise) {
+    // clang-format off
     struct Case { std::uint8_t ch; char32_t u; } cases[] = {
         {201, U'\u2554'}, {205, U'\u2550'}, {186, U'\u2551'}, {188, U'\u255D'},  // ╔ ═ ║ ╝
         {179, U'\u2502'}, {196, U'\u2500'}, {192, U'\u2514'}, {219, U'\u2588'},  // │ ─ └ █
@@ -142,6 +146,7 @@ TEST(TerminalGlyphs, UnicodeInUtf8AsciiOtherwise) {
         {24, U'\u2191'},  {25, U'\u2193'},  {26, U'\u2192'},  {27, U'\u2190'},   // ↑ ↓ → ←
         {130, U'\u00E9'}, {0, U' '},        {255, U' '},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(plat::cell_glyph(c.ch, true), c.u) << int(c.ch);
     // Every other code has a character of its own, and typing it gives the code back.
     for (int c = 1; c < 255; ++c)
@@ -160,8 +165,9 @@ TEST(TerminalFinalText, ExitTextInItsColourAboveThePrompt) {
     std::string out = plat::final_text(s, 3, ColourDepth::Full256, true);
     // Blank rows stay empty, the text keeps its colour on the terminal's background,
     // a coloured background is sent, and every row ends with the attributes reset.
-    EXPECT_EQ(out, "\n\n\x1b[0m          \x1b[0;38;5;37mGood health!\x1b[0m\n"
-                   "\x1b[0;38;5;231;48;5;19m\u2500\x1b[0m\n");
+    EXPECT_EQ(out,
+              "\n\n\x1b[0m          \x1b[0;38;5;37mGood health!\x1b[0m\n"
+              "\x1b[0;38;5;231;48;5;19m\u2500\x1b[0m\n");
     EXPECT_EQ(plat::final_text(s, 3, ColourDepth::Mono, false),
               "\n\n\x1b[0m          \x1b[0mGood health!\x1b[0m\n\x1b[0;1m-\x1b[0m\n");
 }
@@ -179,8 +185,8 @@ TEST(TerminalOutput, FramesAsUnicodeOnlyChangesSent) {
     t.term->present(s);
     std::string first = t.sent();
     EXPECT_NE(first.find("\u2554\u2550"), std::string::npos);  // ╔═ from our own table
-    EXPECT_EQ(first.find("\x1b(0"), std::string::npos);         // never the ACS charset
-    EXPECT_NE(first.find("48;5;19m"), std::string::npos);       // CGA blue background
+    EXPECT_EQ(first.find("\x1b(0"), std::string::npos);        // never the ACS charset
+    EXPECT_NE(first.find("48;5;19m"), std::string::npos);      // CGA blue background
 
     t.term->present(s);
     EXPECT_EQ(t.sent(), "");  // an unchanged frame sends nothing

@@ -52,8 +52,14 @@ TEST_F(WindowKit, OverlappingWindowsClosedInOrderRestoreTheScreen) {
 }
 
 TEST_F(WindowKit, GrowingWindowAnimatesBrieflyWhateverTheDelay) {
-    struct Case { int delay, width, height; bool animates; } cases[] = {
-        {100, 78, 23, true}, {100000, 78, 23, true}, {100000, 6, 2, true}, {0, 78, 23, false},
+    struct Case {
+        int delay, width, height;
+        bool animates;
+    } cases[] = {
+        {100, 78, 23, true},
+        {100000, 78, 23, true},
+        {100000, 6, 2, true},
+        {0, 78, 23, false},
     };
     for (const Case& c : cases) {
         default_headless().reset();
@@ -70,10 +76,13 @@ TEST_F(WindowKit, DoubleFrameCornersAndEdgesInBorderAttribute) {
     WindowHandle w = wn_open(WinKind::Bordered, 2, 3, 10, 4, 0x1F, 0x1E);
     ASSERT_TRUE(w);
     // frame rows 2..7, columns 3..14
-    struct Expect { int row, col; std::uint8_t ch; } cells[] = {
+    struct Expect {
+        int row, col;
+        std::uint8_t ch;
+    } cells[] = {
         {2, 3, 201}, {2, 14, 187}, {7, 3, 200}, {7, 14, 188},  // corners
-        {2, 4, 205}, {2, 13, 205}, {7, 8, 205},                 // top and bottom edges
-        {3, 3, 186}, {6, 14, 186},                              // sides
+        {2, 4, 205}, {2, 13, 205}, {7, 8, 205},                // top and bottom edges
+        {3, 3, 186}, {6, 14, 186},                             // sides
     };
     for (const Expect& e : cells) {
         EXPECT_EQ(get_cell(e.row, e.col).ch, e.ch) << e.row << "," << e.col;
@@ -108,8 +117,11 @@ TEST_F(WindowKit, ShadowTwoColumnsRightOneRowBelowOnBlack) {
 
 TEST_F(WindowKit, BorderTextsAtTheirSixPositions) {
     // frame rows 5..9, columns 10..31 (22 wide)
-    struct Case { int pos; int row, col; } cases[] = {
-        {TOP_RIGHT, 5, 27},   {TOP_LEFT, 5, 11},   {TOP_CENTRE, 5, 19},
+    struct Case {
+        int pos;
+        int row, col;
+    } cases[] = {
+        {TOP_RIGHT, 5, 27},    {TOP_LEFT, 5, 11},    {TOP_CENTRE, 5, 19},
         {BOTTOM_RIGHT, 9, 27}, {BOTTOM_LEFT, 9, 11}, {BOTTOM_CENTRE, 9, 19},
     };
     for (const Case& c : cases) {

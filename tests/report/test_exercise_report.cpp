@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
 #include "chart/model.h"
 #include "exercise/catalogue.h"
 #include "platform/screen.h"
@@ -13,6 +12,7 @@
 #include "report/run.h"
 #include "tests/harness.h"
 #include "tests/report_fixture.h"
+#include "ui/colours.h"
 
 using plat::Step;
 using testing_support::screen_has;
@@ -96,15 +96,22 @@ TEST_F(ExerciseReport, PrintedPagesAreExactAndBreakWhenFull) {
     print_exercise(1, 1);
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     const std::string jog = "        Jogging                   3.0      00:25:00        2.0 mi            \n";
-    std::string expected = kJanuaryHead +
+    std::string expected =
+        kJanuaryHead +
         "  1   160  Running                   6.5      00:30:00        3.1 mi            \n"
         "           Treadmill Walking         4.0      00:40:00       4 Miles/Hr  8% Elv \n"
         "           Golf                      3.0      02:00:00      18 Holes            \n";
     auto day_lines = [&](int from, int to) {
         for (int d = from; d <= to; ++d) {
-            if (d == 5) expected += "  5        Swimming                  2.5      00:15:00      800.0 yd            \n";
-            else if (d == 8) expected += "  8        Skipping Rope             1.5      00:10:00     120 Steps/Min        \n";
-            else if (d == 9) expected += "  9           <Personal Option>      2.0      00:20:00       12.0 Laps          \n";
+            if (d == 5)
+                expected +=
+                    "  5        Swimming                  2.5      00:15:00      800.0 yd            \n";
+            else if (d == 8)
+                expected +=
+                    "  8        Skipping Rope             1.5      00:10:00     120 Steps/Min        \n";
+            else if (d == 9)
+                expected +=
+                    "  9           <Personal Option>      2.0      00:20:00       12.0 Laps          \n";
             else if (d >= 10 && (d - 10) % 3 == 0) expected += " " + std::to_string(d) + jog;
             else expected += date_line(d) + "\n";
         }
@@ -112,9 +119,10 @@ TEST_F(ExerciseReport, PrintedPagesAreExactAndBreakWhenFull) {
     day_lines(2, 27);
     expected += std::string(4, '\n') + " FitLedger:  Aerobic Log Book\n\f" + kJanuaryHead;
     day_lines(28, 31);
-    expected += "           Stair Climbing            2.0      00:10:00      10 Trips/Min        \n"
-                "           Boxing                    3.3      00:20:00                          \n" +
-                std::string(27, '\n') + " FitLedger:  Aerobic Log Book\n\f";
+    expected +=
+        "           Stair Climbing            2.0      00:10:00      10 Trips/Min        \n"
+        "           Boxing                    3.3      00:20:00                          \n" +
+        std::string(27, '\n') + " FitLedger:  Aerobic Log Book\n\f";
     EXPECT_EQ(plain(printer().jobs[0]), expected);
     for (const std::string& page : pages_of(plain(printer().jobs[0]))) EXPECT_EQ(footer_line_of(page), 56);
 }
@@ -203,23 +211,23 @@ TEST_F(ExerciseReport, ScreenPausesAndEscape) {
     auto paused = [](const char* what, const std::string& last_line) {
         return Step::check([=] {
             EXPECT_EQ(plat::screen_text(24, 0, 53), "Printing January Report.   Press Any Key to Continue ")
-                << what << "\n" << plat::screen_dump();
+                << what << "\n"
+                << plat::screen_dump();
             // The line written last stands just above the window's cursor line.
             EXPECT_EQ(plat::screen_text(22, 0, static_cast<int>(last_line.size())), last_line) << what;
         });
     };
     std::string dashes(80, '-');
-    keys({months(1, 1), "S", key::RET, paused("after the head", dashes), " ",
-          paused("after 20 lines", " 12"), " ",
-          paused("page full", " 29"), " ",
-          paused("before the last footer", "           Boxing"), " ",
+    keys({months(1, 1), "S", key::RET, paused("after the head", dashes), " ", paused("after 20 lines", " 12"),
+          " ", paused("page full", " 29"), " ", paused("before the last footer", "           Boxing"), " ",
           paused("after the footer", " FitLedger:  Aerobic Log Book"), " "});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
 
     // Escape at the 20-line pause: February (no record) follows with its notice.
     keys({months(1, 2), "S", key::RET, " ", key::ESC, Step::check([] {
-              EXPECT_EQ(plat::screen_text(12, 15, 30), "No Chart Entries for February.") << plat::screen_dump();
+              EXPECT_EQ(plat::screen_text(12, 15, 30), "No Chart Entries for February.")
+                  << plat::screen_dump();
           }),
           " "});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
@@ -236,9 +244,10 @@ TEST_F(ExerciseReport, LongPagePausesOnlyAtItsTwentiethLineOnTheScreen) {
     auto status_pause = [](const char* what, const char* last_line) {
         return Step::check([=] {
             EXPECT_EQ(plat::screen_text(24, 26, 27), " Press Any Key to Continue ") << what << "\n"
-                                                                                 << plat::screen_dump();
+                                                                                    << plat::screen_dump();
             EXPECT_EQ(plat::screen_text(22, 0, static_cast<int>(std::string(last_line).size())), last_line)
-                << what << "\n" << plat::screen_dump();
+                << what << "\n"
+                << plat::screen_dump();
         });
     };
     keys({months(1, 1), "S", key::RET, status_pause("head", "-----"), " ", status_pause("20", " 12"), " ",
@@ -254,7 +263,8 @@ TEST_F(ExerciseReport, PrinterFailureOnALaterPageDropsTheWholeJob) {
     printer().change_after = 5000;  // on the second page
     printer().later_status = plat::PRN_NOT_BUSY;
     keys({months(1, 1), "P", key::RET, "B", key::RET, Step::quiet(), Step::check([] {
-              EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?"))
+                  << plat::screen_dump();
               EXPECT_TRUE(screen_has(" Monthly Exercise Reports "));
           }),
           key::RET, key::ESC});

@@ -18,8 +18,8 @@
 #include "tests/harness.h"
 #include "tests/report_fixture.h"
 
-using testing_support::TempDir;
 using testing_support::file_bytes;
+using testing_support::TempDir;
 
 namespace {
 std::string text_of(const std::string& path) {
@@ -74,7 +74,7 @@ TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     EXPECT_EQ(send_all(printer, "first\r\n\f"), plat::PRN_READY);
     EXPECT_TRUE(printer.end_job(true));
     EXPECT_EQ(text_of("LPT1.PRN"), "first\r\n\f");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat("LPT1.PRN", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -170,8 +170,7 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_TRUE(no_child_left());
 
     ASSERT_TRUE(plat::remove_file(dir.file("lp.job")));
-    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x",
-          key::RET, key::ESC});
+    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x", key::RET, key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
@@ -209,15 +208,15 @@ TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
         bool key_first;  // a key is waiting at the first poll
     } cases[] = {
         {0x90, report::PRINT_SENT, false},
-        {0x96, report::PRINT_SENT, false},  // bits 1 and 2 are masked off
-        {0xB9, report::PRINT_TIMEOUT, false},  // time-out before I/O error and paper
+        {0x96, report::PRINT_SENT, false},      // bits 1 and 2 are masked off
+        {0xB9, report::PRINT_TIMEOUT, false},   // time-out before I/O error and paper
         {0xB8, report::PRINT_IO_ERROR, false},  // I/O error before paper
         {0xB0, report::PRINT_NO_PAPER, false},
         {0x20, report::PRINT_NO_PAPER, false},  // paper before the selected bit
         {0x80, report::PRINT_IO_ERROR, false},  // not selected
-        {0x10, report::PRINT_KEY, false},  // busy: polled until the key
-        {0xD0, report::PRINT_KEY, false},  // acknowledge set: not ready either
-        {0x01, report::PRINT_KEY, true},   // a waiting key comes before any problem
+        {0x10, report::PRINT_KEY, false},       // busy: polled until the key
+        {0xD0, report::PRINT_KEY, false},       // acknowledge set: not ready either
+        {0x01, report::PRINT_KEY, true},        // a waiting key comes before any problem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});

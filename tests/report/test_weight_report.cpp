@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/messages.h"
-#include "chart/model.h"
 #include "chart/calendar.h"
+#include "chart/model.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -18,6 +16,8 @@
 #include "report/run.h"
 #include "tests/harness.h"
 #include "tests/report_fixture.h"
+#include "ui/colours.h"
+#include "ui/messages.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -93,7 +93,7 @@ TEST_F(WeightReport, LeapFebruaryInKilograms) {
         d.weight_lb = static_cast<std::uint16_t>(w * 2.2046f);
     };
     kg(1, 70.0f);
-    kg(2, 69.5f);  // half a kilogram down: line 1
+    kg(2, 69.5f);   // half a kilogram down: line 1
     kg(28, 64.0f);  // 6.0 below: no caution, line 12 is past the graph
     kg(29, 65.0f);  // line 10
     chart::compute_chart_stats();
@@ -209,7 +209,8 @@ TEST_F(WeightReport, PrinterProblemsShowTheirMessageAndTheFormAgain) {
         std::uint8_t status;
         const char* message;
     } cases[] = {
-        {plat::PRN_READY | plat::PRN_OUT_OF_PAPER, "Printer (LPT1) trouble:  check paper, power, cables, etc."},
+        {plat::PRN_READY | plat::PRN_OUT_OF_PAPER,
+         "Printer (LPT1) trouble:  check paper, power, cables, etc."},
         {plat::PRN_READY | plat::PRN_TIMEOUT, "Printer (LPT1) is not ready!"},
         {plat::PRN_READY | plat::PRN_IO_ERROR, "Trouble printing (LPT1).  Is the printer on-line?"},
         {plat::PRN_NOT_BUSY, "Trouble printing (LPT1).  Is the printer on-line?"},  // not selected
@@ -247,9 +248,8 @@ TEST_F(WeightReport, KeyMidPageAbortsAndIsNotPassedOn) {
     keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(500), "x", Step::check([] {
               EXPECT_TRUE(screen_has("Report printing process has been aborted.")) << plat::screen_dump();
           }),
-          key::RET, Step::check([] {
-              EXPECT_EQ(form_text(8, 13, 15), "First Month: 3_") << plat::screen_dump();
-          }),
+          key::RET,
+          Step::check([] { EXPECT_EQ(form_text(8, 13, 15), "First Month: 3_") << plat::screen_dump(); }),
           key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -277,9 +277,11 @@ TEST_F(WeightReport, RefusedSubmissionShowsTheOnLineMessageAfterTheRun) {
     day(3, 5, 150);
     printer().submit_fails = true;
     keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(), Step::check([] {
-              EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?")) << plat::screen_dump();
+              EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?"))
+                  << plat::screen_dump();
           }),
-          key::RET, Step::check([] { EXPECT_EQ(form_text(8, 13, 15), "First Month: 3_") << plat::screen_dump(); }),
+          key::RET,
+          Step::check([] { EXPECT_EQ(form_text(8, 13, 15), "First Month: 3_") << plat::screen_dump(); }),
           key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -383,15 +385,15 @@ TEST_F(WeightReport, PageLayoutRefusesOutOfRangeValuesAndKeepsTheOldOnEscape) {
               EXPECT_TRUE(screen_has(" Entry Error ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("Margin:  0 thru 20 lines"));
           }),
-          key::RET, "5\r7\r50\r", Step::check([] {
-              EXPECT_TRUE(screen_has("Lines:  56 thru 127")) << plat::screen_dump();
-          }),
+          key::RET, "5\r7\r50\r",
+          Step::check([] { EXPECT_TRUE(screen_has("Lines:  56 thru 127")) << plat::screen_dump(); }),
           key::RET, key::F1, Step::check([] {
               EXPECT_TRUE(screen_has(" Entry Help ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("Footer:  the \"FitLedger\" printed on bottom of each page."));
           }),
-          key::RET, key::ESC, Step::check([] { EXPECT_TRUE(screen_has("What's next?")) << plat::screen_dump(); }),
-          "C", key::RET});
+          key::RET, key::ESC,
+          Step::check([] { EXPECT_TRUE(screen_has("What's next?")) << plat::screen_dump(); }), "C",
+          key::RET});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_EQ(report::reports.layout.top_margin, 0);
@@ -426,9 +428,8 @@ class ReportItems : public testing_support::ProgramTest {};
 
 TEST_F(ReportItems, ChartMenuItemsFourAndFiveRunTheReportsOnlyWithValues) {
     // Splash, "P", first run accepted, no sample chart: a blank chart of 1992.
-    keys({"x", "P", key::RET, key::RET, " ", "4", key::RET, Step::check([] {
-              EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
-          }),
+    keys({"x", "P", key::RET, key::RET, " ", "4", key::RET,
+          Step::check([] { EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump(); }),
           // A weight for the opening day (19 December), then item 4.
           "1", key::RET, "1", "150", key::RET, key::ESC, "4", key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
@@ -438,9 +439,8 @@ TEST_F(ReportItems, ChartMenuItemsFourAndFiveRunTheReportsOnlyWithValues) {
               EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("- CHART MENU -"));
           }),
-          "5", key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has(" Monthly Exercise Reports ")) << plat::screen_dump();
-          }),
+          "5", key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has(" Monthly Exercise Reports ")) << plat::screen_dump(); }),
           key::ESC});
     run_until_script_ends();
 }

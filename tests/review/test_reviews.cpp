@@ -6,22 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "chart/calendar.h"
-#include "daily/entry_screen.h"
 #include "chart/model.h"
-#include "chart/calendar.h"
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "platform/window.h"
-#include "ui/list_rows.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/list_rows.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 using chart::DayEntry;
 using chart::ExerciseEntry;
@@ -50,7 +48,8 @@ class Reviews : public HeadlessTest {
         if (!slot) slot = std::make_unique<DayEntry>();
         slot->day = static_cast<std::int16_t>(day);
         chart::day_to_date(day, chart::current.header.year, slot->month, slot->mday);
-        chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
+        chart::current.header.day_count =
+            static_cast<std::int16_t>(chart::count_records(chart::current.days));
         return *slot;
     }
     static std::string row(int slot) {
@@ -100,40 +99,53 @@ void weigh(DayEntry& d, int lb, float kg) {
 
 const std::vector<RowCase>& row_cases() {
     static const std::vector<RowCase> cases = {
-        {"no record, kind 1", 1, nullptr, {"12/19                                                                  "}},
-        {"no record, kind 3", 3, nullptr, {"12/19                                                                  "}},
-        {"pounds, activity, note", 1,
+        {"no record, kind 1",
+         1,
+         nullptr,
+         {"12/19                                                                  "}},
+        {"no record, kind 3",
+         3,
+         nullptr,
+         {"12/19                                                                  "}},
+        {"pounds, activity, note",
+         1,
          [](DayEntry& d) {
              weigh(d, 171, 77.57f);
              d.activity = 3;
              chart::set_text(d.note, NOTE);
          },
          {"12/19     171    Active        Worked on my breathing                  "}},
-        {"kilograms, no note", 1,
+        {"kilograms, no note",
+         1,
          [](DayEntry& d) {
              weigh(d, 150, 68.04f);
              d.activity = 5;
          },
-         {"12/19    68.0    Super Star                                            "}, 0},
-        {"no weight (kilos held but no pounds), no activity, 39-character note", 1,
+         {"12/19    68.0    Super Star                                            "},
+         0},
+        {"no weight (kilos held but no pounds), no activity, 39-character note",
+         1,
          [](DayEntry& d) {
              d.weight_kg = 70.0f;
              chart::set_text(d.note, NOTE_39);
          },
          {"12/19                          Ran the ridge trail in the fog, 5 miles "}},
-        {"no exercise", 2,
+        {"no exercise",
+         2,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::set_text(d.note, NOTE);
          },
          {"12/19     165                  Worked on my breathing                  "}},
-        {"one exercise, in the second entry", 2,
+        {"one exercise, in the second entry",
+         2,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::write_exercise_entry(d, 2, GOLF);
          },
          {"12/19     165    Golf                                                  "}},
-        {"two exercises", 2,
+        {"two exercises",
+         2,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::write_exercise_entry(d, 1, RUN);
@@ -141,46 +153,86 @@ const std::vector<RowCase>& row_cases() {
              chart::set_text(d.note, NOTE);
          },
          {"12/19     165  * multiple *    Worked on my breathing                  "}},
-        {"distance in miles, calories", 3, [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
+        {"distance in miles, calories",
+         3,
+         [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
          {"12/19  Running                 15.0  00:24:00       3.0   300 Calories "}},
-        {"distance in kilometres", 3, [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
-         {"12/19  Running                 15.0  00:24:00       4.8   300 Calories "}, 1, 0},
-        {"yards shown as metres", 3,
-         [](DayEntry& d) { chart::write_exercise_entry(d, 1, {4, 1200, 1000.0f, 914.4f, 7.5f, 0}); },
-         {"12/19  Swimming                 7.5  00:20:00     914.4   150 Calories "}, 1, 0},
-        {"holes", 3, [](DayEntry& d) { chart::write_exercise_entry(d, 1, GOLF); },
+        {"distance in kilometres",
+         3,
+         [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
+         {"12/19  Running                 15.0  00:24:00       4.8   300 Calories "},
+         1,
+         0},
+        {"yards shown as metres",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {4, 1200, 1000.0f, 914.4f, 7.5f, 0});
+         },
+         {"12/19  Swimming                 7.5  00:20:00     914.4   150 Calories "},
+         1,
+         0},
+        {"holes",
+         3,
+         [](DayEntry& d) { chart::write_exercise_entry(d, 1, GOLF); },
          {"12/19  Golf                     4.5  02:20:00              9 Holes     "}},
-        {"steps a minute", 3,
-         [](DayEntry& d) { chart::write_exercise_entry(d, 1, {25, 600, 0, 0, 3.0f, 90.0f}); },
+        {"steps a minute",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {25, 600, 0, 0, 3.0f, 90.0f});
+         },
          {"12/19  Skipping Rope            3.0  00:10:00             90 Steps/Min "}},
-        {"round trips, an hour and more", 3,
-         [](DayEntry& d) { chart::write_exercise_entry(d, 1, {28, 3909, 0, 0, 12.0f, 8.0f}); },
+        {"round trips, an hour and more",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {28, 3909, 0, 0, 12.0f, 8.0f});
+         },
          {"12/19  Stair Climbing          12.0  01:05:09              8 Trips/Min "}},
-        {"treadmill grade and speed, metric ignored", 3,
-         [](DayEntry& d) { chart::write_exercise_entry(d, 1, {36, 1800, 5.0f, 0, 9.5f, 7.0f}); },
-         {"12/19  Treadmill Running        9.5  00:30:00    5% Elv    7 Miles/Hr  "}, 1, 0},
-        {"own units whatever the distance system", 3,
-         [](DayEntry& d) { chart::write_exercise_entry(d, 1, {44, 2700, 12.0f, 99.0f, 2.5f, 0}); },
-         {"12/19     <Personal Option>     2.5  00:45:00      12.0    50 Calories "}, 1, 0},
-        {"nothing measured", 3, [](DayEntry& d) { chart::write_exercise_entry(d, 1, {24, 0, 0, 0, 0, 0}); },
+        {"treadmill grade and speed, metric ignored",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {36, 1800, 5.0f, 0, 9.5f, 7.0f});
+         },
+         {"12/19  Treadmill Running        9.5  00:30:00    5% Elv    7 Miles/Hr  "},
+         1,
+         0},
+        {"own units whatever the distance system",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {44, 2700, 12.0f, 99.0f, 2.5f, 0});
+         },
+         {"12/19     <Personal Option>     2.5  00:45:00      12.0    50 Calories "},
+         1,
+         0},
+        {"nothing measured",
+         3,
+         [](DayEntry& d) {
+             chart::write_exercise_entry(d, 1, {24, 0, 0, 0, 0, 0});
+         },
          {"12/19  Aerobic Dancing                                                 "}},
-        {"first and third entries", 3,
+        {"first and third entries",
+         3,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, RUN);
              chart::write_exercise_entry(d, 3, GOLF);
          },
          {"12/19  Running                 15.0  00:24:00       3.0   300 Calories ",
           "       Golf                     4.5  02:20:00              9 Holes     "}},
-        {"only the second entry", 3, [](DayEntry& d) { chart::write_exercise_entry(d, 2, GOLF); },
+        {"only the second entry",
+         3,
+         [](DayEntry& d) { chart::write_exercise_entry(d, 2, GOLF); },
          {"12/19                                                                  ",
           "       Golf                     4.5  02:20:00              9 Holes     "}},
-        {"strategy marks, day first", 4,
+        {"strategy marks, day first",
+         4,
          [](DayEntry& d) {
              weigh(d, 171, 77.57f);
              d.strategies = 0x85;
              chart::set_text(d.note, NOTE_39);
          },
-         {"19/12     171       \xfb.\xfb....\xfb    Ran the ridge trail in the fog, 5 miles"}, 1, 1, 1},
+         {"19/12     171       \xfb.\xfb....\xfb    Ran the ridge trail in the fog, 5 miles"},
+         1,
+         1,
+         1},
     };
     return cases;
 }
@@ -211,11 +263,11 @@ TEST_F(Reviews, ExerciseCodeOutsideTheCatalogueIsClearedAndShownAsNotInUse) {
     chart::write_exercise_entry(d, 1, {46, 600, 0, 0, 3.0f, 0});
     chart::write_exercise_entry(d, 2, {99, 600, 0, 0, 3.0f, 0});
     chart::write_exercise_entry(d, 3, GOLF);
-    EXPECT_EQ(rows_of(3, DEC_19),
-              (std::vector<std::string>{
-                  "12/19                                                                  ",
-                  std::string(71, ' '),
-                  "       Golf                     4.5  02:20:00              9 Holes     "}));
+    EXPECT_EQ(
+        rows_of(3, DEC_19),
+        (std::vector<std::string>{
+            "12/19                                                                  ", std::string(71, ' '),
+            "       Golf                     4.5  02:20:00              9 Holes     "}));
     EXPECT_EQ(d.ex1_code, 0);
     EXPECT_EQ(d.ex2_code, 0);
     EXPECT_EQ(d.ex3_code, 14);
@@ -279,12 +331,14 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
                       const std::string top = plat::screen_text(2, 0, 80);
                       EXPECT_NE(top.find(c.title), std::string::npos) << dump();
                       EXPECT_EQ(plat::screen_text(4, 5, 4), "1992");
-                      EXPECT_EQ(plat::screen_text(4, 3 + c.heading_col, static_cast<int>(std::string(c.heading).size())),
+                      EXPECT_EQ(plat::screen_text(4, 3 + c.heading_col,
+                                                  static_cast<int>(std::string(c.heading).size())),
                                 c.heading);
                       const std::string weight = english ? "LBS" : "KILOS";
                       const bool has_weight = c.kind != 3;
-                      EXPECT_EQ(plat::screen_text(4, english ? 14 : 13, static_cast<int>(weight.size())) == weight,
-                                has_weight);
+                      EXPECT_EQ(
+                          plat::screen_text(4, english ? 14 : 13, static_cast<int>(weight.size())) == weight,
+                          has_weight);
                       EXPECT_EQ(plat::screen_text(4, 43, 14) == "PROGRESS NOTES", has_weight);
                       EXPECT_EQ(plat::screen_text(20, 11, 58),
                                 "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
@@ -307,7 +361,8 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
 TEST_F(Reviews, StrategiesWindowOnF10InKindFourOnly) {
     chart::set_text(chart::current.strategies[7], "Lights out by eleven");
     keys({key::F10, Step::check([] {
-              EXPECT_NE(plat::screen_text(6, 0, 80).find(" Personal Strategies "), std::string::npos) << dump();
+              EXPECT_NE(plat::screen_text(6, 0, 80).find(" Personal Strategies "), std::string::npos)
+                  << dump();
               EXPECT_EQ(plat::screen_text(7 + 8, 36, 20), "Lights out by eleven");
               EXPECT_TRUE(testing_support::screen_has("Press Any Key to Continue"));
           }),
@@ -390,8 +445,7 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
           Step::check([] { EXPECT_TRUE(testing_support::screen_has("Monday June 15, 1992")) << dump(); }),
           // Third entry: Swimming, 800 yards in 20 minutes, points as offered.
           "4", key::RET, "3", key::RET, "sw", key::RET, "800", key::RET, "002000", key::RET, key::RET,
-          key::RET, key::ESC, key::ESC,
-          Step::check([&] {
+          key::RET, key::ESC, key::ESC, Step::check([&] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << "the day opened comes back in the middle\n" << dump();
               EXPECT_EQ(list_row(bar), jun15);
@@ -411,8 +465,8 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
 TEST_F(ReviewFlow, ChangedWeightAndAnotherDayShowOnReturn) {
     // Kind 1: the changed day's row is rebuilt; the screen's last day is shown
     // in the middle with the bar on it.
-    keys({key::RET, "1", key::RET, "158", key::RET, "Y", key::RET, "1", key::RET, "157", key::RET,
-          key::ESC, Step::check([] {
+    keys({key::RET, "1", key::RET, "158", key::RET, "Y", key::RET, "1", key::RET, "157", key::RET, key::ESC,
+          Step::check([] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << dump();
               EXPECT_EQ(list_row(bar).substr(0, 13), " 6/14     157");
@@ -451,7 +505,8 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
     // A row that cannot be allocated: the message, then back to the caller.
     ui::refuse_rows_after(100);
     keys({Step::check([] {
-              EXPECT_TRUE(testing_support::screen_has("Not enough memory to create Chart Entry Day.")) << dump();
+              EXPECT_TRUE(testing_support::screen_has("Not enough memory to create Chart Entry Day."))
+                  << dump();
           }),
           "x"});
     review::review_show(1);
@@ -476,8 +531,8 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
     // day screen goes on, and leaving it ends the review.
     chart::set_current_date(6, 15);
     record_on(JUN_15).weight_lb = 150;
-    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), "1", key::RET, "151", key::RET,
-          key::ESC, "x"});
+    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), "1", key::RET, "151", key::RET, key::ESC,
+          "x"});
     review::review_show(3);
     ui::refuse_rows_after(-1);
     EXPECT_EQ(ui::rows_in_use(), 0);

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
 #include "platform/clock.h"
 #include "platform/cp437.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "tests/harness.h"
+#include "ui/colours.h"
 #include "ui/list_rows.h"
 #include "ui/list_view.h"
-#include "tests/harness.h"
+#include "ui/menu.h"
 
 using plat::Step;
+using testing_support::HeadlessTest;
 using ui::LIST_CANCELLED;
 using ui::list_view;
-using testing_support::HeadlessTest;
 
 namespace {
 struct Geometry {
@@ -96,8 +96,8 @@ class ListViewTest : public HeadlessTest {
     }
 
     plat::WindowHandle open_list(const Geometry& g) {
-        return plat::wn_open(plat::WinKind::Plain, g.row, g.col, g.width, g.height,
-                             ui::colours.menu, ui::colours.menu);
+        return plat::wn_open(plat::WinKind::Plain, g.row, g.col, g.width, g.height, ui::colours.menu,
+                             ui::colours.menu);
     }
     void add(const std::vector<Step>& steps) {
         for (const Step& s : steps) headless().add(s);
@@ -119,9 +119,8 @@ class ListViewTest : public HeadlessTest {
             for (int c : {0, g.width - 1})
                 if (plat::attr_at(g.row + r, g.col + c) != attr)
                     return ::testing::AssertionFailure()
-                           << "window row " << r << " column " << c << " has attribute 0x"
-                           << std::hex << int(plat::attr_at(g.row + r, g.col + c)) << ", want 0x"
-                           << int(attr) << "\n"
+                           << "window row " << r << " column " << c << " has attribute 0x" << std::hex
+                           << int(plat::attr_at(g.row + r, g.col + c)) << ", want 0x" << int(attr) << "\n"
                            << dump();
         }
         return ::testing::AssertionSuccess();
@@ -199,8 +198,8 @@ TEST_F(ListViewTest, EscIsToldApartFromRow444) {
     plat::WindowHandle w = open_list(REVIEW);
     auto run = [&](KeyCode k, bool* cancelled) {
         headless().add(Step(k));
-        return list_view(444, rows.count(), 1, REVIEW.height, rows.span(), w, ui::colours.menu,
-                         nullptr, 0, 0, 0, cancelled);
+        return list_view(444, rows.count(), 1, REVIEW.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0,
+                         0, cancelled);
     };
     bool cancelled = true;
     EXPECT_EQ(run(key::RET, &cancelled), 444);
@@ -215,12 +214,11 @@ TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         ui::colours.menu, &mark_row_five, 0, 0, 0);
+        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
+                         &mark_row_five, 0, 0, 0);
     };
     // Every move stays within the page and never passes window row 5.
-    EXPECT_EQ(run({key::F10, key::DOWN, key::DOWN, key::PGDN, key::PGUP, key::RIGHT, key::RET}),
-              3);
+    EXPECT_EQ(run({key::F10, key::DOWN, key::DOWN, key::PGDN, key::PGUP, key::RIGHT, key::RET}), 3);
     EXPECT_EQ(g_f10_calls, 1);
     EXPECT_EQ(plat::get_cell(EXERCISES.row + 5, EXERCISES.col + 22).ch, '*') << dump();
 
@@ -236,9 +234,9 @@ TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     headless().add(Step(key::F1));  // the script ends while the help waits for its key
-    EXPECT_THROW(list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                           ui::colours.menu, nullptr, 0, 0, 0),
-                 plat::KeysExhausted);
+    EXPECT_THROW(
+        list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0, 0),
+        plat::KeysExhausted);
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};
     const std::string left_right{char(cp437::ARROW_LEFT), char(cp437::ARROW_RIGHT)};
     struct Line {
@@ -269,8 +267,8 @@ TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         ui::colours.menu, &mark_row_five, 0, 0, 0);
+        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
+                         &mark_row_five, 0, 0, 0);
     };
     EXPECT_EQ(run({key::F10, key::RET}), 0);
     plat::ScreenCells before = plat::save_screen();
@@ -284,9 +282,9 @@ TEST_F(ListViewTest, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
     plat::WindowHandle w = open_list(EXERCISES);
     plat::kit_refuse_windows(true);
     keys({key::F1, key::SPACE, key::DOWN, key::RET});  // Space answers the memory message
-    EXPECT_EQ(list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
-                        nullptr, 0, 0, 0),
-              1);
+    EXPECT_EQ(
+        list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0, 0),
+        1);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
 }
 
@@ -300,8 +298,8 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
         std::string echo;  // what stands at the echo position at the end
         long start_seconds = 9 * 3600;
     };
-    using key::END;
     using key::DOWN;
+    using key::END;
     const Case cases[] = {
         // one of the last seven names: the last page with the bar on that name
         {"V", {"v"}, 38, 2, "v"},
@@ -320,13 +318,15 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
         {"no match after moving", {Step(DOWN), Step(DOWN), "q"}, 0, 0, "q"},
         // the prefix's age
         {"pauses of 3 seconds: one letter each time",
-         {"t", Step::pause(3), "w", Step::pause(3), "v"}, 38, 2, "v"},
+         {"t", Step::pause(3), "w", Step::pause(3), "v"},
+         38,
+         2,
+         "v"},
         {"2 seconds already end the prefix", {"t", Step::pause(2), "r"}, 24, 0, "r"},
         {"letters within 2 seconds build one prefix", {"t", Step::pause(1), "r"}, 38, 0, "tr"},
         {"a pause across midnight", {"t", Step::pause(3), "r"}, 24, 0, "r", 86399},
         // the prefix's length
-        {"20 letters stay", {"Cycling (road tourin", Step::pause(0), "g"}, 12, 0,
-         "Cycling (road touring"},
+        {"20 letters stay", {"Cycling (road tourin", Step::pause(0), "g"}, 12, 0, "Cycling (road touring"},
         {"21 letters are forgotten", {"Cycling (road touring", Step::pause(0), "g"}, 16, 0, "g"},
     };
     Rows rows(exercise_names());
@@ -337,9 +337,8 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
         plat::WindowHandle w = open_list(EXERCISES);
         add(c.steps);
         headless().add(Step(key::RET));
-        std::int16_t got = list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                                     ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL,
-                                     ui::colours.bar);
+        std::int16_t got = list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
+                                     nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
         EXPECT_EQ(got, c.top + c.cursor);
         EXPECT_TRUE(shows(EXERCISES, rows, c.top, c.cursor));
         int n = static_cast<int>(c.echo.size());
@@ -357,8 +356,8 @@ TEST_F(ListViewTest, SpeedScrollNeedsTheWholePrefixInTheRow) {
     plat::WindowHandle w = open_list(EXERCISES);
     keys({"abc", key::RET, "ABD", key::RET, "ab", key::RET});
     auto run = [&] {
-        return list_view(0, rows.count(), 1, 3, rows.span(), w, ui::colours.menu, nullptr,
-                         ECHO_ROW, ECHO_COL, ui::colours.bar);
+        return list_view(0, rows.count(), 1, 3, rows.span(), w, ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL,
+                         ui::colours.bar);
     };
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(run(), 2);
@@ -369,8 +368,8 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
     Rows rows(exercise_names());
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&] {
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w,
-                         ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
+        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr,
+                         ECHO_ROW, ECHO_COL, ui::colours.bar);
     };
     // A sentinel just past the cell after a full prefix (that cell is blanked too).
     plat::put_cell(ECHO_ROW, ECHO_COL + ui::PREFIX_CAPACITY + 1, '#', 0x1F);
@@ -399,11 +398,11 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
 TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
     Rows three(numbered(3, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
-    auto run = [&](const Rows& rows, int count, plat::WindowHandle win,
-                   const std::vector<KeyCode>& keys, bool* cancelled = nullptr) {
+    auto run = [&](const Rows& rows, int count, plat::WindowHandle win, const std::vector<KeyCode>& keys,
+                   bool* cancelled = nullptr) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, count, 1, EXERCISES.height, rows.span(), win, ui::colours.menu,
-                         nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar, cancelled);
+        return list_view(0, count, 1, EXERCISES.height, rows.span(), win, ui::colours.menu, nullptr, ECHO_ROW,
+                         ECHO_COL, ui::colours.bar, cancelled);
     };
     using namespace key;
     EXPECT_EQ(run(three, 3, w, {DOWN, DOWN, DOWN, DOWN, RET}), 2);
@@ -415,8 +414,7 @@ TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
     EXPECT_EQ(run(three, 50, w, {END, RET}), 2) << "a count above the texts is cut to them";
 
     bool cancelled = false;
-    EXPECT_EQ(run(three, 0, w, {RET, DOWN, END, from_char('r'), ESC}, &cancelled),
-              LIST_CANCELLED);
+    EXPECT_EQ(run(three, 0, w, {RET, DOWN, END, from_char('r'), ESC}, &cancelled), LIST_CANCELLED);
     EXPECT_TRUE(cancelled) << "an empty list offers nothing to choose";
 
     Rows names(exercise_names());
@@ -462,8 +460,7 @@ TEST_F(ListViewTest, ChartPickerShapedListFromTheSharedRows) {
     }
     plat::WindowHandle w = open_list(CHARTS);
     keys({key::PGDN, key::PGDN, key::DOWN, key::RET});
-    EXPECT_EQ(list_view(0, 20, 1, CHARTS.height, ui::row_texts(20), w, ui::colours.menu,
-                        nullptr, 0, 0, 0),
+    EXPECT_EQ(list_view(0, 20, 1, CHARTS.height, ui::row_texts(20), w, ui::colours.menu, nullptr, 0, 0, 0),
               9);
     EXPECT_EQ(plat::screen_text(CHARTS.row, CHARTS.col, 33), std::string(" 6.") + std::string(30, ' '));
     EXPECT_EQ(plat::screen_text(CHARTS.row + 4, CHARTS.col, 4), "10. ");

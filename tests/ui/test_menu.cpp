@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "ui/colours.h"
-#include "ui/menu.h"
-#include "ui/messages.h"
 #include "app/program.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "ui/colours.h"
+#include "ui/menu.h"
+#include "ui/messages.h"
 
 using namespace ui;
 using plat::Step;
@@ -16,13 +16,17 @@ using testing_support::HeadlessTest;
 
 namespace {
 ui::MenuTable sample_menu() {
-    return ui::MenuTable{nullptr, 0, -1, 1, 3,
-                     {{0, 1, "- TEST -", "", 0},
-                      {2, 1, "A. Alpha ", "first", 1},
-                      {3, 1, "B. Bravo ", "second", 2},
-                      {4, 1, "C. Charlie", "third", 3},
-                      {6, 1, "label", "", 0},
-                      {ui::MENU_END, ui::MENU_END, " END TEXT ", "", ui::MENU_END}}};
+    return ui::MenuTable{nullptr,
+                         0,
+                         -1,
+                         1,
+                         3,
+                         {{0, 1, "- TEST -", "", 0},
+                          {2, 1, "A. Alpha ", "first", 1},
+                          {3, 1, "B. Bravo ", "second", 2},
+                          {4, 1, "C. Charlie", "third", 3},
+                          {6, 1, "label", "", 0},
+                          {ui::MENU_END, ui::MENU_END, " END TEXT ", "", ui::MENU_END}}};
 }
 
 // Screen row of item i for a bordered window framed at row 2, column 10.
@@ -70,7 +74,8 @@ TEST_F(MenuTest, HighlightAndLabelsAndEndText) {
     EXPECT_EQ(run(t), ui::MENU_ESC);
     plat::ScreenCells after = plat::save_screen();
     EXPECT_TRUE(std::equal(before.begin(), before.begin() + 24 * 80, after.begin()))
-        << "ESC closes the window and gives back what was beneath\n" << dump();
+        << "ESC closes the window and gives back what was beneath\n"
+        << dump();
     EXPECT_EQ(t.is_open, 0);
 
     keys({key::DOWN, key::RET});
@@ -147,8 +152,7 @@ TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     try {
         ui::show_message(true, ui::MSG_DATA_ENTRY);
         FAIL() << "the box must wait for a key";
-    } catch (const plat::KeysExhausted&) {
-    }
+    } catch (const plat::KeysExhausted&) {}
     const std::string edge(6, '\xCD');
     EXPECT_EQ(plat::screen_text(8, 31, 23), "\xC9" + edge + " CAUTION " + edge + "\xBB") << dump();
     EXPECT_EQ(plat::screen_text(10, 34, 17), "Data entry error.");
@@ -160,18 +164,15 @@ TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     plat::kit_start();
     try {
         ui::show_message(false, ui::MSG_NOT_CHANGED);  // 30 characters, no title
-    } catch (const plat::KeysExhausted&) {
-    }
+    } catch (const plat::KeysExhausted&) {}
     EXPECT_EQ(plat::screen_text(8, 25, 34).find("CAUTION"), std::string::npos);
-    EXPECT_NE(plat::screen_text(12, 25, 36).find(" Press Any Key to Continue "), std::string::npos)
-        << dump();
+    EXPECT_NE(plat::screen_text(12, 25, 36).find(" Press Any Key to Continue "), std::string::npos) << dump();
 }
 
 TEST_F(MessageTest, EntryHelpBoxIsAtLeastTwentySevenWide) {
     try {
         ui::entry_help_box("0123456789");
-    } catch (const plat::KeysExhausted&) {
-    }
+    } catch (const plat::KeysExhausted&) {}
     // W = 27: frame at column (80-27)/2 = 26, 31 inside, text at column 10 inside.
     EXPECT_EQ(plat::get_cell(8, 26).ch, 0xC9) << dump();
     EXPECT_EQ(plat::get_cell(8, 26 + 32).ch, 0xBB);
@@ -188,7 +189,8 @@ TEST_F(MessageTest, BusyBoxCoversAndGivesBackTheStatusLine) {
     ui::busy_box(1);
     EXPECT_EQ(plat::screen_text(24, 4, 24), " Busy bit shuffling ... ");
     ui::busy_box(2);
-    for (int c = 0; c < 35; ++c) EXPECT_EQ(plat::attr_at(24, c), c >= 4 && c < 28 ? ui::colours.alert_border : ui::colours.alert) << c;
+    for (int c = 0; c < 35; ++c)
+        EXPECT_EQ(plat::attr_at(24, c), c >= 4 && c < 28 ? ui::colours.alert_border : ui::colours.alert) << c;
     EXPECT_EQ(plat::attr_at(24, 35), ui::colours.bar);
     ui::busy_box(3);
     EXPECT_EQ(plat::attr_at(24, 10), ui::colours.alert);
@@ -216,8 +218,8 @@ TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
     } cases[] = {{1, "*Not enough system memory to continue!"},
                  {2, "Not enough memory to create Chart Entry Day."}};
     for (const Case& c : cases) {
-        keys({Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }),
-              " "});
+        keys(
+            {Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }), " "});
         ui::memory_problem(c.kind);
         EXPECT_EQ(headless().keys_left(), 0u);
     }

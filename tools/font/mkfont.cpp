@@ -19,7 +19,10 @@ constexpr int kHeight = 14;
 
 // Code points some fonts carry under a near neighbour's number.
 constexpr std::pair<char32_t, char32_t> kAlternates[] = {
-    {U'\u25BA', U'\u25B6'}, {U'\u25C4', U'\u25C0'}, {U'\u25BA', U'\u25B8'}, {U'\u25C4', U'\u25C2'},
+    {U'\u25BA', U'\u25B6'},
+    {U'\u25C4', U'\u25C0'},
+    {U'\u25BA', U'\u25B8'},
+    {U'\u25C4', U'\u25C2'},
 };
 
 int fail(const char* what) {
