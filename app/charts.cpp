@@ -23,7 +23,7 @@
 
 namespace app {
 namespace {
-constexpr const char* kUserGuideStatus = "Topical details.  Factoids.  Navigational help.";
+constexpr const char* USER_GUIDE_STATUS = "Topical details.  Factoids.  Navigational help.";
 
 // clang-format off
 ui::MenuTable chart_table{
@@ -38,7 +38,7 @@ ui::MenuTable chart_table{
         {9, 1, "6. Establish Goals    ", "Define your personal goals for use in the Current Chart.", 6},
         {10, 1, "7. The Chart Manager  ", "Create, Select, Save, Rename or Delete a Personal Chart.", 7},
         {11, 1, "8. Set Chart Options  ", "Select English or Metric measures and other system options.", 8},
-        {12, 1, "U.    User Guide      ", kUserGuideStatus, 9},
+        {12, 1, "U.    User Guide      ", USER_GUIDE_STATUS, 9},
         {14, 2, "Position Cursor With", "", 0},
         {15, 3, "Arrow Keys Or Menu", "", 0},
         {16, 3, "Item Number/Letter", "", 0},
@@ -57,7 +57,7 @@ ui::MenuTable review_table{
         {4, 1, "2. Aerobic Overview   ", "Reviews aerobics, weight, and progress notes.", 2},
         {5, 1, "3. Aerobic Details    ", "Points, duration, and all the sweaty rest.", 3},
         {6, 1, "4. Strategy Check List", "What's working for you on the Strategy Check List?", 4},
-        {8, 1, "U.    User Guide      ", kUserGuideStatus, 5},
+        {8, 1, "U.    User Guide      ", USER_GUIDE_STATUS, 5},
         {10, 2, "Each Display Shows A", "", 0},
         {11, 3, "Selection Of Daily", "", 0},
         {12, 2, "Entry Items From The", "", 0},
@@ -75,7 +75,7 @@ struct ValueItem {
     const char* with_values;
     const char* without;
 };
-constexpr ValueItem kValueItems[] = {
+constexpr ValueItem VALUE_ITEMS[] = {
     {3, "3. Plot Current Chart ", "  No Values To Graph! "},
     {4, "4. Print Weight Report", "  No Values To Report!"},
     {5, "5. Print Exercise Rprt", "  No Values To Report!"},
@@ -89,7 +89,7 @@ bool refresh_chart_items() {
         has_values = chart::current.days[static_cast<std::size_t>(d)] != nullptr;
     // A text that changes must be drawn again: the manager may have made another
     // chart current and cleared the flag on its own way out.
-    for (const ValueItem& v : kValueItems) {
+    for (const ValueItem& v : VALUE_ITEMS) {
         auto& text = chart_table.items[static_cast<std::size_t>(v.index)].text;
         const auto& want = has_values ? v.with_values : v.without;
         if (text != want) {

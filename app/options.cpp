@@ -27,7 +27,7 @@ struct Option {
 
 chart::SystemSettings& s() { return chart::settings; }
 
-const std::array<Option, 8> kOptions = {{
+const std::array<Option, 8> OPTIONS = {{
     {5,
      [] { return int{s().date_intl}; },
      [](int v) { s().date_intl = static_cast<std::uint8_t>(v); },
@@ -72,7 +72,7 @@ const std::array<Option, 8> kOptions = {{
 }};
 
 constexpr std::int16_t RESULT_RETURN = 7, RESULT_SAVE = 6;
-constexpr const char* kMeasures = "Select measurement system for Personal Chart. ";
+constexpr const char* MEASURES = "Select measurement system for Personal Chart. ";
 
 // clang-format off
 ui::MenuTable options_table{
@@ -81,8 +81,8 @@ ui::MenuTable options_table{
         {0, 5, "The Current Settings", "", 0},
         {2, 2, "", "Switch Date Style between USA and International.", 5},
         {3, 2, "", "Open Personal Chart to yesterday, today, or tomorrow.", 8},
-        {4, 2, "", kMeasures, 1},
-        {5, 2, "", kMeasures, 2},
+        {4, 2, "", MEASURES, 1},
+        {5, 2, "", MEASURES, 2},
         {7, 2, "", "Set measures used by Chart Views.", 3},
         {8, 2, "", "Turn EGA 35 Day graph grid on and off.", 4},
         {9, 2, "", "Open EGA 35 Day graph showing PTS, DIST or TIME.", 9},
@@ -103,8 +103,8 @@ std::size_t position(const Option& o) {
 }
 
 void show_texts() {
-    for (std::size_t i = 0; i < kOptions.size(); ++i)
-        options_table.items[i + 1].text = kOptions[i].texts[position(kOptions[i])];
+    for (std::size_t i = 0; i < OPTIONS.size(); ++i)
+        options_table.items[i + 1].text = OPTIONS[i].texts[position(OPTIONS[i])];
 }
 
 void switch_option(const Option& o) {
@@ -125,7 +125,7 @@ void chart_options() {
             chart::write_settings();
             continue;
         }
-        for (const Option& o : kOptions)
+        for (const Option& o : OPTIONS)
             if (o.result == r) switch_option(o);
         show_texts();
     }

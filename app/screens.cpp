@@ -28,7 +28,7 @@ plat::WindowHandle open_plain(int row, int col, int width, int height, std::uint
     return ui::open_window(plat::WinKind::Plain, row, col, width, height, attr, attr);
 }
 
-constexpr Line kSplash[] = {
+constexpr Line SPLASH[] = {
     {4, 32, "F i t L e d g e r"},
     {6, 28, "Aerobic Exercise Log Book"},
     {8, 33, "For Your Health"},
@@ -38,7 +38,7 @@ constexpr Line kSplash[] = {
     {20, 4, "are taking medication that might be affected by diet or exercise."},
 };
 
-constexpr Line kHelpPage1[] = {
+constexpr Line HELP_PAGE1[] = {
     {0, 0, "The top line of the screen will show the"},
     {1, 0, "currently loaded Personal Chart when working"},
     {2, 0, "in the PERSONAL CHARTS module."},
@@ -50,7 +50,7 @@ constexpr Line kHelpPage1[] = {
     {15, 10, " Press Any Key to Continue "},
 };
 
-constexpr Line kHelpPage2[] = {
+constexpr Line HELP_PAGE2[] = {
     {0, 8, "KEY BENEFITS OF AEROBIC EXERCISE"},
     {2, 5, "#1:  Promotes Strong and Healthy Bones"},
     {3, 5, "#2:  Helps Control Stress"},
@@ -65,7 +65,7 @@ constexpr Line kHelpPage2[] = {
     {17, 10, " Press Any Key to Continue "},
 };
 
-constexpr Line kExit[] = {
+constexpr Line EXIT_TEXT[] = {
     {5, 10, "Feel healthier already?  You're closer to it.  In fact, to a"},
     {6, 10, "great extent, your physical well-being is in your care."},
     {8, 10, "Basically, it's a matter of restructuring your daily routine."},
@@ -84,7 +84,7 @@ void show_page(int row, int col, int width, int height, const auto& lines) {
 
 void splash_screen() {
     plat::WindowHandle body = open_plain(1, 0, 80, 23, ui::colours.label);
-    write_lines(body, kSplash);
+    write_lines(body, SPLASH);
     plat::WindowHandle top = open_plain(0, 0, 80, 1, ui::colours.red_on_bar);
     plat::wn_puts(top, 0, 12, "FitLedger 1.00  -  your own aerobic log book, kept day by day");
     plat::WindowHandle bottom = open_plain(24, 0, 80, 1, ui::colours.bar);
@@ -97,12 +97,12 @@ void splash_screen() {
 }
 
 void help_screens() {
-    show_page(6, 33, 45, 16, kHelpPage1);
-    show_page(4, 30, 49, 18, kHelpPage2);
+    show_page(6, 33, 45, 16, HELP_PAGE1);
+    show_page(4, 30, 49, 18, HELP_PAGE2);
 }
 
 void exit_screen() {
-    for (const Line& l : kExit) ui::put_screen_text(l.row, l.col, l.text, ui::colours.bar_on_black);
+    for (const Line& l : EXIT_TEXT) ui::put_screen_text(l.row, l.col, l.text, ui::colours.bar_on_black);
     plat::set_cursor(23, 0);
     plat::backend().show_final(plat::screen(), 22);
 }

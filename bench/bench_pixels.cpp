@@ -111,19 +111,19 @@ struct EncodingDisplay : gfx::Display {
 void BM_Pan(benchmark::State& state) {
     make_busy_chart();
     EncodingDisplay display(static_cast<gfx::DisplayKind>(state.range(0)));
-    constexpr int kPans = 40;
+    constexpr int PANS = 40;
     double seconds = 0;
     long pans = 0;
     for (auto _ : state) {
         plat::default_headless().reset();
         gfx::reset();
         gfx::set_display(&display);
-        for (int i = 0; i < kPans; ++i) plat::default_headless().add(i % 2 ? key::RIGHT : key::LEFT);
+        for (int i = 0; i < PANS; ++i) plat::default_headless().add(i % 2 ? key::RIGHT : key::LEFT);
         plat::default_headless().add(key::ESC);
         const auto start = std::chrono::steady_clock::now();
         graph::sliding_view(true, 100);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        pans += kPans + 1;  // the first pass draws all layers too
+        pans += PANS + 1;  // the first pass draws all layers too
     }
     gfx::set_display(nullptr);
     state.counters["ms_per_pan"] = seconds * 1000 / static_cast<double>(pans);

@@ -214,7 +214,7 @@ struct MenuLine {
     int row;
     const char* text;
 };
-constexpr MenuLine kItems[] = {
+constexpr MenuLine ITEMS[] = {
     {3, "P. Personal Charts    "},
     {7, "H.  Help & Information"},
     {8, "U.    User Guide      "},
@@ -240,7 +240,7 @@ struct Rig {
         menu = plat::wn_open(plat::WinKind::Bordered, 1, 0, 24, 21, MENU, MENU_BORDER);
         plat::wn_sync(menu, false);
         plat::wn_putsa(menu, 1, 5, "- MAIN MENU -", MENU);
-        for (const MenuLine& m : kItems) plat::wn_putsa(menu, m.row, 1, m.text, MENU);
+        for (const MenuLine& m : ITEMS) plat::wn_putsa(menu, m.row, 1, m.text, MENU);
         plat::hide_cursor();
         plat::flush();
         pipe.drain();
@@ -254,7 +254,7 @@ struct Rig {
     }
 
     void highlight(int item, std::uint8_t attr) {
-        plat::wn_putsa(menu, kItems[item].row, 1, kItems[item].text, attr);
+        plat::wn_putsa(menu, ITEMS[item].row, 1, ITEMS[item].text, attr);
     }
 
     // Shows what the event drew and adds its cost.
@@ -284,8 +284,8 @@ TerminalOutput output_of(const benchmark::State& state) {
 // with the item's status line rewritten as the menu engine does.
 void bar_moves(benchmark::State& state, bool with_status) {
     Rig rig(output_of(state));
-    static const char* kStatus[] = {"Screen help.  Plus, the benefits of Aerobic Exercise.",
-                                    "Topical details.  Factoids.  Navigational help."};
+    static const char* STATUS[] = {"Screen help.  Plus, the benefits of Aerobic Exercise.",
+                                   "Topical details.  Factoids.  Navigational help."};
     int current = 1;
     Cost warm_up, cost;
     rig.event(warm_up, [&] { rig.highlight(current, HIGHLIGHT); });
@@ -295,7 +295,7 @@ void bar_moves(benchmark::State& state, bool with_status) {
             rig.highlight(current, MENU);
             rig.highlight(next, HIGHLIGHT);
             if (with_status) {
-                std::string status = kStatus[next - 1];
+                std::string status = STATUS[next - 1];
                 status.resize(63, ' ');
                 plat::put_text(24, 0, status, BAR);
             }
@@ -397,7 +397,7 @@ class KeyMeter : public plat::Backend {
     std::map<std::string, Cost> costs_;
 };
 
-const char* const kKeyEvents[] = {"main menu bar move", "daily entry screen", "weight dialog open",
+const char* const KEY_EVENTS[] = {"main menu bar move", "daily entry screen", "weight dialog open",
                                   "weight dialog close", "Tomorrow"};
 
 // Start-up, the main menu's bar moved round, a blank chart opened; then, again and
@@ -425,23 +425,23 @@ std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) 
         keys.add(label("start"));
         keys.add("x");
         for (int i = 0; i < rounds; ++i) {
-            keys.add(label(kKeyEvents[0]));
+            keys.add(label(KEY_EVENTS[0]));
             keys.add(key::DOWN);
         }
         keys.add(label("open a chart"));
         keys.script({"P", key::RET, key::RET, " "});
         for (int i = 0; i < rounds; ++i) {
-            keys.add(label(kKeyEvents[1]));
+            keys.add(label(KEY_EVENTS[1]));
             keys.add(key::RET);
             keys.add(label("item bar"));
             keys.add("1");
-            keys.add(label(kKeyEvents[2]));
+            keys.add(label(KEY_EVENTS[2]));
             keys.add(key::RET);
-            keys.add(label(kKeyEvents[3]));
+            keys.add(label(KEY_EVENTS[3]));
             keys.add(key::ESC);
             keys.add(label("item bar"));
             keys.add("T");
-            keys.add(label(kKeyEvents[4]));
+            keys.add(label(KEY_EVENTS[4]));
             keys.add(key::RET);
             keys.add(label("back to the chart menu"));
             keys.add(key::ESC);
@@ -474,9 +474,9 @@ void BM_TerminalKey(benchmark::State& state, const char* event) {
             100 * (1 - static_cast<double>(w.instructions) / static_cast<double>(c.instructions));
 }
 
-const bool kRegistered = [] {
+const bool REGISTERED = [] {
     Instructions::start_dir();
-    for (const char* event : kKeyEvents) {
+    for (const char* event : KEY_EVENTS) {
         std::string name = std::string("BM_TerminalKey/") + event;
         for (char& ch : name)
             if (ch == ' ') ch = '_';

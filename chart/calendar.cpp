@@ -11,17 +11,17 @@
 
 namespace chart {
 namespace {
-constexpr std::array<int, 13> kDaysBefore{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 13> kDaysBeforeLeap{0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-constexpr std::array<int, 13> kDaysIn{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr std::array<int, 13> kWeekdayKey{0, 0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
+constexpr std::array<int, 13> DAYS_BEFORE{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+constexpr std::array<int, 13> DAYS_BEFORE_LEAP{0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
+constexpr std::array<int, 13> DAYS_IN{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr std::array<int, 13> WEEKDAY_KEY{0, 0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
 
 // clang-format off
-constexpr std::array<std::string_view, 13> kMonthNames{
+constexpr std::array<std::string_view, 13> MONTH_NAMES{
     "",     "January", "February",  "March",   "April",    "May",     "June",
     "July", "August",  "September", "October", "November", "December"};
 // clang-format on
-constexpr std::array<std::string_view, 7> kWeekdayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
+constexpr std::array<std::string_view, 7> WEEKDAY_NAMES{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                         "Thursday", "Friday", "Saturday"};
 
 bool good_month(int month) { return month >= 1 && month <= 12; }
@@ -34,12 +34,12 @@ int days_in_year(int year) { return is_leap_year(year) ? 366 : 365; }
 
 int days_in_month(int month, int year) {
     if (!good_month(month)) return 0;
-    return month == 2 && is_leap_year(year) ? 29 : kDaysIn[month];
+    return month == 2 && is_leap_year(year) ? 29 : DAYS_IN[month];
 }
 
 int days_before_month(int month, int year) {
     if (!good_month(month)) return 0;
-    return is_leap_year(year) ? kDaysBeforeLeap[month] : kDaysBefore[month];
+    return is_leap_year(year) ? DAYS_BEFORE_LEAP[month] : DAYS_BEFORE[month];
 }
 
 bool valid_date(int month, int mday, int year) {
@@ -69,7 +69,7 @@ void day_to_date(int day, int year, std::int16_t& month, std::int16_t& mday) {
 int weekday_of_date(int month, int mday, int year_less_1900) {
     const int y = year_less_1900;
     if (!good_month(month) || mday < 1 || mday > 31 || y < 0) return 0;
-    const int s = kWeekdayKey[month] + y / 4 + y + mday;
+    const int s = WEEKDAY_KEY[month] + y / 4 + y + mday;
     int w = s % 7 + 1;
     // In January and February of a leap year y/4 already counts this year's
     // 29 February. 1900 (y = 0) is left alone: it was a common year.
@@ -77,10 +77,10 @@ int weekday_of_date(int month, int mday, int year_less_1900) {
     return w == 0 ? 6 : w - 1;
 }
 
-std::string_view month_name(int month) { return good_month(month) ? kMonthNames[month] : ""; }
+std::string_view month_name(int month) { return good_month(month) ? MONTH_NAMES[month] : ""; }
 
 std::string_view weekday_name(int weekday) {
-    return weekday >= 0 && weekday <= 6 ? kWeekdayNames[weekday] : "";
+    return weekday >= 0 && weekday <= 6 ? WEEKDAY_NAMES[weekday] : "";
 }
 
 void split_duration(std::uint16_t seconds, int& hours, int& minutes, int& secs) {

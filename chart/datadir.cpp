@@ -27,7 +27,7 @@ struct Line {
     int row;
     const char* text;
 };
-constexpr Line kMakeText[] = {
+constexpr Line MAKE_TEXT[] = {
     {1, "Pathname for new Personal Chart Directory can"},
     {2, "include drive specification, root directory and"},
     {3, "subdirectory names.  Because program can create"},
@@ -37,7 +37,7 @@ constexpr Line kMakeText[] = {
 };
 constexpr const char* CANCEL_HELP = " RET: Ok   ESC: Cancel ";
 
-constexpr Line kInitText[] = {
+constexpr Line INIT_TEXT[] = {
     {1, "Your Personal Charts will be stored in the Data"},
     {2, "Directory named here.  FitLedger features multiple"},
     {3, "Directories with twenty Personal Charts per"},
@@ -206,7 +206,7 @@ bool init_data_directory() {
     set_text(settings.data_path, join_path(*cwd, "CHARTS"));
 
     plat::WindowHandle w = open_path_window(4, 12, " Initialize Chart Data Directory ");
-    for (const Line& l : kInitText) plat::wn_puts(w, l.row, 5, l.text);
+    for (const Line& l : INIT_TEXT) plat::wn_puts(w, l.row, 5, l.text);
 
     PathUse use = PathUse::Again;
     while (use == PathUse::Again) {
@@ -225,7 +225,7 @@ bool init_data_directory() {
 
 void make_data_directory() {
     plat::WindowHandle w = open_path_window(4, 11, " Define New Data Directory ");
-    for (const Line& l : kMakeText) plat::wn_puts(w, l.row, 5, l.text);
+    for (const Line& l : MAKE_TEXT) plat::wn_puts(w, l.row, 5, l.text);
     std::array<char, 50> typed = settings.data_path;
     for (;;) {
         auto path = edit_path(w, 9, typed);

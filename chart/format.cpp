@@ -173,10 +173,10 @@ R decode_with(ByteView bytes, Layout layout) {
     return r;
 }
 
-constexpr auto kDay = [](auto& io, auto& r) { day_layout(io, r); };
-constexpr auto kHeader = [](auto& io, auto& r) { header_layout(io, r); };
-constexpr auto kSettings = [](auto& io, auto& r) { settings_layout(io, r); };
-constexpr auto kDirectory = [](auto& io, auto& r) { directory_layout(io, r); };
+constexpr auto DAY = [](auto& io, auto& r) { day_layout(io, r); };
+constexpr auto HEADER = [](auto& io, auto& r) { header_layout(io, r); };
+constexpr auto SETTINGS = [](auto& io, auto& r) { settings_layout(io, r); };
+constexpr auto DIRECTORY = [](auto& io, auto& r) { directory_layout(io, r); };
 
 // The bytes of the file from `at`, at most `width` of them (fewer near its end).
 ByteView part(ByteView file, std::size_t at, std::size_t width) {
@@ -207,15 +207,15 @@ void encode_goals(const GoalTexts& goals, std::uint8_t* out) {
 }
 }  // namespace
 
-Bytes encode_day(const DayEntry& d) { return encode_with<DAY_BYTES>(d, kDay); }
-Bytes encode_header(const ChartHeader& h) { return encode_with<HEADER_BYTES>(h, kHeader); }
-Bytes encode_settings(const SystemSettings& s) { return encode_with<SETTINGS_BYTES>(s, kSettings); }
-Bytes encode_directory(const ChartDirectory& d) { return encode_with<DIRECTORY_BYTES>(d, kDirectory); }
+Bytes encode_day(const DayEntry& d) { return encode_with<DAY_BYTES>(d, DAY); }
+Bytes encode_header(const ChartHeader& h) { return encode_with<HEADER_BYTES>(h, HEADER); }
+Bytes encode_settings(const SystemSettings& s) { return encode_with<SETTINGS_BYTES>(s, SETTINGS); }
+Bytes encode_directory(const ChartDirectory& d) { return encode_with<DIRECTORY_BYTES>(d, DIRECTORY); }
 
-DayEntry decode_day(ByteView b) { return decode_with<DAY_BYTES, DayEntry>(b, kDay); }
-ChartHeader decode_header(ByteView b) { return decode_with<HEADER_BYTES, ChartHeader>(b, kHeader); }
+DayEntry decode_day(ByteView b) { return decode_with<DAY_BYTES, DayEntry>(b, DAY); }
+ChartHeader decode_header(ByteView b) { return decode_with<HEADER_BYTES, ChartHeader>(b, HEADER); }
 SystemSettings decode_settings(ByteView b) {
-    SystemSettings s = decode_with<SETTINGS_BYTES, SystemSettings>(b, kSettings);
+    SystemSettings s = decode_with<SETTINGS_BYTES, SystemSettings>(b, SETTINGS);
     // The options pick texts and graph settings by value: one outside its
     // values (a damaged file) takes its first-run value.
     const SystemSettings first;
@@ -233,7 +233,7 @@ SystemSettings decode_settings(ByteView b) {
     return s;
 }
 ChartDirectory decode_directory(ByteView b) {
-    ChartDirectory d = decode_with<DIRECTORY_BYTES, ChartDirectory>(b, kDirectory);
+    ChartDirectory d = decode_with<DIRECTORY_BYTES, ChartDirectory>(b, DIRECTORY);
     // Code walking the titles relies on this range.
     d.last_index = static_cast<std::int16_t>(std::clamp<int>(d.last_index, -1, MAX_CHARTS - 1));
     return d;

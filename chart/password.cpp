@@ -28,15 +28,15 @@ struct PasswordDialog {
     const char* prompt;
 };
 
-constexpr PasswordDialog kEdit{7,
-                               31,
-                               42,
-                               " Edit Current Password ",
-                               " Create a new password or change an old one.",
-                               {"When the Personal Chart, listed as", "the Current Chart above, has password",
-                                "protection enabled, you will be asked", "for this password to gain entry."},
-                               "Password: "};
-constexpr PasswordDialog kAsk{
+constexpr PasswordDialog EDIT{7,
+                              31,
+                              42,
+                              " Edit Current Password ",
+                              " Create a new password or change an old one.",
+                              {"When the Personal Chart, listed as", "the Current Chart above, has password",
+                               "protection enabled, you will be asked", "for this password to gain entry."},
+                              "Password: "};
+constexpr PasswordDialog ASK{
     4,
     31,
     41,
@@ -73,7 +73,7 @@ bool type_password(const PasswordDialog& d, const std::string& extra, PasswordBu
 void edit_password() {
     PasswordBuffer typed;
     bool window = false;
-    if (!type_password(kEdit, "", typed, window)) return;
+    if (!type_password(EDIT, "", typed, window)) return;
     set_text(current.header.password, text_of(typed));
     current.chart_changed = true;
 }
@@ -81,7 +81,7 @@ void edit_password() {
 int ask_password() {
     PasswordBuffer typed;
     bool window = false;
-    bool given = type_password(kAsk, current.title, typed, window);
+    bool given = type_password(ASK, current.title, typed, window);
     // Without a window nothing can be typed: only an empty password matches.
     if (!window) given = true;
     return given && text_of(typed) == text_of(current.header.password) ? 1 : 0;

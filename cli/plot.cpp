@@ -82,7 +82,7 @@ void draw_weekly(int) {
 void draw_big(int) { graph::draw_big_picture(); }
 void draw_detailed(int first_day) { graph::draw_sliding_view(true, first_day); }
 
-constexpr PlotView kViews[] = {
+constexpr PlotView VIEWS[] = {
     {"detailed", true, &draw_detailed},
     {"weekly", false, &draw_weekly},
     {"big-picture", false, &draw_big},
@@ -146,7 +146,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
         }
     }
     if (words.empty()) return bad("which view? detailed, weekly or big-picture");
-    for (const PlotView& v : kViews)
+    for (const PlotView& v : VIEWS)
         if (words[0] == v.name) o.view = &v;
     if (!o.view) return bad("unknown view " + words[0] + " (detailed, weekly or big-picture)");
     if (words.size() > 2) return bad("unexpected argument " + words[2]);

@@ -36,26 +36,26 @@ struct Span {
 constexpr std::uint8_t CHECK_MARK = 251;
 constexpr int STRATEGY_ROW = 14, CHECK_COL = 38, STRATEGY_COL = 41;
 
-constexpr Text kLabels[] = {
+constexpr Text LABELS[] = {
     {6, 33, "Progress Note:", Colour::Label},
     {9, 33, "Aerobic Exercise:", Colour::Label},
     {12, 33, "Strategy Check List:", Colour::Label},
 };
 // Row 4 shows these until a weight or an activity level is written over them.
-constexpr Text kValueTemplates[] = {
+constexpr Text VALUE_TEMPLATES[] = {
     {4, 35, "    lbs", Colour::Value},
     {4, 44, "(   .  kg)", Colour::Value},
     {4, 63, "Activities?", Colour::Value},
 };
-constexpr Text kExerciseLabels[] = {
+constexpr Text EXERCISE_LABELS[] = {
     {10, 35, "Points    Distance  (metric)   ", Colour::Value},
     {10, 69, "Duration  ", Colour::Value},
     {9, 52, "                       ", Colour::Value},
 };
 
-constexpr Span kDateSpan{2, 35, 28};
-constexpr Span kLabelSpans[] = {{4, 35, 40}, {6, 33, 14}, {9, 33, 25}, {12, 33, 20}};
-constexpr Span kValueSpans[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
+constexpr Span DATE_SPAN{2, 35, 28};
+constexpr Span LABEL_SPANS[] = {{4, 35, 40}, {6, 33, 14}, {9, 33, 25}, {12, 33, 20}};
+constexpr Span VALUE_SPANS[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
 
 constexpr const char* DAILY_SUMMARY = "DAILY SUMMARY          ";
 constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
@@ -87,7 +87,7 @@ void show_check_mark(int i) {
 }
 
 void show_labels() {
-    for (const Text& t : kLabels) put(t);
+    for (const Text& t : LABELS) put(t);
     for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
         put_value(STRATEGY_ROW + i, STRATEGY_COL,
                   chart::text_of(chart::current.strategies[static_cast<std::size_t>(i)]));
@@ -292,15 +292,15 @@ void refuse_day_records(bool refuse) { g_refuse_records = refuse; }
 void show_date_line() { ui::put_screen_text(2, 35, chart::date_line_text(), ui::colours.label); }
 
 void clear_day_area(bool date_line, bool labels, bool values) {
-    if (date_line) blank(kDateSpan, Colour::Label);
+    if (date_line) blank(DATE_SPAN, Colour::Label);
     if (labels) {
-        for (const Span& s : kLabelSpans) blank(s, Colour::Label);
+        for (const Span& s : LABEL_SPANS) blank(s, Colour::Label);
         for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
             blank({STRATEGY_ROW + i, STRATEGY_COL, 36}, Colour::Label);
     }
     if (values) {
-        for (const Text& t : kValueTemplates) put(t);
-        for (const Span& s : kValueSpans) blank(s, Colour::Value);
+        for (const Text& t : VALUE_TEMPLATES) put(t);
+        for (const Span& s : VALUE_SPANS) blank(s, Colour::Value);
         show_exercise_labels();
         for (int i = 0; i < chart::STRATEGY_COUNT; ++i)
             plat::put_cell(STRATEGY_ROW + i, CHECK_COL, ' ', ui::colours.value);
@@ -308,7 +308,7 @@ void clear_day_area(bool date_line, bool labels, bool values) {
 }
 
 void show_exercise_labels() {
-    for (const Text& t : kExerciseLabels) put(t);
+    for (const Text& t : EXERCISE_LABELS) put(t);
 }
 
 void show_exercise_summary() {

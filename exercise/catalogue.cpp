@@ -11,7 +11,7 @@ using M = Measures;
 
 // Indexed by code - 1. Codes are stored in chart files: never renumber.
 // clang-format off
-constexpr std::array<Kind, KIND_COUNT> kKinds{{
+constexpr std::array<Kind, KIND_COUNT> KINDS{{
     { 1, "Walking  (flats)       ", "Walk Flat", 41, PM::Distance, M::Miles},
     { 2, "Jogging                ", "Jogging  ", 20, PM::Distance, M::Miles},
     { 3, "Running                ", "Running  ", 27, PM::Distance, M::Miles},
@@ -63,17 +63,17 @@ constexpr std::array<Kind, KIND_COUNT> kKinds{{
 // The picker's order, derived from the list positions above.
 constexpr std::array<int, KIND_COUNT> make_list_codes() {
     std::array<int, KIND_COUNT> codes{};
-    for (const Kind& k : kKinds) codes[k.list_position] = k.code;
+    for (const Kind& k : KINDS) codes[k.list_position] = k.code;
     return codes;
 }
-constexpr std::array<int, KIND_COUNT> kListCodes = make_list_codes();
+constexpr std::array<int, KIND_COUNT> LIST_CODES = make_list_codes();
 
 constexpr bool table_is_sound() {
     for (int i = 0; i < KIND_COUNT; ++i) {
-        const Kind& k = kKinds[i];
+        const Kind& k = KINDS[i];
         if (k.code != i + 1 || k.name.size() != NAME_LEN || k.short_name.size() != SHORT_NAME_LEN)
             return false;
-        if (kListCodes[k.list_position] != k.code) return false;  // positions not a permutation
+        if (LIST_CODES[k.list_position] != k.code) return false;  // positions not a permutation
     }
     return true;
 }
@@ -83,7 +83,7 @@ struct KindNote {
     int code;
     Note note;
 };
-constexpr std::array<KindNote, 16> kNotes{{
+constexpr std::array<KindNote, 16> NOTES{{
     {4, {"Calculations based on crawl stroke.", ""}},
     {5, {"NOTE:  Stationary cycling earns about", "  half as many aerobic points."}},
     {6, {"Use enough resistance to pump heart", "  up to at least 140 beats per minute."}},
@@ -106,7 +106,7 @@ constexpr std::array<KindNote, 16> kNotes{{
 
 bool valid_code(int code) { return code >= 1 && code <= KIND_COUNT; }
 
-const Kind* find_kind(int code) { return valid_code(code) ? &kKinds[code - 1] : nullptr; }
+const Kind* find_kind(int code) { return valid_code(code) ? &KINDS[code - 1] : nullptr; }
 
 std::string_view exercise_name(int code) {
     if (code == PERSONAL_CODE) return chart::personal.name;
@@ -125,7 +125,7 @@ int list_position(int code) {
     return k ? k->list_position : -1;
 }
 
-int list_code(int position) { return position >= 0 && position < KIND_COUNT ? kListCodes[position] : 0; }
+int list_code(int position) { return position >= 0 && position < KIND_COUNT ? LIST_CODES[position] : 0; }
 
 PointsMethod points_method(int code) {
     const Kind* k = find_kind(code);
@@ -139,7 +139,7 @@ Measures measures(int code) {
 }
 
 Note exercise_note(int code) {
-    for (const KindNote& n : kNotes)
+    for (const KindNote& n : NOTES)
         if (n.code == code) return n.note;
     return {};
 }

@@ -22,11 +22,11 @@ constexpr std::array<float, KIND_COUNT + 1> make_per_minute() {
     return t;
 }
 // clang-format on
-constexpr std::array<float, KIND_COUNT + 1> kPerMinute = make_per_minute();
+constexpr std::array<float, KIND_COUNT + 1> PER_MINUTE = make_per_minute();
 
 // Treadmill factor by elevation percent 0..20.
 // clang-format off
-constexpr std::array<float, 21> kElevationFactor{
+constexpr std::array<float, 21> ELEVATION_FACTOR{
     1.0f,  1.03f, 1.04f, 1.07f, 1.09f, 1.1f, 1.16f, 1.21f, 1.29f, 1.35f, 1.4f,
     1.52f, 1.65f, 1.76f, 1.88f, 2.0f,  2.2f, 2.4f,  2.6f,  2.8f,  3.0f};
 // clang-format on
@@ -74,7 +74,7 @@ double treadmill_points(double t, double s, int e) {
     if (s <= 0 || t <= 0 || e < 0 || e > 20) return 0;
     const double d = round_to_float(s * t / 60);
     const double v = round_to_float(d * 60 / t);
-    const double f = kElevationFactor[e];
+    const double f = ELEVATION_FACTOR[e];
     const bool long_run = d > 1.0, fast = s >= 6.0;
     if (!long_run) return fast ? f * (v * 2 / 3) * d : f * (v - 2) * d;
     return fast ? ((v * 2 / 3 + 1) * d - 1) * f : ((v - 1) * d - 1) * f;
@@ -88,7 +88,7 @@ float compute_points(int code, PointsMethod method, std::uint16_t seconds, float
     double p = 0;
     switch (method) {
         case PointsMethod::Distance: p = distance_points(code, t, dist_english); break;
-        case PointsMethod::PerMinute: p = valid_code(code) ? kPerMinute[code] * t : 0; break;
+        case PointsMethod::PerMinute: p = valid_code(code) ? PER_MINUTE[code] * t : 0; break;
         case PointsMethod::Rate: p = rate_points(code, t, whole_rate); break;
         case PointsMethod::Holes: p = whole_rate / 6; break;
         case PointsMethod::Treadmill: p = treadmill_points(t, rate, elevation); break;

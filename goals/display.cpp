@@ -17,7 +17,7 @@ struct Label {
     int row, col;
     const char* text;
 };
-constexpr Label kLabels[] = {
+constexpr Label LABELS[] = {
     {2, 5, "Long Term Goals:"},
     {6, 5, "Short Term Goal:"},
     {9, 5, "Make a specific plan of action:"},
@@ -31,7 +31,7 @@ struct Place {
     chart::GoalText chart::GoalTexts::*text;
 };
 // clang-format off
-constexpr Place kTexts[] = {
+constexpr Place TEXTS[] = {
     {2, 22, &chart::GoalTexts::long_goal_1}, {3, 5, &chart::GoalTexts::long_goal_2},
     {4, 5, &chart::GoalTexts::long_goal_3},  {6, 22, &chart::GoalTexts::short_goal},
     {9, 37, &chart::GoalTexts::plan_1},      {10, 5, &chart::GoalTexts::plan_2},
@@ -40,7 +40,7 @@ constexpr Place kTexts[] = {
 };
 // clang-format on
 
-constexpr const char* kHelpLines[] = {
+constexpr const char* HELP_LINES[] = {
     "These techniques bring fuzzy and far off",
     "longings for the svelte look into sharp",
     "focus.  Understand the details and you can",
@@ -75,16 +75,15 @@ void show_goal_display(plat::WindowHandle w) {
     plat::wn_title(w, " Goal Statements ");
     std::string line = weight_line();
     plat::wn_puts(w, 0, (78 - static_cast<int>(line.size())) / 2, line);
-    for (const Label& l : kLabels) plat::wn_putsa(w, l.row, l.col, l.text, ui::colours.value);
-    for (const Place& p : kTexts)
-        plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
+    for (const Label& l : LABELS) plat::wn_putsa(w, l.row, l.col, l.text, ui::colours.value);
+    for (const Place& p : TEXTS) plat::wn_puts(w, p.row, p.col, chart::text_of(chart::current.goals.*p.text));
 }
 
 void show_goals_help() {
     plat::WindowHandle w =
         ui::open_window(plat::WinKind::Plain, 3, 33, 45, 20, ui::colours.label, ui::colours.label);
     int row = 0;
-    for (const char* line : kHelpLines) plat::wn_puts(w, row++, 0, line);
+    for (const char* line : HELP_LINES) plat::wn_puts(w, row++, 0, line);
     plat::wn_puts(w, 19, 8, " Press Any Key to Continue ");
     plat::hide_cursor();
     plat::wait_key();

@@ -87,7 +87,7 @@ struct Statement {
     chart::GoalText chart::GoalTexts::*text;
 };
 // File order; the widths are GOAL_FIELD_WIDTHS.
-constexpr Statement kStatements[9] = {
+constexpr Statement STATEMENTS[9] = {
     {4, 5, "Long Term Goals: ", &chart::GoalTexts::long_goal_1},
     {5, 5, "", &chart::GoalTexts::long_goal_2},
     {6, 5, "", &chart::GoalTexts::long_goal_3},
@@ -178,8 +178,8 @@ void edit_goal_statements() {
 
     chart::GoalTexts texts = chart::current.goals;
     plat::Form form;
-    for (std::size_t i = 0; i < std::size(kStatements); ++i) {
-        const Statement& s = kStatements[i];
+    for (std::size_t i = 0; i < std::size(STATEMENTS); ++i) {
+        const Statement& s = STATEMENTS[i];
         chart::GoalText& t = texts.*s.text;
         // A longer text read from a file starts the field cut to its width.
         t[static_cast<std::size_t>(GOAL_FIELD_WIDTHS[i])] = 0;

@@ -17,20 +17,20 @@
 
 namespace graph {
 namespace {
-constexpr int kColumns = 36;
-constexpr int kLastFirstDay = 331;
-constexpr int kWeightLowest = 70;  // Up never takes the scale top below this
+constexpr int COLUMNS = 36;
+constexpr int LAST_FIRST_DAY = 331;
+constexpr int WEIGHT_LOWEST = 70;  // Up never takes the scale top below this
 
 // Exercise displays: what the marks of the middle layer show.
 enum Display { DISTANCE = 0, DURATION = 1, POINTS = 2, DAYS_ONLY = 3 };
 
-constexpr const char* kAxisLabels[4] = {"DIST", "TIME", "PTS ", "EXE "};
-constexpr const char* kWeekdays =
+constexpr const char* AXIS_LABELS[4] = {"DIST", "TIME", "PTS ", "EXE "};
+constexpr const char* WEEKDAYS =
     "Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed "
     "Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri";
-constexpr const char* kDayNames[7] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
-constexpr const char* kMonths[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jly", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* DAY_NAMES[7] = {"Sun", "Mon", "Tue", "Wed", "Thr", "Fri", "Sat"};
+constexpr const char* MONTHS[13] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jly", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 struct View {
     bool graphics = false;
@@ -74,7 +74,7 @@ std::string printf_text(const char* fmt, double value, bool integer) {
 
 void draw_axis_label(const View& v) {
     gfx::set_text_colour(7);
-    for (int r = 0; r < 4; ++r) text_at(7 + r, 2, std::string(1, kAxisLabels[v.display][r]));
+    for (int r = 0; r < 4; ++r) text_at(7 + r, 2, std::string(1, AXIS_LABELS[v.display][r]));
 }
 
 // Steps 1 and 2 of every pass: the year's high and low and the scale labels.
@@ -103,7 +103,7 @@ void draw_dates(View& v, bool erase) {
         int month = 1, mday = 1;
         chart::day_to_date(v.first_day, year(), month, mday);
         const int wd = chart::weekday_of_date(month, mday, year() - 1900);
-        const char* from = std::strstr(kWeekdays, kDayNames[wd]);
+        const char* from = std::strstr(WEEKDAYS, DAY_NAMES[wd]);
         text_at(24, 7, std::string(from, 72));
         v.weekdays = false;
     }
@@ -114,14 +114,14 @@ void draw_dates(View& v, bool erase) {
         chart::day_to_date(day, year(), month, mday);
         char buf[8];
         if (erase || day > last_day()) std::snprintf(buf, sizeof buf, "    ");
-        else if (k > 0 && mday <= 2) std::snprintf(buf, sizeof buf, " %s", kMonths[month]);
+        else if (k > 0 && mday <= 2) std::snprintf(buf, sizeof buf, " %s", MONTHS[month]);
         else std::snprintf(buf, sizeof buf, "%4d", mday);
         labels += buf;
     }
     text_at(25, 7, labels);
     int month = 1, mday = 1;
     chart::day_to_date(v.first_day + 1, year(), month, mday);
-    text_at(25, 4, erase ? "   " : kMonths[month]);
+    text_at(25, 4, erase ? "   " : MONTHS[month]);
 }
 
 void draw_grid() {
@@ -135,7 +135,7 @@ void draw_grid() {
 }
 
 void draw_strategies(const View& v, bool erase) {
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = 0; i < COLUMNS; ++i) {
         const chart::DayEntry* e = entry(v.first_day + i);
         if (!e) continue;
         int row = 1;
@@ -148,17 +148,17 @@ void draw_strategies(const View& v, bool erase) {
 void draw_exercise(const View& v, bool erase) {
     if (v.display == DAYS_ONLY) {
         gfx::set_text_colour(4);
-        for (int i = 0; i < kColumns; ++i) {
+        for (int i = 0; i < COLUMNS; ++i) {
             const chart::DayEntry* e = entry(v.first_day + i);
             if (e && e->ex1_code != 0) text_at(8, text_col(i), erase ? " " : "x");
         }
         return;
     }
-    static constexpr double kScale[3] = {0.1, 0.5, 10.0};
+    static constexpr double SCALE[3] = {0.1, 0.5, 10.0};
     const int scale = chart::settings.graph_scale;
-    const double factor = kScale[scale >= 0 && scale <= 2 ? scale : 0];
+    const double factor = SCALE[scale >= 0 && scale <= 2 ? scale : 0];
     gfx::set_colour(erase ? 0 : 2);
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = 0; i < COLUMNS; ++i) {
         const chart::DayEntry* e = entry(v.first_day + i);
         if (!e) continue;
         double dist = 0, points = 0;
@@ -183,7 +183,7 @@ void draw_exercise(const View& v, bool erase) {
 
 void draw_weight_text(const View& v, bool erase) {
     gfx::set_text_colour(3);
-    for (int i = 0; i < kColumns; ++i) {
+    for (int i = 0; i < COLUMNS; ++i) {
         const int w = weight_of(v.first_day + i);
         if (w == 0 || w < v.weight_top - 16 || w > v.weight_top) continue;
         const int d = v.weight_top - w;
@@ -205,7 +205,7 @@ void draw_weight_pixels(const View& v, bool erase) {
     int found = 0;  // first weighed day from first_day on
     for (int d = first; d <= end && !found; ++d)
         if (weight_of(d)) found = d;
-    const bool found_inside = found && found < first + kColumns;
+    const bool found_inside = found && found < first + COLUMNS;
     if (found_inside) {
         gfx::move_to(pixel_x(found - first), weight_y(v, weight_of(found)));
         plot_marker(pixel_x(found - first), weight_y(v, weight_of(found)));
@@ -219,7 +219,7 @@ void draw_weight_pixels(const View& v, bool erase) {
         gfx::line_to(pixel_x(found - first), weight_y(v, weight_of(found)));
     }
     int last_column_day = 0;
-    for (int i = 0; i < kColumns && first + i <= end; ++i) {
+    for (int i = 0; i < COLUMNS && first + i <= end; ++i) {
         const int w = weight_of(first + i);
         if (!w) continue;
         gfx::line_to(pixel_x(i), weight_y(v, w));
@@ -277,7 +277,7 @@ void set_up(View& v) {
     gfx::clear_screen();
 
     WeightRange range;
-    weight_range_scan(kColumns, v.first_day, graph_kilograms(), range);
+    weight_range_scan(COLUMNS, v.first_day, graph_kilograms(), range);
     const int max_lb = chart::current.header.max_lb;
     v.weight_top = max_lb - 18 < range.low_lb ? max_lb : range.high_lb;
 
@@ -313,7 +313,7 @@ void draw_pass(View& v) {
 // was a whole two weeks.
 void pan(View& v, int to, bool weekdays) {
     erase_all(v);
-    to = std::clamp(to, 1, kLastFirstDay);
+    to = std::clamp(to, 1, LAST_FIRST_DAY);
     if (weekdays || std::abs(to - v.first_day) != 14) v.weekdays = true;
     v.first_day = to;
     flag_all(v);
@@ -325,12 +325,12 @@ bool apply_key(View& v, KeyCode k) {
         case key::LEFT: pan(v, v.first_day + 14, false); return true;
         case key::RIGHT: pan(v, v.first_day - 14, false); return true;
         case key::HOME: pan(v, 1, true); return true;
-        case key::END: pan(v, kLastFirstDay, true); return true;
+        case key::END: pan(v, LAST_FIRST_DAY, true); return true;
         case key::UP:
         case key::DOWN:
             draw_weight(v, true);
             if (k == key::UP)
-                v.weight_top = std::max(v.weight_top - 2, std::min(v.weight_top, kWeightLowest));
+                v.weight_top = std::max(v.weight_top - 2, std::min(v.weight_top, WEIGHT_LOWEST));
             else v.weight_top += 2;
             v.weight = true;
             return true;
@@ -350,7 +350,7 @@ bool apply_key(View& v, KeyCode k) {
 View first_picture(bool graphics, int first_day) {
     View v;
     v.graphics = graphics;
-    v.first_day = std::clamp(first_day, 1, kLastFirstDay);
+    v.first_day = std::clamp(first_day, 1, LAST_FIRST_DAY);
     set_up(v);
     draw_pass(v);
     return v;
@@ -359,11 +359,11 @@ View first_picture(bool graphics, int first_day) {
 
 void plot_marker(int x, int y) {
     // clang-format off
-    static constexpr int kDiamond[13][2] = {{0, -2}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0},
+    static constexpr int DIAMOND[13][2] = {{0, -2}, {-1, -1}, {0, -1}, {1, -1}, {-2, 0},
                                             {-1, 0}, {0, 0},   {1, 0},  {2, 0},  {-1, 1},
                                             {0, 1},  {1, 1},   {0, 2}};
     // clang-format on
-    for (const auto& p : kDiamond) gfx::set_pixel(x + p[0], y + p[1]);
+    for (const auto& p : DIAMOND) gfx::set_pixel(x + p[0], y + p[1]);
 }
 
 void sliding_view(bool graphics, int first_day) {

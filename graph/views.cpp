@@ -16,7 +16,7 @@
 
 namespace graph {
 namespace {
-constexpr const char* kNoEga = "   (Can't Display EGA)";
+constexpr const char* NO_EGA = "   (Can't Display EGA)";
 
 // Results of the views menu.
 enum : std::int16_t {
@@ -27,7 +27,7 @@ enum : std::int16_t {
     HELP = 5,
     GUIDE = 6
 };
-constexpr int kPixelItem = 3, kBigPictureItem = 4;  // indices of items 3 and 4 in the table
+constexpr int PIXEL_ITEM = 3, BIG_PICTURE_ITEM = 4;  // indices of items 3 and 4 in the table
 
 // clang-format off
 ui::MenuTable views_table{
@@ -48,7 +48,7 @@ ui::MenuTable views_table{
     }};
 // clang-format on
 
-constexpr const char* kHelpLines[22] = {
+constexpr const char* HELP_LINES[22] = {
     "Strategies are plotted at the top of the graph,",
     "represented by their ordinal number, followed by",
     "splats (*) which show how you felt about how",
@@ -101,7 +101,7 @@ void graph_help() {
         ui::memory_problem(1);
         return;
     }
-    for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, kHelpLines[r]);
+    for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, HELP_LINES[r]);
     plat::wn_puts(w, 21, 8, " Press Any Key to Continue ");
     plat::hide_cursor();
     plat::wait_key();
@@ -117,8 +117,8 @@ void views_menu() {
         ui::show_message(true, ui::MSG_RAPID_LOSS);
 
     auto& items = views_table.items;
-    items[kPixelItem].text = ega ? "3. 35 Detailed Days   " : kNoEga;
-    items[kBigPictureItem].text = ega ? "4. The Big Picture    " : kNoEga;
+    items[PIXEL_ITEM].text = ega ? "3. 35 Detailed Days   " : NO_EGA;
+    items[BIG_PICTURE_ITEM].text = ega ? "4. The Big Picture    " : NO_EGA;
     ui::menus_changed = true;
 
     for (;;) {

@@ -11,9 +11,9 @@ Date g_date{1992, 12, 19};
 long g_seconds = 9 * 3600;
 
 int days_in_month(int y, int m) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : kDays[m - 1];
+    return m == 2 && leap ? 29 : DAYS[m - 1];
 }
 }  // namespace
 

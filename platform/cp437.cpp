@@ -3,13 +3,13 @@
 
 namespace cp437 {
 namespace {
-constexpr char32_t kLow[32] = {
+constexpr char32_t LOW[32] = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',
 };
-constexpr char32_t kHigh[129] = {
+constexpr char32_t HIGH[129] = {
     U'\u2302',  // 127
     U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7', U'\u00EA',
     U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5', U'\u00C9', U'\u00E6',
@@ -30,9 +30,9 @@ constexpr char32_t kHigh[129] = {
 }  // namespace
 
 char32_t to_unicode(std::uint8_t c) {
-    if (c < 32) return kLow[c];
+    if (c < 32) return LOW[c];
     if (c < 127) return c;
-    return kHigh[c - 127];
+    return HIGH[c - 127];
 }
 
 char to_ascii(std::uint8_t c) {

@@ -16,7 +16,7 @@
 namespace plat {
 
 namespace {
-constexpr std::uint32_t kUnknown = 0xFFFFFFFF;
+constexpr std::uint32_t UNKNOWN = 0xFFFFFFFF;
 
 void add_number(std::string& out, int n) {
     char buf[12];
@@ -168,7 +168,7 @@ FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>&
 }
 
 void FrameWriter::forget() {
-    shown_.fill(kUnknown);
+    shown_.fill(UNKNOWN);
     row_sent_.fill(false);
     forget_pen_and_cursor();
 }
@@ -288,7 +288,7 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
     Params params = sgr_params<Params>(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        if (sgr_params<Count>(swapped).size() + kSwapGain < params.size()) {
+        if (sgr_params<Count>(swapped).size() + SWAP_GAIN < params.size()) {
             best = swapped;
             params = sgr_params<Params>(swapped);
         }
@@ -494,7 +494,7 @@ bool FrameWriter::joins_waiting(const Screen& s, int i) const {
             bool blank = (blank_[c.ch] || cs.hidden) && !cs.reverse;
             if (blank && cs.bg == st.bg) continue;
             if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
-            return !fits(c) && pen_change_cost(c) > kWaitAbove ? c.attr : -1;
+            return !fits(c) && pen_change_cost(c) > WAIT_ABOVE ? c.attr : -1;
         }
         return -1;
     };
@@ -564,8 +564,8 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
         waits.fill(-1);
         unsigned pen_then = pen_changes_;
         // The last letter of the pass the pen draws as it is, found when first asked.
-        constexpr std::size_t kUnasked = static_cast<std::size_t>(-1);
-        std::size_t last_letter = kUnasked;
+        constexpr std::size_t UNASKED = static_cast<std::size_t>(-1);
+        std::size_t last_letter = UNASKED;
         for (std::size_t k = 0; k < todo_.size(); ++k) {
             int i = todo_[k].cell;
             const Cell& cell = s.cells[i];
@@ -574,15 +574,15 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                 if (pen_changes_ != pen_then) {
                     waits.fill(-1);
                     pen_then = pen_changes_;
-                    last_letter = kUnasked;
+                    last_letter = UNASKED;
                 }
                 std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
-                if (w < 0) w = !fits(cell) && pen_change_cost(cell) > kWaitAbove;
+                if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
                 // A letter on the pen's background needs no colour change back when no
                 // letter of the pen's own colours follows: blanks only need the background.
                 bool wait = w;
                 if (wait && letter_on_pen_background(cell)) {
-                    if (last_letter == kUnasked) last_letter = last_letter_fitting(s, k);
+                    if (last_letter == UNASKED) last_letter = last_letter_fitting(s, k);
                     wait = k <= last_letter;
                 }
                 if (wait || joins_waiting(s, i)) {

@@ -83,8 +83,8 @@ class FrameWriter {
     bool joins_waiting(const Screen& s, int i) const;
     std::size_t last_letter_fitting(const Screen& s, std::size_t k) const;
     bool letter_on_pen_background(const Cell& c) const;
-    static constexpr std::size_t kWaitAbove = 4;
-    static constexpr std::size_t kSwapGain = 2;
+    static constexpr std::size_t WAIT_ABOVE = 4;
+    static constexpr std::size_t SWAP_GAIN = 2;
     void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
     void put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out);
 

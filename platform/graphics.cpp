@@ -10,7 +10,7 @@
 
 namespace gfx {
 namespace {
-constexpr std::uint32_t kPalette[16] = {
+constexpr std::uint32_t PALETTE[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
@@ -46,7 +46,7 @@ void show_again() {
 
 void draw_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
     Framebuffer& fb = st().fb;
-    const std::uint8_t* g = kFont8x14[ch];
+    const std::uint8_t* g = FONT8X14[ch];
     for (int r = 0; r < CELL_H; ++r) {
         std::uint8_t* p = &fb.pixels[((row - 1) * CELL_H + r) * WIDTH + (col - 1) * CELL_W];
         for (int b = 0; b < CELL_W; ++b) p[b] = (g[r] & (0x80 >> b)) ? colour : 0;
@@ -55,7 +55,7 @@ void draw_glyph(int row, int col, std::uint8_t ch, std::uint8_t colour) {
 }
 }  // namespace
 
-std::uint32_t ega_rgb(std::uint8_t colour) { return kPalette[colour & 15]; }
+std::uint32_t ega_rgb(std::uint8_t colour) { return PALETTE[colour & 15]; }
 
 const Framebuffer& framebuffer() { return st().fb; }
 

@@ -28,7 +28,7 @@ constexpr int TEXT_ROWS = 25, TEXT_COLS = 80;
 
 // The 8 x 14 CP437 glyphs (row 0 at the top, bit 7 the leftmost pixel),
 // generated at build time from the console font.
-extern const std::uint8_t kFont8x14[256][14];
+extern const std::uint8_t FONT8X14[256][14];
 
 // 0xRRGGBB of an EGA colour index (the standard 16-colour palette).
 std::uint32_t ega_rgb(std::uint8_t colour);

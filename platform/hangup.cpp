@@ -15,7 +15,7 @@ volatile std::sig_atomic_t g_end_at = 0;
 // A closed terminal window brings two SIGHUPs at once (the shell passes its own
 // on to its jobs, then the kernel sends one as the shell ends), and a stopping
 // system may send SIGTERM more than once: repeats this soon belong to the first.
-constexpr int kRepeatGraceSeconds = 2;
+constexpr int REPEAT_GRACE_SECONDS = 2;
 
 std::sig_atomic_t seconds_now() noexcept {
     timespec now{};
@@ -30,7 +30,7 @@ bool record_end_signal(int sig) noexcept {
         g_end_signal = sig;
         return true;
     }
-    return seconds_now() - g_end_at < kRepeatGraceSeconds;
+    return seconds_now() - g_end_at < REPEAT_GRACE_SECONDS;
 }
 
 int end_signal() noexcept { return g_end_signal; }

@@ -8,7 +8,7 @@
 namespace key {
 namespace {
 // Scan code per ASCII character 32..126 (shifted and unshifted share a key).
-constexpr unsigned char kScan[95] = {
+constexpr unsigned char SCAN[95] = {
     0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ' '../
     0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,                                      // 0..9
     0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                                      // :;<=>?@
@@ -29,7 +29,7 @@ KeyCode from_char(unsigned char c) {
         case 27: return ESC;
         default: break;
     }
-    if (c >= 32 && c <= 126) return static_cast<KeyCode>((kScan[c - 32] << 8) | c);
+    if (c >= 32 && c <= 126) return static_cast<KeyCode>((SCAN[c - 32] << 8) | c);
     if (c >= 1 && c <= 26) return ctrl(static_cast<char>('a' + c - 1));
     return c;  // characters above 126 (CP437 graphics) carry no scan code
 }
@@ -37,7 +37,7 @@ KeyCode from_char(unsigned char c) {
 KeyCode ctrl(char letter) {
     unsigned char up = static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(letter)));
     if (up < 'A' || up > 'Z') return 0;
-    return static_cast<KeyCode>((kScan[up - 32] << 8) | (up - 'A' + 1));
+    return static_cast<KeyCode>((SCAN[up - 32] << 8) | (up - 'A' + 1));
 }
 
 const char* name(KeyCode k, char (&buf)[16]) {
@@ -46,7 +46,7 @@ const char* name(KeyCode k, char (&buf)[16]) {
         const char* text;
     };
     // clang-format off
-    static constexpr Named kNames[] = {
+    static constexpr Named NAMES[] = {
         {RET, "RET"},   {ESC, "ESC"},   {SPACE, "SPACE"}, {TAB, "TAB"},   {SHIFT_TAB, "S-TAB"},
         {BKSP, "BKSP"}, {UP, "UP"},     {DOWN, "DOWN"},   {LEFT, "LEFT"}, {RIGHT, "RIGHT"},
         {HOME, "HOME"}, {END, "END"},   {PGUP, "PGUP"},   {PGDN, "PGDN"}, {INS, "INS"},
@@ -55,7 +55,7 @@ const char* name(KeyCode k, char (&buf)[16]) {
         {F10, "F10"},   {F11, "F11"},   {F12, "F12"},
     };
     // clang-format on
-    for (const Named& n : kNames)
+    for (const Named& n : NAMES)
         if (n.code == k) return n.text;
     unsigned char c = char_of(k);
     if (c >= 32 && c <= 126) std::snprintf(buf, sizeof buf, "'%c'", c);

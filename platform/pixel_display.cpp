@@ -17,7 +17,7 @@
 namespace gfx {
 namespace {
 // The one image id the views use.
-constexpr unsigned kImageId = 4107;
+constexpr unsigned IMAGE_ID = 4107;
 
 class FdTty : public Tty {
   public:
@@ -83,7 +83,7 @@ DisplayKind TerminalDisplay::probe() {
     probed_ = true;
     plat::flush();
     tty_.write(probe_request());
-    std::string replies = tty_.read_reply(kProbeTimeoutMs, probe_complete);
+    std::string replies = tty_.read_reply(PROBE_TIMEOUT_MS, probe_complete);
     std::string other;
     found_ = parse_probe_replies(replies, &other);
     if (!found_.cell_w || !found_.cell_h) {
@@ -108,7 +108,7 @@ void TerminalDisplay::show(const Framebuffer& fb) {
     shown_lines_ = lines;
     shown_columns_ = columns;
     switch (kind_) {
-        case DisplayKind::Kitty: tty_.write(kitty_frame(fb, kImageId)); break;
+        case DisplayKind::Kitty: tty_.write(kitty_frame(fb, IMAGE_ID)); break;
         case DisplayKind::Sixel: {
             int w = 0, h = 0, rows = TEXT_ROWS;
             sixel_size(found_, lines, w, h, rows);
@@ -133,7 +133,7 @@ void TerminalDisplay::show(const Framebuffer& fb) {
 }
 
 void TerminalDisplay::end() {
-    if (showing_ && kind_ == DisplayKind::Kitty) tty_.write(kitty_delete(kImageId));
+    if (showing_ && kind_ == DisplayKind::Kitty) tty_.write(kitty_delete(IMAGE_ID));
     showing_ = false;
 }
 }  // namespace gfx

@@ -12,12 +12,12 @@
 
 namespace gfx {
 namespace {
-constexpr char kEsc = '\x1b';
+constexpr char ESC_BYTE = '\x1b';
 // Save the cursor, go to the top left; and back.
-constexpr std::string_view kHome =
+constexpr std::string_view CURSOR_HOME =
     "\x1b"
     "7\x1b[1;1H";
-constexpr std::string_view kBack =
+constexpr std::string_view BACK =
     "\x1b"
     "8";
 
@@ -46,7 +46,7 @@ std::vector<int> csi_params(std::string_view p) {
     return out;
 }
 
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char BASE64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }  // namespace
 
 // ---------------------------------------------------------------- the query
@@ -71,7 +71,7 @@ TerminalGraphics parse_probe_replies(std::string_view r, std::string* other) {
     TerminalGraphics t;
     std::size_t i = 0;
     while (i < r.size()) {
-        if (r[i] != kEsc || i + 1 >= r.size()) {
+        if (r[i] != ESC_BYTE || i + 1 >= r.size()) {
             if (other) other->push_back(r[i]);
             ++i;
             continue;
@@ -169,29 +169,29 @@ struct FixedCodes {
         }
     }
 };
-const FixedCodes kFixed;
+const FixedCodes FIXED;
 
-void put_literal(BitWriter& w, unsigned lit) { w.bits(kFixed.code[lit], kFixed.length[lit]); }
-void put_symbol(BitWriter& w, unsigned sym) { w.bits(kFixed.code[sym], kFixed.length[sym]); }
+void put_literal(BitWriter& w, unsigned lit) { w.bits(FIXED.code[lit], FIXED.length[lit]); }
+void put_symbol(BitWriter& w, unsigned sym) { w.bits(FIXED.code[sym], FIXED.length[sym]); }
 
 // A match of 3..258 bytes at a distance of 1..32768.
 // clang-format off
 void put_match(BitWriter& w, int length, int distance) {
-    static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+    static constexpr int LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+    static constexpr int LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int kDistBase[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
+    static constexpr int DIST_BASE[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
                                           33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     int l = 28;
-    while (kLenBase[l] > length) --l;
+    while (LEN_BASE[l] > length) --l;
     put_symbol(w, static_cast<unsigned>(257 + l));
-    if (kLenExtra[l]) w.bits(static_cast<unsigned>(length - kLenBase[l]), kLenExtra[l]);
+    if (LEN_EXTRA[l]) w.bits(static_cast<unsigned>(length - LEN_BASE[l]), LEN_EXTRA[l]);
     int d = 29;
-    while (kDistBase[d] > distance) --d;
+    while (DIST_BASE[d] > distance) --d;
     w.code(static_cast<unsigned>(d), 5);
-    if (d >= 4) w.bits(static_cast<unsigned>(distance - kDistBase[d]), d / 2 - 1);
+    if (d >= 4) w.bits(static_cast<unsigned>(distance - DIST_BASE[d]), d / 2 - 1);
 }
 // clang-format on
 }  // namespace
@@ -215,14 +215,14 @@ std::string zlib_rgb(const Framebuffer& fb) {
     w.bits(1, 2);  // fixed codes
     const std::uint8_t* px = fb.pixels.data();
     const int n = WIDTH * HEIGHT;
-    constexpr int kMaxPixels = 86;  // 258 bytes
+    constexpr int MAX_PIXELS = 86;  // 258 bytes
     std::uint32_t a = 1, b = 0;     // Adler-32
     for (int i = 0; i < n;) {
         int run = 0, above = 0;
         if (i > 0)
-            while (i + run < n && run < kMaxPixels && (px[i + run] & 15) == (px[i - 1] & 15)) ++run;
+            while (i + run < n && run < MAX_PIXELS && (px[i + run] & 15) == (px[i - 1] & 15)) ++run;
         if (i >= WIDTH)
-            while (i + above < n && above < kMaxPixels &&
+            while (i + above < n && above < MAX_PIXELS &&
                    (px[i + above] & 15) == (px[i + above - WIDTH] & 15))
                 ++above;
         int count = std::max(run, above);
@@ -259,12 +259,12 @@ std::string zlib_rgb(const Framebuffer& fb) {
 
 std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
     const std::string data = zlib_rgb(fb);
-    constexpr std::size_t kChunk = 3072;  // bytes per escape: 4096 base64 characters
+    constexpr std::size_t CHUNK = 3072;  // bytes per escape: 4096 base64 characters
     std::string out;
-    out.reserve(data.size() / 3 * 4 + data.size() / kChunk * 16 + 160);
-    out += kHome;
-    for (std::size_t i = 0; i < data.size(); i += kChunk) {
-        const std::size_t len = std::min(kChunk, data.size() - i);
+    out.reserve(data.size() / 3 * 4 + data.size() / CHUNK * 16 + 160);
+    out += CURSOR_HOME;
+    for (std::size_t i = 0; i < data.size(); i += CHUNK) {
+        const std::size_t len = std::min(CHUNK, data.size() - i);
         const bool last = i + len == data.size();
         if (i == 0) {
             out += "\x1b_Ga=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=";
@@ -281,14 +281,14 @@ std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
             const std::uint32_t v = static_cast<std::uint32_t>(p[k]) << 16 |
                                     (left > 1 ? static_cast<std::uint32_t>(p[k + 1]) << 8 : 0) |
                                     (left > 2 ? p[k + 2] : 0);
-            out += kBase64[v >> 18];
-            out += kBase64[(v >> 12) & 63];
-            out += left > 1 ? kBase64[(v >> 6) & 63] : '=';
-            out += left > 2 ? kBase64[v & 63] : '=';
+            out += BASE64[v >> 18];
+            out += BASE64[(v >> 12) & 63];
+            out += left > 1 ? BASE64[(v >> 6) & 63] : '=';
+            out += left > 2 ? BASE64[v & 63] : '=';
         }
         out += "\x1b\\";
     }
-    out += kBack;
+    out += BACK;
     return out;
 }
 
@@ -329,7 +329,7 @@ std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows) 
 
     std::string out;
     out.reserve(static_cast<std::size_t>(width) * height / 3);
-    out += kHome;
+    out += CURSOR_HOME;
     // P2 = 1: the picture paints every pixel itself (colour 0 included).
     out += "\x1bP0;1q\"1;1;";
     append_int(out, width);
@@ -391,7 +391,7 @@ std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows) 
         out += '-';
     }
     out += "\x1b\\";
-    out += kBack;
+    out += BACK;
     return out;
 }
 
@@ -400,8 +400,8 @@ std::string sixel_frame(const Framebuffer& fb, int width, int height, int rows) 
 std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
     // Pixel rows of the four dot rows of a 14-row cell, and the dot bits:
     // dots 1-2-3-7 down the left column, 4-5-6-8 down the right.
-    static constexpr int kRowStart[5] = {0, 4, 7, 11, 14};
-    static constexpr std::uint8_t kDot[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+    static constexpr int ROW_START[5] = {0, 4, 7, 11, 14};
+    static constexpr std::uint8_t DOT[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
     std::vector<BrailleCell> cells(static_cast<std::size_t>(TEXT_ROWS * TEXT_COLS));
     for (int row = 0; row < TEXT_ROWS; ++row) {
         for (int col = 0; col < TEXT_COLS; ++col) {
@@ -410,13 +410,13 @@ std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
             int count[16] = {};
             std::uint8_t dots = 0;
             for (int dy = 0; dy < 4; ++dy)
-                for (int y = kRowStart[dy]; y < kRowStart[dy + 1]; ++y)
+                for (int y = ROW_START[dy]; y < ROW_START[dy + 1]; ++y)
                     for (int x = 0; x < CELL_W; ++x) {
                         const std::uint8_t c = fb.pixels[static_cast<std::size_t>((row * CELL_H + y) * WIDTH +
                                                                                   col * CELL_W + x)];
                         if (!c) continue;
                         ++count[c & 15];
-                        dots |= kDot[dy][x / 4];
+                        dots |= DOT[dy][x / 4];
                     }
             const bool text = t.written && t.ch != ' ' && t.ch != 0 && t.ch != 255 && t.colour != 0;
             if (text) {
@@ -463,7 +463,7 @@ std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool u
     const std::vector<BrailleCell> cells = braille_cells(fb);
     std::string out;
     out.reserve(TEXT_ROWS * TEXT_COLS * 4);
-    out += kHome;
+    out += CURSOR_HOME;
     int current = -1;
     for (int row = std::max(first_row, 0); row < TEXT_ROWS; ++row) {
         out += "\x1b[";
@@ -485,7 +485,7 @@ std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool u
         }
     }
     out += "\x1b[0m";
-    out += kBack;
+    out += BACK;
     return out;
 }
 }  // namespace gfx

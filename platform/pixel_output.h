@@ -88,7 +88,7 @@ struct Tty {
 };
 
 // How long the query waits for the terminal's answer.
-constexpr int kProbeTimeoutMs = 400;
+constexpr int PROBE_TIMEOUT_MS = 400;
 
 // The display of a real terminal. The query is sent the first time the views
 // ask (later asks reuse its answer); frames then go out in the form found.

@@ -19,7 +19,7 @@ struct CursesKey {
 
 // Shifted forms give the plain key, as a PC keyboard does for the cursor keys.
 // clang-format off
-const CursesKey kCursesKeys[] = {
+const CursesKey CURSES_KEYS[] = {
     {KEY_UP, key::UP},          {KEY_DOWN, key::DOWN},      {KEY_LEFT, key::LEFT},
     {KEY_RIGHT, key::RIGHT},    {KEY_SR, key::UP},          {KEY_SF, key::DOWN},
     {KEY_SLEFT, key::LEFT},     {KEY_SRIGHT, key::RIGHT},   {KEY_HOME, key::HOME},
@@ -46,7 +46,7 @@ struct EscapeSequence {
 // Home/End (PuTTY, rxvt), PuTTY's and rxvt's F1-F4, the linux console's F1-F5,
 // xterm's and Konsole's SS3 forms, and ESC Tab for Shift-Tab.
 // clang-format off
-const EscapeSequence kEscapeSequences[] = {
+const EscapeSequence ESCAPE_SEQUENCES[] = {
     {"[A", key::UP},     {"[B", key::DOWN},   {"[C", key::RIGHT},  {"[D", key::LEFT},
     {"OA", key::UP},     {"OB", key::DOWN},   {"OC", key::RIGHT},  {"OD", key::LEFT},
     {"[H", key::HOME},   {"[F", key::END},    {"OH", key::HOME},   {"OF", key::END},
@@ -75,7 +75,7 @@ std::string without_modifiers(std::string_view seq) {
 
 KeyCode translate_curses_key(int value, bool is_key_code) {
     if (is_key_code) {
-        for (const CursesKey& k : kCursesKeys)
+        for (const CursesKey& k : CURSES_KEYS)
             if (k.value == value) return k.code;
         return 0;
     }
@@ -96,7 +96,7 @@ KeyCode translate_curses_key(int value, bool is_key_code) {
 KeyCode translate_escape_sequence(const char* seq) {
     if (!seq) return 0;
     std::string s = without_modifiers(seq);
-    for (const EscapeSequence& e : kEscapeSequences)
+    for (const EscapeSequence& e : ESCAPE_SEQUENCES)
         if (s == e.seq) return e.code;
     return 0;
 }

@@ -10,9 +10,9 @@ namespace plat {
 
 namespace {
 // Exact CGA colours whatever the user's theme.
-constexpr short kXterm256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+constexpr short XTERM256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
 // Brightness of the eight base colours, for the monochrome choice of reverse video.
-constexpr int kLuma[8] = {0, 19, 100, 119, 51, 70, 101, 170};
+constexpr int LUMA[8] = {0, 19, 100, 119, 51, 70, 101, 170};
 
 // CGA order is blue, green, red; ANSI order is red, green, blue.
 short ansi_of(int cga) { return static_cast<short>(((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2)); }
@@ -31,8 +31,8 @@ CellStyle cell_style(std::uint8_t attr, ColourDepth depth) {
     s.blink = (attr & 0x80) != 0;
     switch (depth) {
         case ColourDepth::Full256:
-            s.fg = kXterm256[fg];
-            s.bg = kXterm256[bg];
+            s.fg = XTERM256[fg];
+            s.bg = XTERM256[bg];
             break;
         case ColourDepth::Sixteen:
             s.fg = static_cast<short>(ansi_of(fg & 7) + (fg & 8));
@@ -46,7 +46,7 @@ CellStyle cell_style(std::uint8_t attr, ColourDepth depth) {
         case ColourDepth::Mono:
             // Two levels only: a light background is reverse video, intensity is
             // bold (dark grey is not bright), text in its own background is unseen.
-            s.reverse = bg != 0 && kLuma[bg] >= kLuma[fg & 7];
+            s.reverse = bg != 0 && LUMA[bg] >= LUMA[fg & 7];
             s.bold = (fg & 8) != 0 && (fg & 7) != 0;
             s.hidden = fg == bg;
             break;

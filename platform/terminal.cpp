@@ -488,14 +488,14 @@ bool TerminalBackend::poll(int timeout_ms) {
 KeyCode TerminalBackend::read_key() {
     // The wait wakes now and then, so an ending signal that came just before it
     // began is seen within a second; a read that fails at once is a failure.
-    constexpr int kWakeMs = 1000;
+    constexpr int WAKE_MS = 1000;
     while (pending_.empty()) {
         check_end_signal();
         if (!active_) start();
         auto began = std::chrono::steady_clock::now();
-        if (poll(kWakeMs)) {
+        if (poll(WAKE_MS)) {
             input_errors_ = 0;
-        } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(kWakeMs / 2)) {
+        } else if (std::chrono::steady_clock::now() - began >= std::chrono::milliseconds(WAKE_MS / 2)) {
             // Nothing typed for a while.
         } else if (++input_errors_ > 100) {
             // A blocking read that keeps failing: the terminal is gone, as if
@@ -617,7 +617,7 @@ struct SignalRule {
     SignalUse use;
 };
 // clang-format off
-constexpr SignalRule kSignals[] = {
+constexpr SignalRule SIGNALS[] = {
     {SIGINT, SignalUse::Fatal},    {SIGQUIT, SignalUse::Fatal},   {SIGABRT, SignalUse::Fatal},
     {SIGSEGV, SignalUse::Fatal},   {SIGBUS, SignalUse::Fatal},    {SIGFPE, SignalUse::Fatal},
     {SIGILL, SignalUse::Fatal},    {SIGUSR1, SignalUse::Fatal},   {SIGUSR2, SignalUse::Fatal},
@@ -625,7 +625,7 @@ constexpr SignalRule kSignals[] = {
     {SIGXFSZ, SignalUse::Ignored}, {SIGPIPE, SignalUse::Ignored},
 };
 // clang-format on
-struct sigaction g_previous[std::size(kSignals)];
+struct sigaction g_previous[std::size(SIGNALS)];
 
 extern "C" void on_fatal_signal(int sig) {
     // Only async-signal-safe calls: bytes prepared in advance and the saved modes.
@@ -646,10 +646,10 @@ extern "C" void on_ending_signal(int sig) {
 }
 
 void install_signal_handlers() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+    for (std::size_t i = 0; i < std::size(SIGNALS); ++i) {
         struct sigaction sa {};
         sigemptyset(&sa.sa_mask);
-        switch (kSignals[i].use) {
+        switch (SIGNALS[i].use) {
             case SignalUse::Fatal:
                 sa.sa_handler = on_fatal_signal;
                 sa.sa_flags = SA_RESETHAND | SA_NODEFER;
@@ -661,13 +661,12 @@ void install_signal_handlers() {
                 break;
             case SignalUse::Ignored: sa.sa_handler = SIG_IGN; break;
         }
-        ::sigaction(kSignals[i].sig, &sa, &g_previous[i]);
+        ::sigaction(SIGNALS[i].sig, &sa, &g_previous[i]);
     }
 }
 
 void remove_signal_handlers() {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i].sig, &g_previous[i], nullptr);
+    for (std::size_t i = 0; i < std::size(SIGNALS); ++i) ::sigaction(SIGNALS[i].sig, &g_previous[i], nullptr);
 }
 
 void restore_at_exit() {

@@ -18,13 +18,13 @@ constexpr int LINE_WIDTH = 80;
 constexpr int HEAD_LINES = 22;
 constexpr std::int16_t ESCAPED = 2;
 
-const char* const kExplanation[] = {
+const char* const EXPLANATION[] = {
     "BRISKO's Aerobic Capsule (above) shows your workouts for the\n",
     "month.  Splats (*) found above the date bar indicate the days\n",
     "you recorded an aerobic activity in your chart.  The aerobic\n",
     "point totals are for 7 day intervals.\n\n",
 };
-const char* const kAdvice[] = {
+const char* const ADVICE[] = {
     "A minimum of 20 minutes of easy exercise, 4 days a week is adequate.\n",
     "Strive for 30 minutes, 3 to 4 times a week.  At the optimum level,\n",
     "women should have at least 27 points per week.  And men a minimum\n",
@@ -163,8 +163,8 @@ void exercise_page_header(plat::WindowHandle w, std::int16_t to_screen, int mont
                     ui::format("%s%4.1f pts", b6.c_str(), static_cast<double>(weeks[2])) +
                     ui::format("%s%4.1f pts\n\n", b6.c_str(), static_cast<double>(weeks[3])),
                 to_screen, w);
-    for (const char* text : kExplanation) report_line(std::string(9, ' ') + text, to_screen, w);
-    for (const char* text : kAdvice) report_line(std::string(5, ' ') + text, to_screen, w);
+    for (const char* text : EXPLANATION) report_line(std::string(9, ' ') + text, to_screen, w);
+    for (const char* text : ADVICE) report_line(std::string(5, ' ') + text, to_screen, w);
     std::string dashes(LINE_WIDTH, '-');
     report_line(dashes + "\n", to_screen, w);
     report_line(ui::format("DATE  %s        EXERCISE          POINTS       TIME      OTHER INFORMATION\n",

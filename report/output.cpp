@@ -15,16 +15,16 @@
 
 namespace report {
 namespace {
-constexpr const char* kPrinterMessages[] = {
+constexpr const char* PRINTER_MESSAGES[] = {
     "",
     "Report printing process has been aborted.",
     "Printer (LPT1) trouble:  check paper, power, cables, etc.",
     "Printer (LPT1) is not ready!",
     "Trouble printing (LPT1).  Is the printer on-line?",
 };
-constexpr std::string_view kInitials =
+constexpr std::string_view INITIALS =
     "S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S";
-constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Waits until the printer takes a character; the status of why it will not.
 std::int16_t wait_ready() {
@@ -75,7 +75,7 @@ std::int16_t print_to_lpt1(std::string_view text) {
 }
 
 const char* printer_message(std::int16_t status) {
-    return status >= 1 && status <= 4 ? kPrinterMessages[status] : "";
+    return status >= 1 && status <= 4 ? PRINTER_MESSAGES[status] : "";
 }
 
 void show_printer_problem(std::int16_t status) {
@@ -129,12 +129,12 @@ std::string centred(std::string_view text, int n) {
 
 std::string weekday_initials(int weekday, int days) {
     return std::string(
-        kInitials.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
+        INITIALS.substr(static_cast<std::size_t>(2 * weekday), static_cast<std::size_t>(2 * days)));
 }
 
 MonthInfo month_info(int month) {
     const chart::ChartHeader& h = chart::current.header;
-    auto length = [&](int m) { return m == 2 && h.leap_year ? 29 : kMonthDays[m - 1]; };
+    auto length = [&](int m) { return m == 2 && h.leap_year ? 29 : MONTH_DAYS[m - 1]; };
     MonthInfo m;
     if (month < 1 || month > 12) return m;
     m.first_day = 1;

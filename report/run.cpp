@@ -25,12 +25,12 @@ struct RunKind {
     const char* title;
     Report report;
 };
-const RunKind kKinds[] = {
+const RunKind KINDS[] = {
     {" Monthly Weight Reports ", &weight_report},
     {" Monthly Exercise Reports ", &exercise_report},
 };
 
-constexpr const char* kHint = "Select month by entering number associated with it.";
+constexpr const char* HINT = "Select month by entering number associated with it.";
 
 // clang-format off
 ui::MenuTable next_table{
@@ -123,7 +123,7 @@ bool choose_page_layout() {
 
 void run_monthly_reports(int kind) {
     if (kind < 0 || kind > 1) return;
-    const RunKind& k = kKinds[kind];
+    const RunKind& k = KINDS[kind];
     std::int16_t first = chart::cal.current_month, last = first;
     std::string first_text = std::to_string(first), last_text = first_text;
 
@@ -141,7 +141,7 @@ void run_monthly_reports(int kind) {
     // A failed print comes back here, with the months last entered.
     for (;;) {
         ui::show_status("Select and print monthly report(s).");
-        plat::wn_putsa(w, 11, 5, kHint, ui::colours.bright_bar);
+        plat::wn_putsa(w, 11, 5, HINT, ui::colours.bright_bar);
         if (plat::wm_frmget(w, form) != 1) break;
         release_graph_lines();
         if (last < first) {

@@ -33,7 +33,7 @@ struct KindText {
     int heading_col;
 };
 // Indexed by kind; the weight and note headings are added for all but kind 3.
-constexpr KindText kKinds[] = {
+constexpr KindText KINDS[] = {
     {"", "", 0},
     {" Average Physical Activity Level ", "ENERGY", 18},
     {" Aerobic Exercise Overview ", "AEROBICS", 18},
@@ -136,8 +136,8 @@ void show_progress(plat::WindowHandle w, int d) {
         int divisor;
         const char* text;
     };
-    static constexpr Mark kMarks[] = {{2, "/"}, {3, "-"}, {4, "\\"}, {5, "|"}};
-    for (const Mark& m : kMarks)
+    static constexpr Mark MARKS[] = {{2, "/"}, {3, "-"}, {4, "\\"}, {5, "|"}};
+    for (const Mark& m : MARKS)
         if (d % m.divisor == 0) plat::wn_puts(w, 1, 31, m.text);
     char num[8];
     std::snprintf(num, sizeof num, "%3d", d);
@@ -156,7 +156,7 @@ plat::WindowHandle open_frame(int kind) {
     plat::WindowHandle w =
         ui::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
-    const KindText& k = kKinds[kind];
+    const KindText& k = KINDS[kind];
     plat::wn_title(w, k.title);
     plat::wn_puts(w, 1, 2, std::to_string(chart::current.header.year));
     plat::wn_puts(w, 17, 8, "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");

@@ -38,7 +38,7 @@ struct KindWord {
     int code;
 };
 // clang-format off
-constexpr KindWord kKinds[] = {
+constexpr KindWord KINDS[] = {
     {"walk", 1},   {"jog", 2},       {"run", 3},        {"swim", 4},    {"cycle", 5},
     {"bike", 6},   {"calisthenics", 8}, {"golf", 14},   {"rowing", 23}, {"aerobics", 24},
     {"rope", 25},  {"stairs", 28},   {"basketball", 29}, {"tennis", 33}, {"treadwalk", 35},
@@ -60,7 +60,7 @@ std::string trim(const std::string& s) {
 }
 
 int kind_code(const std::string& word) {
-    for (const KindWord& k : kKinds)
+    for (const KindWord& k : KINDS)
         if (word == k.word) return k.code;
     fail("unknown exercise kind '" + word + "'");
 }

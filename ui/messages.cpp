@@ -14,7 +14,7 @@
 
 namespace ui {
 namespace {
-constexpr const char* kMessages[] = {
+constexpr const char* MESSAGES[] = {
     "Chart Directory out of memory or pathname exceeds 40 characters.",
     "Bad Pathname or non-existent directory named in path.",
     "Data entry error.",
@@ -31,7 +31,7 @@ constexpr const char* kMessages[] = {
     "File read operation failed!",
     "Directory exists.  Please re-enter.",
 };
-constexpr int kMessageCount = static_cast<int>(sizeof kMessages / sizeof kMessages[0]);
+constexpr int MESSAGE_COUNT = static_cast<int>(sizeof MESSAGES / sizeof MESSAGES[0]);
 
 constexpr const char* BUSY_TEXT = " Busy bit shuffling ... ";
 plat::WindowHandle g_busy = nullptr;
@@ -68,7 +68,7 @@ int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr, std:
 }
 }  // namespace
 
-const char* message_text(int code) { return code >= 0 && code < kMessageCount ? kMessages[code] : ""; }
+const char* message_text(int code) { return code >= 0 && code < MESSAGE_COUNT ? MESSAGES[code] : ""; }
 
 void show_message(bool caution, int code) { alert_line(message_text(code), caution ? " CAUTION " : ""); }
 

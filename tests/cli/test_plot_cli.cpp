@@ -164,7 +164,7 @@ TEST_F(PlotCommand, WeeklySummaryCellsAreDrawnInTheScreenFont) {
     ASSERT_EQ(plat::get_cell(0, 19).ch, 179);
     for (int r = 0; r < 14; ++r)
         for (int b = 0; b < 8; ++b) {
-            bool on = gfx::kFont8x14[179][r] & (0x80 >> b);
+            bool on = gfx::FONT8X14[179][r] & (0x80 >> b);
             EXPECT_EQ(img.pixels[static_cast<std::size_t>((2 * r) * img.width + 2 * (152 + b))],
                       on ? 0xAA0000u : 0u)
                 << "glyph row " << r << " bit " << b;

@@ -111,7 +111,7 @@ class SlidingView : public HeadlessTest {
 
 // A leap-year chart over the end of February: weights falling with a gap,
 // strategies, every activity level, exercise on some days.
-const std::vector<Day> kLeapDays = {
+const std::vector<Day> LEAP_DAYS = {
     {40, 171},
     {55, 168, 0x05, 5, 1, 3.0f, 1800, 6.5f},
     {56, 167, 0x80, 1},
@@ -129,7 +129,7 @@ const std::vector<Day> kLeapDays = {
 };
 }  // namespace
 
-const std::vector<std::string> kLeapView50 = {
+const std::vector<std::string> LEAP_VIEW50 = {
     "     |           1 8 * 1 *     2     5",
     "     |           3     2 *     *     *",
     "     |           *     3 *           *",
@@ -158,8 +158,8 @@ const std::vector<std::string> kLeapView50 = {
 };
 
 TEST_F(SlidingView, TextChartOfALeapYearOverTheEndOfFebruary) {
-    make_chart(1992, 150, kLeapDays);
-    EXPECT_EQ(joined(text_view(50)), joined(kLeapView50));
+    make_chart(1992, 150, LEAP_DAYS);
+    EXPECT_EQ(joined(text_view(50)), joined(LEAP_VIEW50));
     // Colours: axis bright white, strategies grey, exercise red, weight cyan.
     keys({Step::check([] {
               EXPECT_EQ(plat::get_cell(5, 5).attr, 0x0F);
@@ -218,7 +218,7 @@ TEST_F(SlidingView, TextChartAtTheEndOfTheYear) {
 TEST_F(SlidingView, PanningRedrawsExactlyWhatAFreshViewShows) {
     // Weights within 18 pounds of the year's highest: every view's scale starts
     // at that highest weight, so a pan and a fresh view share their scale.
-    std::vector<Day> days = kLeapDays;
+    std::vector<Day> days = LEAP_DAYS;
     for (Day& d : days)
         if (d.weight_lb) d.weight_lb = 171 - (171 - d.weight_lb) / 2;
     days.push_back({330, 165, 0x21, 3, 1, 1, 60, 1});
@@ -242,7 +242,7 @@ TEST_F(SlidingView, PanningRedrawsExactlyWhatAFreshViewShows) {
 }
 
 TEST_F(SlidingView, UpAndDownScrollTheWeightScale) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     auto top_label = [this](std::initializer_list<Step> ks) { return text_view(50, ks)[13].substr(0, 3); };
     EXPECT_EQ(top_label({key::UP}), "169");
     EXPECT_EQ(top_label({key::UP, key::UP, key::DOWN}), "169");
@@ -263,7 +263,7 @@ TEST_F(SlidingView, UpAndDownScrollTheWeightScale) {
 }
 
 TEST_F(SlidingView, PageKeysAndOtherKeysEndTheTextChart) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     for (KeyCode k : {key::PGUP, key::PGDN, key::RET, key::from_char('q')}) {
         keys({k});
         graph::sliding_view(false, 50);
@@ -272,7 +272,7 @@ TEST_F(SlidingView, PageKeysAndOtherKeysEndTheTextChart) {
 }
 
 TEST_F(SlidingView, MetricAndMixedLabels) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     chart::settings.graph_measures = 1;  // Metric: kilogram labels throughout
     std::vector<std::string> metric = text_view(50);
     EXPECT_EQ(metric[12], "Year's High: 77.7");
@@ -368,7 +368,7 @@ class PixelChart : public SlidingView {
 }  // namespace
 
 TEST_F(PixelChart, ExerciseMarkersPerDisplayAndPageKeysRotateThem) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     chart::settings.graph_default = 2;  // points first
     chart::settings.graph_grid = 0;
     // Day 55 (column 5): 3.0 miles, 30 minutes, 6.5 points; day 65 (column 15): an
@@ -410,7 +410,7 @@ TEST_F(PixelChart, ExerciseMarkersPerDisplayAndPageKeysRotateThem) {
 }
 
 TEST_F(PixelChart, GridAxisAndTextCells) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     chart::settings.graph_grid = 1;
     gfx::Framebuffer grid = frames(50, {})[0];
     Points dots;
@@ -484,7 +484,7 @@ TEST_F(PixelChart, WeightLineJoinsWeighedDaysAndReachesPastTheWindow) {
 }
 
 TEST_F(PixelChart, EveryPassSendsOneFrameAndLeavingRedrawsTheTextScreen) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     const long before = gfx::frames_shown();
     frames(50, {key::LEFT, key::UP, key::PGUP});
     EXPECT_EQ(gfx::frames_shown() - before, 4);
@@ -492,7 +492,7 @@ TEST_F(PixelChart, EveryPassSendsOneFrameAndLeavingRedrawsTheTextScreen) {
 }
 
 TEST_F(PixelChart, AClosedTerminalEndsTheViewInTheTextMode) {
-    make_chart(1992, 150, kLeapDays);
+    make_chart(1992, 150, LEAP_DAYS);
     keys({Step::check([] { plat::record_end_signal(SIGHUP); }), key::LEFT});
     EXPECT_THROW(graph::sliding_view(true, 50), plat::TerminalGone);
     plat::clear_end_signal();

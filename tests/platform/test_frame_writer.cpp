@@ -122,8 +122,8 @@ TEST_P(FrameWriterRun, EveryFrameShowsTheScreen) {
 }
 
 std::string depth_name(const ::testing::TestParamInfo<ColourDepth>& info) {
-    static const char* const kNames[] = {"Mono", "Eight", "Sixteen", "Full256"};
-    return kNames[static_cast<int>(info.param)];
+    static const char* const NAMES[] = {"Mono", "Eight", "Sixteen", "Full256"};
+    return NAMES[static_cast<int>(info.param)];
 }
 INSTANTIATE_TEST_SUITE_P(Depths, FrameWriterRun,
                          ::testing::Values(ColourDepth::Full256, ColourDepth::Sixteen, ColourDepth::Eight,

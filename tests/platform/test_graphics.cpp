@@ -159,7 +159,7 @@ TEST_F(GraphicsTest, TextPaintsWholeCellsInTheFontAndFillsTheTextLayer) {
         EXPECT_EQ(fb.cell(13, 1 + i), (gfx::TextCell{ch, 7, true}));
         for (int r = 0; r < gfx::CELL_H; ++r)
             for (int b = 0; b < gfx::CELL_W; ++b)
-                ASSERT_EQ(fb.pixel(i * 8 + b, 168 + r), (gfx::kFont8x14[ch][r] & (0x80 >> b)) ? 7 : 0)
+                ASSERT_EQ(fb.pixel(i * 8 + b, 168 + r), (gfx::FONT8X14[ch][r] & (0x80 >> b)) ? 7 : 0)
                     << "char " << i << " row " << r << " bit " << b;
     }
     EXPECT_EQ(fb.pixel(24, 170), 4) << "the next cell keeps its pixels";
@@ -179,24 +179,24 @@ TEST_F(GraphicsTest, TextPaintsWholeCellsInTheFontAndFillsTheTextLayer) {
 TEST(GraphicsFont, GlyphsComeThroughTheUnicodeTable) {
     auto blank = [](int c) {
         for (int r = 0; r < 14; ++r)
-            if (gfx::kFont8x14[c][r]) return false;
+            if (gfx::FONT8X14[c][r]) return false;
         return true;
     };
     EXPECT_TRUE(blank(' '));
     EXPECT_TRUE(blank(0));
     EXPECT_TRUE(blank(255));
     EXPECT_FALSE(blank('A'));
-    EXPECT_NE(std::memcmp(gfx::kFont8x14['A'], gfx::kFont8x14['B'], 14), 0);
+    EXPECT_NE(std::memcmp(gfx::FONT8X14['A'], gfx::FONT8X14['B'], 14), 0);
     // Block and line characters: full block solid; half blocks split at row 7;
     // the vertical line one column in every row; the horizontal line one row.
     for (int r = 0; r < 14; ++r) {
-        EXPECT_EQ(gfx::kFont8x14[cp437::FULL_BLOCK][r], 0xFF);
-        EXPECT_EQ(gfx::kFont8x14[cp437::UPPER_HALF][r], r < 7 ? 0xFF : 0x00) << r;
-        EXPECT_EQ(gfx::kFont8x14[cp437::LOWER_HALF][r], r < 7 ? 0x00 : 0xFF) << r;
-        EXPECT_NE(gfx::kFont8x14[cp437::VBAR][r], 0) << r;
+        EXPECT_EQ(gfx::FONT8X14[cp437::FULL_BLOCK][r], 0xFF);
+        EXPECT_EQ(gfx::FONT8X14[cp437::UPPER_HALF][r], r < 7 ? 0xFF : 0x00) << r;
+        EXPECT_EQ(gfx::FONT8X14[cp437::LOWER_HALF][r], r < 7 ? 0x00 : 0xFF) << r;
+        EXPECT_NE(gfx::FONT8X14[cp437::VBAR][r], 0) << r;
     }
     int hbar_rows = 0;
-    for (int r = 0; r < 14; ++r) hbar_rows += gfx::kFont8x14[cp437::HBAR][r] == 0xFF;
+    for (int r = 0; r < 14; ++r) hbar_rows += gfx::FONT8X14[cp437::HBAR][r] == 0xFF;
     EXPECT_EQ(hbar_rows, 1);
 }
 

@@ -85,11 +85,11 @@ std::string inflate_fixed(const std::string& z) {
         for (int i = 0; i < n; ++i) v |= bit() << i;
         return v;
     };
-    static constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+    static constexpr int LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                          31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+    static constexpr int LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                           2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int kDistBase[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
+    static constexpr int DIST_BASE[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
                                           33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     std::string out;
@@ -114,10 +114,10 @@ std::string inflate_fixed(const std::string& z) {
             }
             if (sym == 256) break;
             const int l = static_cast<int>(sym) - 257;
-            const int length = kLenBase[l] + static_cast<int>(bits(kLenExtra[l]));
+            const int length = LEN_BASE[l] + static_cast<int>(bits(LEN_EXTRA[l]));
             unsigned d = 0;
             for (int i = 0; i < 5; ++i) d = d << 1 | bit();
-            const int distance = kDistBase[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
+            const int distance = DIST_BASE[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
             EXPECT_LE(static_cast<std::size_t>(distance), out.size());
             for (int k = 0; k < length; ++k) out += out[out.size() - static_cast<std::size_t>(distance)];
         }
@@ -412,7 +412,7 @@ TEST_F(PixelOutput, TerminalDisplayAsksOnceAndSendsFramesInTheFormFound) {
         gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
         EXPECT_EQ(d.probe(), c.kind);
         EXPECT_EQ(tty.sent, gfx::probe_request());
-        EXPECT_EQ(tty.timeout, gfx::kProbeTimeoutMs);
+        EXPECT_EQ(tty.timeout, gfx::PROBE_TIMEOUT_MS);
         EXPECT_EQ(tty.unread_bytes, "x") << "a key typed meanwhile goes back to the input";
         EXPECT_EQ(d.probe(), c.kind);
         EXPECT_EQ(tty.reads, 1) << "asked once";

@@ -69,7 +69,7 @@ class ExerciseReport : public testing_support::ReportTest {
     }
 };
 
-const std::string kJanuaryHead =
+const std::string JANUARY_HEAD =
     "                EXERCISE DIARY FOR:    Test Chart   January 1992                \n\n\n"
     "         *       *     * * *     *     *     *     *     *     *     *     \n"
     "         1 --------- 7 ---------- 14 ---------- 21 ---------- 28 -----\n"
@@ -97,7 +97,7 @@ TEST_F(ExerciseReport, PrintedPagesAreExactAndBreakWhenFull) {
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     const std::string jog = "        Jogging                   3.0      00:25:00        2.0 mi            \n";
     std::string expected =
-        kJanuaryHead +
+        JANUARY_HEAD +
         "  1   160  Running                   6.5      00:30:00        3.1 mi            \n"
         "           Treadmill Walking         4.0      00:40:00       4 Miles/Hr  8% Elv \n"
         "           Golf                      3.0      02:00:00      18 Holes            \n";
@@ -117,7 +117,7 @@ TEST_F(ExerciseReport, PrintedPagesAreExactAndBreakWhenFull) {
         }
     };
     day_lines(2, 27);
-    expected += std::string(4, '\n') + " FitLedger:  Aerobic Log Book\n\f" + kJanuaryHead;
+    expected += std::string(4, '\n') + " FitLedger:  Aerobic Log Book\n\f" + JANUARY_HEAD;
     day_lines(28, 31);
     expected +=
         "           Stair Climbing            2.0      00:10:00      10 Trips/Min        \n"
