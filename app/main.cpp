@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "cli/commands.h"  // the command line sits beside the program on the top floor
+#include "cli/commands.h"  // sideways: main hands its arguments to the command line
 
 int main(int argc, char** argv) {
     if (argc > 1) return cli::run_command_line(std::vector<std::string>(argv + 1, argv + argc));

@@ -29,7 +29,7 @@ std::span<const SubCommand> sub_commands();
 // Runs a command line (the arguments after the program name, at least one).
 int run_command_line(const std::vector<std::string>& args);
 
-// The two commands of the chart files (app/cli_chart.cpp).
+// The two commands of the chart files (cli/chart_commands.cpp).
 int export_command(const std::vector<std::string>& args);
 int import_command(const std::vector<std::string>& args);
 
