@@ -104,7 +104,7 @@ void review_menu() {
     for (;;) {
         std::int16_t r = ui::run_submenu(review_table);
         if (r == ui::MENU_ESC) return;
-        if (r >= 1 && r <= 4) review::review_show(r);
+        if (r >= 1 && r <= 4) review::review_show(static_cast<review::ReviewKind>(r));
         if (r == 5) ui::run_user_guide();
     }
 }

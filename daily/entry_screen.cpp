@@ -104,7 +104,7 @@ struct Caller {
 void refresh_review(Caller& c) {
     if (!c.from_review || !c.day_to_row) return;
     const ReviewHooks& h = review_hooks;
-    if (c.kind == 3) {
+    if (c.kind == REVIEW_BY_ENTRIES) {
         if (h.free_rows) h.free_rows(c.row_count);
         if (h.gather) c.row_count = h.gather(c.day_to_row, c.kind);
     } else if (h.build_day) {
