@@ -88,6 +88,16 @@ bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     return true;
 }
 
+// Results of the activity menu: the levels the record stores.
+enum class ActivityChoice {
+    Comatose = 1,
+    Slacker = 2,
+    Active = 3,
+    InTraining = 4,
+    SuperStar = 5,
+    Esc = ui::MENU_ESC,
+};
+
 ui::MenuTable& activity_menu() {
     static const char* const STATUS = "Select the best description of the day's activity level.";
     static ui::MenuTable menu{nullptr,
@@ -97,11 +107,11 @@ ui::MenuTable& activity_menu() {
                               5,
                               {
                                   {0, 1, "Physical Style", "", 0},
-                                  {2, 1, "1. Comatose   ", STATUS, 1},
-                                  {3, 1, "2. Slacker    ", STATUS, 2},
-                                  {4, 1, "3. Active     ", STATUS, 3},
-                                  {5, 1, "4. In Training", STATUS, 4},
-                                  {6, 1, "5. Super Star ", STATUS, 5},
+                                  {2, 1, "1. Comatose   ", STATUS, ActivityChoice::Comatose},
+                                  {3, 1, "2. Slacker    ", STATUS, ActivityChoice::Slacker},
+                                  {4, 1, "3. Active     ", STATUS, ActivityChoice::Active},
+                                  {5, 1, "4. In Training", STATUS, ActivityChoice::InTraining},
+                                  {6, 1, "5. Super Star ", STATUS, ActivityChoice::SuperStar},
                                   {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
                               }};
     return menu;
@@ -136,11 +146,11 @@ int edit_weight() {
 int edit_activity() {
     chart::DayEntry* r = entry.record;
     if (!r) return 0;
-    std::int16_t result = ui::run_menu(plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar,
-                                       ui::colours.bright_bar, activity_menu(), true);
+    const auto choice = static_cast<ActivityChoice>(ui::run_menu(
+        plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar, ui::colours.bright_bar, activity_menu(), true));
     int changed = 0;
-    if (result >= 1 && result <= 5) {
-        r->activity = result;
+    if (choice != ActivityChoice::Esc) {
+        r->activity = static_cast<std::int16_t>(choice);
         changed = 1;
     }
     ui::put_screen_text(4, 63, chart::activity_name(r->activity), ui::colours.value);

@@ -34,20 +34,31 @@ using ui::open_dialog;
 constexpr const char* WORKOUT_STATUS = "Enter your workout. Program calculates your aerobic points.";
 constexpr const char* DEFINE_STATUS = "Define an additional exercise or summarize multiple entries.";
 constexpr const char* CANCEL_HELP = " F1: Help   ESC: Cancel ";
-constexpr int RESULT_PERSONAL = 7;
+
+// Results of the aerobic menu.
+enum class AerobicChoice {
+    EditFirst = 1,
+    DeleteFirst = 2,
+    EditSecond = 3,
+    DeleteSecond = 4,
+    EditThird = 5,
+    DeleteThird = 6,
+    Personal = 7,
+    Esc = ui::MENU_ESC,
+};
 
 // clang-format off
 ui::MenuTable aerobic_table{
     nullptr, 0, -1, 1, 7,
     {
         {1, 4, "- AEROBIC MENU -", "", 0},
-        {3, 1, "1. Add/Edit  1st Entry", WORKOUT_STATUS, 1},
-        {4, 1, "   Delete    1st Entry", WORKOUT_STATUS, 2},
-        {6, 1, "2. Add/Edit  2nd Entry", WORKOUT_STATUS, 3},
-        {7, 1, "   Delete    2nd Entry", WORKOUT_STATUS, 4},
-        {9, 1, "3. Add/Edit  3rd Entry", WORKOUT_STATUS, 5},
-        {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, 6},
-        {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, RESULT_PERSONAL},
+        {3, 1, "1. Add/Edit  1st Entry", WORKOUT_STATUS, AerobicChoice::EditFirst},
+        {4, 1, "   Delete    1st Entry", WORKOUT_STATUS, AerobicChoice::DeleteFirst},
+        {6, 1, "2. Add/Edit  2nd Entry", WORKOUT_STATUS, AerobicChoice::EditSecond},
+        {7, 1, "   Delete    2nd Entry", WORKOUT_STATUS, AerobicChoice::DeleteSecond},
+        {9, 1, "3. Add/Edit  3rd Entry", WORKOUT_STATUS, AerobicChoice::EditThird},
+        {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, AerobicChoice::DeleteThird},
+        {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, AerobicChoice::Personal},
         {16, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
@@ -347,28 +358,38 @@ int aerobic_menu(DayEntry& record) {
         ui::open_window(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label, ui::colours.label);
     for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
     int changed = 0;
-    for (;;) {
-        const int r = ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
-                                   ui::colours.menu_border, aerobic_table, false);
-        if (r == ui::MENU_ESC) break;
-        if (r == RESULT_PERSONAL) {
-            // A new name shows at once on the lines of Personal Option entries;
-            // the duration the next dialog starts from stays the last one typed.
-            if (define_personal_option()) {
-                const std::string duration = field_texts.duration;
-                for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
-                field_texts.duration = duration;
-            }
-            continue;
-        }
-        if (r < 1 || r > 6) continue;
-        const int entry = (r + 1) / 2;
-        if (r % 2 == 1) changed |= edit_exercise_entry(record, entry);
-        else changed |= delete_entry(record, entry);
+    // An entry edited or deleted shows its new lines at once.
+    auto edit = [&](int entry) {
+        changed |= edit_exercise_entry(record, entry);
         show_entry_lines(w, record, entry);
+    };
+    auto erase = [&](int entry) {
+        changed |= delete_entry(record, entry);
+        show_entry_lines(w, record, entry);
+    };
+    for (;;) {
+        const auto choice =
+            static_cast<AerobicChoice>(ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
+                                                    ui::colours.menu_border, aerobic_table, false));
+        switch (choice) {
+            case AerobicChoice::Esc: plat::wn_close(w); return changed;
+            case AerobicChoice::Personal:
+                // A new name shows at once on the lines of Personal Option entries;
+                // the duration the next dialog starts from stays the last one typed.
+                if (define_personal_option()) {
+                    const std::string duration = field_texts.duration;
+                    for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
+                    field_texts.duration = duration;
+                }
+                break;
+            case AerobicChoice::EditFirst: edit(1); break;
+            case AerobicChoice::DeleteFirst: erase(1); break;
+            case AerobicChoice::EditSecond: edit(2); break;
+            case AerobicChoice::DeleteSecond: erase(2); break;
+            case AerobicChoice::EditThird: edit(3); break;
+            case AerobicChoice::DeleteThird: erase(3); break;
+        }
     }
-    plat::wn_close(w);
-    return changed;
 }
 
 int exercise_picker(int entry) {

@@ -32,14 +32,17 @@ const RunKind KINDS[] = {
 
 constexpr const char* HINT = "Select month by entering number associated with it.";
 
+// Results of the "What's next?" menu.
+enum class NextChoice { Print = 1, PageLayout = 2, Cancel = 3, Esc = ui::MENU_ESC };
+
 // clang-format off
 ui::MenuTable next_table{
     nullptr, 0, -1, 1, 3,
     {
         {1, 5, "What's next?", "", 0},
-        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", 1},
-        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", 2},
-        {5, 3, "Cancel Printing", "Do not print reports.", 3},
+        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", NextChoice::Print},
+        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", NextChoice::PageLayout},
+        {5, 3, "Cancel Printing", "Do not print reports.", NextChoice::Cancel},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 // clang-format on
@@ -113,10 +116,11 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
 
 bool choose_page_layout() {
     for (;;) {
-        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
-                                      ui::colours.menu_border, next_table, true);
-        if (r == 1) return true;
-        if (r != 2) return false;
+        const auto choice =
+            static_cast<NextChoice>(ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
+                                                 ui::colours.menu_border, next_table, true));
+        if (choice == NextChoice::Print) return true;
+        if (choice != NextChoice::PageLayout) return false;
         set_page_layout();
     }
 }

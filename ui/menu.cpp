@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/screen.h"
 #include "ui/colours.h"
@@ -66,6 +67,13 @@ MenuTable::~MenuTable() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
+MenuItem& item_with(MenuTable& t, MenuResult result) {
+    if (result != MenuResult{})
+        for (MenuItem& it : t.items)
+            if (it.row != MENU_END && it.result == result) return it;
+    std::abort();  // asking a table for a choice it lacks is a fault of the program
+}
+
 std::uint8_t highlight_attr(std::uint8_t a) {
     return static_cast<std::uint8_t>(((a >> 4) & 7) | ((a << 4) & 0x70) | (a & 0x88));
 }
@@ -106,7 +114,7 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
                 t.is_open = 0;
             }
             t.current = static_cast<std::int16_t>(h);
-            return t.items[static_cast<std::size_t>(h)].result;
+            return t.items[static_cast<std::size_t>(h)].result.value;
         }
         bool forward = k == key::SPACE || k == key::DOWN || k == key::RIGHT;
         bool backward = k == key::UP || k == key::LEFT || k == key::DEL;
