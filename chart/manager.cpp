@@ -102,7 +102,7 @@ bool build_pick_rows() {
     for (int n = 0; n < MAX_CHARTS; ++n) {
         char* row = ui::alloc_row(n);
         if (!row) {
-            ui::memory_problem(2);
+            ui::memory_problem(ui::MemoryFor::DayRecord);
             ui::free_rows(0, MAX_CHARTS);
             return false;
         }
@@ -140,7 +140,7 @@ bool close_gap(int n) {
         if (!plat::file_exists(chart_file_name(i + 1))) {
             if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
         } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
-            ui::show_message(true, ui::MSG_WRITE_FAILED);
+            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             return false;
         }
         move_kept_changes(i + 1, i);
@@ -277,7 +277,7 @@ void rename_chart() {
 void delete_chart() {
     int n = pick_chart(" Select for Deleting ", "PRESS RETURN TO DELETE CHART UNDER BAR");
     if (n == settings.current_chart && directory.last_index != 0) {
-        ui::show_message(true, ui::MSG_DELETE_ALONE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DeleteAlone);
         return;
     }
     if (!listed(n)) return;
@@ -291,7 +291,7 @@ void delete_chart() {
 
 void create_chart_dialog() {
     if (directory.last_index >= MAX_CHARTS - 1) {
-        ui::show_message(true, ui::MSG_CANT_CREATE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);
         return;
     }
     // Too little room is refused without a word (message 7 speaks of the far
@@ -331,7 +331,7 @@ void manager_menu() {
             case ManagerChoice::Esc: return;
             case ManagerChoice::Save:
                 if (current.chart_changed) save_if_changed();
-                else ui::show_message(false, ui::MSG_NOT_CHANGED);
+                else ui::show_message(ui::Tone::Plain, ui::MessageCode::NotChanged);
                 break;
             case ManagerChoice::Create: create_chart_dialog(); break;
             case ManagerChoice::Select:

@@ -34,7 +34,7 @@ plat::WindowHandle open_dialog(int row, int col, int width, int height, std::str
 // Runs one field; true when it was accepted (not left with ESC, not failed).
 bool run_field(plat::WindowHandle w, const plat::Field& f) {
     if (!plat::wn_run(w, f)) {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
         return false;
     }
     return !plat::kit_escaped();

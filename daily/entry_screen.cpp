@@ -142,7 +142,7 @@ void use_scratch(bool report) {
     std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
     if (!scratch) {
         scratch = new_day_record();
-        if (!scratch && report) ui::memory_problem(2);
+        if (!scratch && report) ui::memory_problem(ui::MemoryFor::DayRecord);
     }
     if (scratch) *scratch = chart::DayEntry{};
     entry.record = scratch.get();
@@ -185,7 +185,7 @@ void store_day(Caller& c) {
         entry.on_scratch = false;
         recount_days(before);
         scratch = new_day_record();
-        if (!scratch) ui::memory_problem(2);
+        if (!scratch) ui::memory_problem(ui::MemoryFor::DayRecord);
     }
     refresh_review(c);
     chart::compute_chart_stats();
@@ -215,7 +215,7 @@ void leave_day(Caller& c) {
 }
 
 void erase_day(Caller& c) {
-    if (!ui::ask_confirm(2)) return;
+    if (!ui::ask_confirm(ui::Question::OkToDelete)) return;
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (slot) {
         const int before = chart::count_records(chart::current.days);

@@ -141,7 +141,7 @@ void edit_goal_weight() {
     const int ran = plat::wn_run(w, in_field_colour(f, '_'));
     plat::wn_close(w);
     if (!ran) {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
         return;
     }
     // ESC leaves both weights as they were.

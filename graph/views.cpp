@@ -98,7 +98,7 @@ void graph_help() {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, ui::colours.label, ui::colours.label);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, HELP_LINES[r]);
@@ -114,7 +114,7 @@ void views_menu() {
     chart::compute_chart_stats();
     WeightRange range;
     if (weight_range_scan(36, first_day, graph_kilograms(), range))
-        ui::show_message(true, ui::MSG_RAPID_LOSS);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::RapidLoss);
 
     ui::item_with(views_table, ViewsChoice::SlidingPixels).text = ega ? "3. 35 Detailed Days   " : NO_EGA;
     ui::item_with(views_table, ViewsChoice::BigPicture).text = ega ? "4. The Big Picture    " : NO_EGA;

@@ -114,7 +114,7 @@ bool obtain_graph_lines() {
         }
         if (all) return true;
         release_graph_lines();
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
     }
     return false;
 }

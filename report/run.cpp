@@ -156,7 +156,7 @@ void run_monthly_reports(int kind) {
             plat::wn_puts(w, 12, 16, ABORT_HINT);
             continue;
         }
-        if (ui::ask_confirm(4) == 1) {
+        if (ui::ask_confirm(ui::Question::Destination)) {  // the screen
             reports_to_screen(k, first, last);
             break;
         }

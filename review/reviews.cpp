@@ -263,7 +263,7 @@ bool review_gather(int* day_to_row, ReviewKind kind) {
     }
     plat::wn_close(w);
     if (!complete) {
-        ui::memory_problem(2);
+        ui::memory_problem(ui::MemoryFor::DayRecord);
         // The list cannot be shown without the row: give back what was built.
         reviews.review_row_count = ui::LIST_SLOTS;
         review_free_rows();
@@ -291,7 +291,7 @@ void show_strategies() {
     plat::WindowHandle w = ui::show_text_table(plat::WinKind::Bordered, 6, 33, 36, 10, ui::colours.bar,
                                                ui::colours.bright_bar, table);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     plat::wn_title(w, " Personal Strategies ");
@@ -312,7 +312,7 @@ void review_show(ReviewKind kind) {
         }
         plat::WindowHandle list = plat::wn_open(plat::WinKind::Plain, 5, 4, ROW_WIDTH, WINDOW_ROWS,
                                                 ui::colours.menu, ui::colours.menu);
-        if (!list) ui::memory_problem(1);
+        if (!list) ui::memory_problem(ui::MemoryFor::Window);
         const int count = reviews.review_row_count;
         // The last day of a common year is built but never shown.
         const int shown = chart::current.header.leap_year ? count : count - 1;

@@ -68,7 +68,7 @@ void move_bar(ListState& s, int cursor) {
 void show_help(std::uint8_t attr) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 6, 12, 52, 8, attr, attr);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};

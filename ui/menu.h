@@ -69,9 +69,11 @@ void show_status(std::string_view text);
 void put_screen_text(int row, int col, std::string_view text, std::uint8_t attr);
 // " Press Any Key to Continue " centred in the bottom border, then a key.
 KeyCode press_any_key(plat::WindowHandle w);
-// Confirmation menus: 1 "Save Changes?", 2 "Ok to delete?", 4 "Destination?".
-// Returns 1 when the first choice was taken.
-int ask_confirm(int kind);
+// The confirmation menus: "Save Changes?", "Ok to delete?" (yes or no) and
+// "Destination?" (Screen or Printer).
+enum class Question { SaveChanges, OkToDelete, Destination };
+// True when the first choice was taken: yes, or the screen.
+bool ask_confirm(Question question);
 
 // Marks every menu closed (their windows are gone after a kit reset); tests.
 void reset_menus();
