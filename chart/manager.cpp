@@ -202,7 +202,7 @@ int pick_chart(const std::string& title, const std::string& status) {
     }
     plat::WindowHandle list =
         ui::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, ui::colours.menu, ui::colours.menu);
-    int r = ui::list_view(0, MAX_CHARTS, ui::START_AT_TOP, 5, ui::row_texts(MAX_CHARTS), list,
+    int r = ui::list_view(0, MAX_CHARTS, ui::StartMode::AtTop, 5, ui::row_texts(MAX_CHARTS), list,
                           ui::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);
     plat::wn_close(frame);

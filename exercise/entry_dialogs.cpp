@@ -413,8 +413,8 @@ int exercise_picker(int entry) {
     const std::array<std::string, KIND_COUNT> rows = picker_rows();
     std::array<const char*, KIND_COUNT> texts;
     for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();
-    const int r = ui::list_view(0, KIND_COUNT, ui::START_AT_TOP, 7, texts, list, ui::colours.menu, nullptr, 5,
-                                42, ui::colours.bar);
+    const int r = ui::list_view(0, KIND_COUNT, ui::StartMode::AtTop, 7, texts, list, ui::colours.menu,
+                                nullptr, 5, 42, ui::colours.bar);
     plat::wn_close(list);
     plat::wn_close(d);
     return r == ui::LIST_CANCELLED ? PICKER_CANCELLED : r;

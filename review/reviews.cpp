@@ -317,10 +317,11 @@ void review_show(ReviewKind kind) {
         // The last day of a common year is built but never shown.
         const int shown = chart::current.header.leap_year ? count : count - 1;
         bool cancelled = false;
-        const int chosen = ui::list_view(
-            day_to_row[chart::cal.current_day], shown, first_pass ? ui::START_AT_TOP : ui::START_IN_MIDDLE,
-            WINDOW_ROWS, ui::row_texts(count), list, ui::colours.menu,
-            kind == ReviewKind::StrategyChecks ? &show_strategies : nullptr, 0, 0, 0, &cancelled);
+        const int chosen = ui::list_view(day_to_row[chart::cal.current_day], shown,
+                                         first_pass ? ui::StartMode::AtTop : ui::StartMode::InMiddle,
+                                         WINDOW_ROWS, ui::row_texts(count), list, ui::colours.menu,
+                                         kind == ReviewKind::StrategyChecks ? &show_strategies : nullptr, 0,
+                                         0, 0, &cancelled);
         plat::wn_close(list);
         plat::wn_close(frame);
         if (cancelled) {
