@@ -109,7 +109,7 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
     }
     if (plat::printer().end_job(true)) return true;
     // The spooler refused the job: the same message as a printer off line.
-    abandon_printing(PRINT_IO_ERROR);
+    abandon_printing(PrinterStatus::IoError);
     return false;
 }
 }  // namespace
