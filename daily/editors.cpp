@@ -31,15 +31,6 @@ plat::WindowHandle open_dialog(int row, int col, int width, int height, std::str
     return w;
 }
 
-// Runs one field; true when it was accepted (not left with ESC, not failed).
-bool run_field(plat::WindowHandle w, const plat::Field& f) {
-    if (!plat::wn_run(w, f)) {
-        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
-        return false;
-    }
-    return !plat::kit_escaped();
-}
-
 std::string text_3u(unsigned v) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%3u", v);
@@ -68,7 +59,7 @@ bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
     std::uint16_t lb = r.weight_lb;
     std::string text = entry.pounds_text;
     plat::Field f = plat::wn_gint(1, 2, "Pounds:  ", &lb, 3, 80, 700, &text, "", "80 - 700 Lbs");
-    if (!run_field(w, f)) return false;
+    if (!ui::run_entry_field(w, f)) return false;
     r.weight_lb = lb;
     r.weight_kg = static_cast<float>(lb * KG_PER_LB);
     entry.pounds_text = text_3u(lb);
@@ -80,7 +71,7 @@ bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     float kg = r.weight_kg;
     std::string text = entry.kilos_text;
     plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, 20, 555, &text, "", "20 - 555 Kilos");
-    if (!run_field(w, f)) return false;
+    if (!ui::run_entry_field(w, f)) return false;
     r.weight_kg = kg;
     r.weight_lb = static_cast<std::uint16_t>(static_cast<double>(kg) * LB_PER_KG);
     entry.kilos_text = text_3_1f(kg);
@@ -165,7 +156,7 @@ int edit_note() {
     // The field copies its text into its buffer even on ESC: it edits a copy.
     std::array<char, 40> note = r->note;
     note.back() = 0;
-    bool accepted = run_field(w, plat::wn_gtext(1, 3, "", note, 39));
+    bool accepted = ui::run_entry_field(w, plat::wn_gtext(1, 3, "", note, 39));
     plat::wn_close(w);
     if (!accepted) return 0;
     note.back() = 0;

@@ -204,12 +204,6 @@ std::string help_text(int code, PointsMethod method) {
     return "Computation may require Time/Distance/Frequency/Reps.";
 }
 
-// Runs one field; false when it was left with ESC.
-bool run_field(WindowHandle w, const plat::Field& f) {
-    plat::wn_run(w, f);
-    return !plat::kit_escaped();
-}
-
 bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const std::string& help) {
     std::string* text = &(field_texts.*m.text);
     float* value = &(e.*m.value);
@@ -218,7 +212,7 @@ bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const 
             ? plat::wn_gfloat(1, m.col, m.prompt, value, m.width, 1, m.lo, m.hi, text, help, m.error)
             : plat::wn_gint(1, m.col, m.prompt, value, m.width, static_cast<long>(m.lo),
                             static_cast<long>(m.hi), text, help, m.error);
-    return run_field(w, f);
+    return ui::run_entry_field(w, f);
 }
 
 // The duration in seconds; false when left with ESC. A duration that does not fit
@@ -226,7 +220,8 @@ bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const 
 bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& help) {
     for (;;) {
         int h = 0, m = 0, s = 0;
-        if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help, DURATION_ERROR)))
+        if (!ui::run_entry_field(
+                w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help, DURATION_ERROR)))
             return false;
         seconds = chart::join_duration(h, m, s);
         if (seconds != 0 || (h == 0 && m == 0 && s == 0)) return true;
@@ -258,19 +253,6 @@ void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
     }
 }
 
-// The accept question: 1 RETURN, 0 ESC, -1 any other key (edit again).
-int ask_accept() {
-    const int width = static_cast<int>(plat::FORM_PROMPT.size()) + 4;
-    WindowHandle box = open_dialog(16, 25, width, 3);
-    plat::wn_puts(box, 1, 2, plat::FORM_PROMPT);
-    plat::hide_cursor();
-    const KeyCode k = plat::wait_key();
-    plat::wn_close(box);
-    if (key::char_of(k) == 13) return 1;
-    if (key::char_of(k) == 27) return 0;
-    return -1;
-}
-
 // The fields of one pass through the dialog, the points computed and offered, the
 // calories shown. False when a field was left with ESC.
 bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate, PointsMethod method,
@@ -288,7 +270,7 @@ bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_ra
     const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
     e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
     field_texts.points = format("%5.1f", e.points);
-    if (!run_field(
+    if (!ui::run_entry_field(
             w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points, help, POINTS_ERROR)))
         return false;
     plat::wn_puts(w, 4, 32, format("%4u", static_cast<unsigned>(calories_from_points(e.points))));
@@ -443,13 +425,14 @@ int exercise_detail(DayEntry& record, int entry, int code, bool has_distance, bo
     write_fixed_texts(w, code, method);
     for (;;) {
         if (!fill_entry(w, e, has_distance, has_rate, method, help)) break;
-        const int answer = ask_accept();
-        if (answer == 1) {
+        // The closing question in a dialog box of its own, below the detail dialog.
+        const plat::AcceptAnswer answer = plat::ask_accept(open_dialog(16, 25, plat::ACCEPT_BOX_WIDTH, 3));
+        if (answer == plat::AcceptAnswer::Accept) {
             chart::write_exercise_entry(record, entry, e);
             plat::wn_close(w);
             return 1;
         }
-        if (answer == 0) break;
+        if (answer == plat::AcceptAnswer::Cancel) break;
     }
     plat::wn_close(w);
     return 0;

@@ -92,6 +92,14 @@ bool confirm_box(int row, int col, int width, std::string_view prompt) {
     return answer[0] == 'y' || answer[0] == 'Y';
 }
 
+bool run_entry_field(plat::WindowHandle w, const plat::Field& f) {
+    if (!plat::wn_run(w, f)) {
+        show_message(Tone::Caution, MessageCode::DataEntry);
+        return false;
+    }
+    return !plat::kit_escaped();
+}
+
 void busy_box(Busy step) {
     switch (step) {
         case Busy::Show:

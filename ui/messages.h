@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/window.h"
 
 namespace ui {
@@ -45,6 +46,9 @@ void show_alert(std::string_view text, Tone tone = Tone::Plain);
 // with a one-character field starting "y" at row 1, column 4: true when the field
 // holds "y" or "Y" after RETURN or ESC.
 bool confirm_box(int row, int col, int width, std::string_view prompt);
+// Runs one field in `w`: true when it was left with its value accepted, false
+// for ESC, and false after the data entry message when it cannot run (no window).
+bool run_entry_field(plat::WindowHandle w, const plat::Field& f);
 // The busy indicator's steps: shown on the status row, dimmed and brightened
 // again while the disk works, removed.
 enum class Busy { Show, Dim, Brighten, Remove };
