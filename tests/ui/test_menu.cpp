@@ -127,13 +127,13 @@ TEST_F(MenuTest, StatusLineAlwaysRewritesSixtyThreeColumns) {
 
 TEST_F(MenuTest, ConfirmationKindsAndEscape) {
     keys({key::RET});
-    EXPECT_EQ(ui::ask_confirm(1), 1);
+    EXPECT_TRUE(ui::ask_confirm(ui::Question::SaveChanges));
     keys({"n", key::RET});
-    EXPECT_EQ(ui::ask_confirm(2), 0);
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::OkToDelete));
     keys({key::ESC});
-    EXPECT_EQ(ui::ask_confirm(4), 0);
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::Destination));
     keys({"P", key::RET});
-    EXPECT_EQ(ui::ask_confirm(4), 0) << "Printer is the second choice";
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::Destination)) << "Printer is the second choice";
 }
 
 class MessageTest : public HeadlessTest {};
@@ -142,7 +142,7 @@ TEST_F(MessageTest, ShortMessageBoxHasNoKeyPromptButWaits) {
     // "Data entry error." is 17 characters: frame at row 8, column 31, 21 inside.
     keys({"x"});
     plat::ScreenCells before = plat::save_screen();
-    ui::show_message(true, ui::MSG_DATA_ENTRY);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
     EXPECT_EQ(headless().keys_left(), 0u) << "the box waited for the key";
     EXPECT_EQ(plat::save_screen(), before);
 }
@@ -150,7 +150,7 @@ TEST_F(MessageTest, ShortMessageBoxHasNoKeyPromptButWaits) {
 TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     // Inspect the box while it waits: run it with no keys and catch the empty script.
     try {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
         FAIL() << "the box must wait for a key";
     } catch (const plat::KeysExhausted&) {}
     const std::string edge(6, '\xCD');
@@ -163,7 +163,7 @@ TEST_F(MessageTest, BoxGeometryTitleAndKeyPrompt) {
     plat::kit_reset();
     plat::kit_start();
     try {
-        ui::show_message(false, ui::MSG_NOT_CHANGED);  // 30 characters, no title
+        ui::show_message(ui::Tone::Plain, ui::MessageCode::NotChanged);  // 30 characters, no title
     } catch (const plat::KeysExhausted&) {}
     EXPECT_EQ(plat::screen_text(8, 25, 34).find("CAUTION"), std::string::npos);
     EXPECT_NE(plat::screen_text(12, 25, 36).find(" Press Any Key to Continue "), std::string::npos) << dump();
@@ -186,15 +186,15 @@ TEST_F(MessageTest, EntryHelpBoxIsAtLeastTwentySevenWide) {
 TEST_F(MessageTest, BusyBoxCoversAndGivesBackTheStatusLine) {
     ui::show_status("Record or edit daily information in the Current Chart.");
     plat::ScreenCells before = plat::save_screen();
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     EXPECT_EQ(plat::screen_text(24, 4, 24), " Busy bit shuffling ... ");
-    ui::busy_box(2);
+    ui::busy_box(ui::Busy::Dim);
     for (int c = 0; c < 35; ++c)
         EXPECT_EQ(plat::attr_at(24, c), c >= 4 && c < 28 ? ui::colours.alert_border : ui::colours.alert) << c;
     EXPECT_EQ(plat::attr_at(24, 35), ui::colours.bar);
-    ui::busy_box(3);
+    ui::busy_box(ui::Busy::Brighten);
     EXPECT_EQ(plat::attr_at(24, 10), ui::colours.alert);
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
     EXPECT_EQ(plat::save_screen(), before);
 }
 
@@ -213,10 +213,10 @@ TEST_F(MessageTest, MonochromeColours) {
 
 TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
     struct Case {
-        int kind;
+        ui::MemoryFor kind;
         const char* text;
-    } cases[] = {{1, "*Not enough system memory to continue!"},
-                 {2, "Not enough memory to create Chart Entry Day."}};
+    } cases[] = {{ui::MemoryFor::Window, "*Not enough system memory to continue!"},
+                 {ui::MemoryFor::DayRecord, "Not enough memory to create Chart Entry Day."}};
     for (const Case& c : cases) {
         keys(
             {Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }), " "});
@@ -228,7 +228,7 @@ TEST_F(MessageTest, MemoryMessagesOfBothKinds) {
 TEST_F(MessageTest, MemoryMessageFallsBackToStatusLineAndConsole) {
     plat::kit_refuse_windows(true);
     keys({" "});
-    ui::memory_problem(1);
+    ui::memory_problem(ui::MemoryFor::Window);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
     EXPECT_NE(headless().console().find("bytes available.  Need at least 1032 to open window."),
               std::string::npos);
@@ -238,7 +238,7 @@ TEST_F(MessageTest, MemoryMessageFallsBackToStatusLineAndConsole) {
 TEST_F(MessageTest, CodedBoxThatCannotOpenShowsTheMemoryMessageInstead) {
     plat::kit_refuse_after(0);  // the coded box is refused, and so is the memory box
     keys({" "});
-    ui::show_message(true, ui::MSG_WRITE_FAILED);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
     EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
 }
 
