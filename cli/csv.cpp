@@ -28,6 +28,7 @@ constexpr std::size_t NOTE_LEN = 39, PERSONAL_NAME_LEN = 23;
 // The conversion factors of the entry dialogs, and the field limits they keep.
 using chart::KG_PER_LB, chart::LB_PER_KG, chart::KM_PER_MILE, chart::MILES_PER_KM, chart::M_PER_YARD,
     chart::YARDS_PER_M;
+using chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB, chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG;
 constexpr double YARDS_PER_MILE = 1760;
 
 // The per-entry column stems, in order.
@@ -356,15 +357,16 @@ void read_weight(RowReader& r, chart::DayEntry& d) {
     // Entered in one unit, the other follows: so 20 kg stands beside 44 lb, and
     // 700 lb beside 317.5 kg.
     if (!lb.empty() && !kg.empty()) {
-        d.weight_lb =
-            static_cast<std::uint16_t>(r.count("weight_lb", static_cast<int>(20 * LB_PER_KG),
-                                               static_cast<int>(555 * LB_PER_KG), "a weight in pounds"));
-        d.weight_kg = r.value("weight_kg", 20, 555, "a weight in kilograms");
+        d.weight_lb = static_cast<std::uint16_t>(
+            r.count("weight_lb", static_cast<int>(MIN_WEIGHT_KG * LB_PER_KG),
+                    static_cast<int>(MAX_WEIGHT_KG * LB_PER_KG), "a weight in pounds"));
+        d.weight_kg = r.value("weight_kg", MIN_WEIGHT_KG, MAX_WEIGHT_KG, "a weight in kilograms");
     } else if (!lb.empty()) {
-        d.weight_lb = static_cast<std::uint16_t>(r.count("weight_lb", 80, 700, "a weight in pounds"));
+        d.weight_lb = static_cast<std::uint16_t>(
+            r.count("weight_lb", MIN_WEIGHT_LB, MAX_WEIGHT_LB, "a weight in pounds"));
         d.weight_kg = static_cast<float>(d.weight_lb * KG_PER_LB);
     } else if (!kg.empty()) {
-        d.weight_kg = r.value("weight_kg", 20, 555, "a weight in kilograms");
+        d.weight_kg = r.value("weight_kg", MIN_WEIGHT_KG, MAX_WEIGHT_KG, "a weight in kilograms");
         d.weight_lb = static_cast<std::uint16_t>(d.weight_kg * LB_PER_KG);
     }
 }
