@@ -21,8 +21,11 @@ constexpr int COLUMNS = 36;
 constexpr int LAST_FIRST_DAY = 331;
 constexpr int WEIGHT_LOWEST = 70;  // Up never takes the scale top below this
 
-// Exercise displays: what the marks of the middle layer show.
-enum Display { DISTANCE = 0, DURATION = 1, POINTS = 2, DAYS_ONLY = 3 };
+// Exercise displays: what the marks of the middle layer show. The first three
+// are the pixel chart's, in the order of the graph default option and of the
+// Page Up rotation.
+enum class Display { Distance = 0, Duration = 1, Points = 2, DaysOnly = 3 };
+constexpr int PIXEL_DISPLAYS = 3;
 
 constexpr const char* AXIS_LABELS[4] = {"DIST", "TIME", "PTS ", "EXE "};
 constexpr const char* WEEKDAYS =
@@ -36,7 +39,7 @@ struct View {
     bool graphics = false;
     int first_day = 1;
     int weight_top = 0;
-    int display = DAYS_ONLY;
+    Display display = Display::DaysOnly;
     bool dates = true, strategies = true, exercise = true, weight = true, weekdays = true;
 };
 
@@ -74,7 +77,8 @@ std::string printf_text(const char* fmt, double value, bool integer) {
 
 void draw_axis_label(const View& v) {
     gfx::set_text_colour(7);
-    for (int r = 0; r < 4; ++r) text_at(7 + r, 2, std::string(1, AXIS_LABELS[v.display][r]));
+    for (int r = 0; r < 4; ++r)
+        text_at(7 + r, 2, std::string(1, AXIS_LABELS[static_cast<int>(v.display)][r]));
 }
 
 // Steps 1 and 2 of every pass: the year's high and low and the scale labels.
@@ -146,7 +150,7 @@ void draw_strategies(const View& v, bool erase) {
 }
 
 void draw_exercise(const View& v, bool erase) {
-    if (v.display == DAYS_ONLY) {
+    if (v.display == Display::DaysOnly) {
         gfx::set_text_colour(4);
         for (int i = 0; i < COLUMNS; ++i) {
             const chart::DayEntry* e = entry(v.first_day + i);
@@ -173,10 +177,11 @@ void draw_exercise(const View& v, bool erase) {
             seconds += x.time;
             points += x.points;
         }
-        if (v.display == DISTANCE && dist > 0) plot_marker(pixel_x(i), 80 + static_cast<int>(dist / factor));
-        else if (v.display == DURATION && seconds != 0)
+        if (v.display == Display::Distance && dist > 0)
+            plot_marker(pixel_x(i), 80 + static_cast<int>(dist / factor));
+        else if (v.display == Display::Duration && seconds != 0)
             plot_marker(pixel_x(i), 80 + static_cast<int>(seconds / 180));
-        else if (v.display == POINTS && (points > 0 || in_use))
+        else if (v.display == Display::Points && (points > 0 || in_use))
             plot_marker(pixel_x(i), 80 + static_cast<int>(4 * points));
     }
 }
@@ -268,9 +273,9 @@ void set_up(View& v) {
     if (v.graphics) {
         gfx::set_mode(gfx::Mode::Ega);
         const int d = chart::settings.graph_default;
-        v.display = d >= 0 && d <= 2 ? d : POINTS;
+        v.display = d >= 0 && d < PIXEL_DISPLAYS ? static_cast<Display>(d) : Display::Points;
     } else {
-        v.display = DAYS_ONLY;
+        v.display = Display::DaysOnly;
     }
     gfx::set_background(0);
     gfx::set_text_colour(7);
@@ -309,6 +314,11 @@ void draw_pass(View& v) {
     v.dates = v.strategies = v.exercise = v.weight = false;
 }
 
+// The pixel chart's display after a Page Up (one on) or a Page Down (one back).
+Display rotated(Display d, bool up) {
+    return static_cast<Display>((static_cast<int>(d) + (up ? 1 : PIXEL_DISPLAYS - 1)) % PIXEL_DISPLAYS);
+}
+
 // Moves the window of days; all layers come back, the weekdays unless the move
 // was a whole two weeks.
 void pan(View& v, int to, bool weekdays) {
@@ -338,7 +348,7 @@ bool apply_key(View& v, KeyCode k) {
         case key::PGDN:
             if (!v.graphics) return false;
             draw_exercise(v, true);
-            v.display = (v.display + (k == key::PGUP ? 1 : 2)) % 3;
+            v.display = rotated(v.display, k == key::PGUP);
             draw_axis_label(v);
             v.exercise = true;
             return true;
