@@ -1,4 +1,5 @@
-// Today's date and the time of day, from the system clock or a test clock.
+// Today's date and the time of day, from the system clock or a test clock, and
+// the month lengths every calendar shares.
 #pragma once
 
 namespace plat {
