@@ -58,7 +58,8 @@ void show_weight_texts() {
 bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
     std::uint16_t lb = r.weight_lb;
     std::string text = entry.pounds_text;
-    plat::Field f = plat::wn_gint(1, 2, "Pounds:  ", &lb, 3, 80, 700, &text, "", "80 - 700 Lbs");
+    plat::Field f = plat::wn_gint(1, 2, "Pounds:  ", &lb, 3, chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB,
+                                  &text, "", "80 - 700 Lbs");
     if (!ui::run_entry_field(w, f)) return false;
     r.weight_lb = lb;
     r.weight_kg = static_cast<float>(lb * KG_PER_LB);
@@ -70,7 +71,8 @@ bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
 bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     float kg = r.weight_kg;
     std::string text = entry.kilos_text;
-    plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, 20, 555, &text, "", "20 - 555 Kilos");
+    plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG,
+                                    &text, "", "20 - 555 Kilos");
     if (!ui::run_entry_field(w, f)) return false;
     r.weight_kg = kg;
     r.weight_lb = static_cast<std::uint16_t>(static_cast<double>(kg) * LB_PER_KG);

@@ -169,6 +169,18 @@ bool record_ready() {
     return entry.record != nullptr;
 }
 
+// The scratch day, dated with the current date, becomes the record in `slot`
+// (the current day's, empty) and the record being edited.
+void hang_scratch_day(std::unique_ptr<chart::DayEntry>& slot) {
+    std::unique_ptr<chart::DayEntry>& scratch = entry.scratch_day;
+    scratch->day = chart::cal.current_day;
+    scratch->month = chart::cal.current_month;
+    scratch->mday = chart::cal.current_mday;
+    slot = std::move(scratch);
+    entry.record = slot.get();
+    entry.on_scratch = false;
+}
+
 // A changed scratch day joins the chart; any changed day updates the review
 // and the statistics.
 void store_day(Caller& c) {
@@ -176,13 +188,8 @@ void store_day(Caller& c) {
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (entry.on_scratch && entry.record && !slot) {
         std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
-        scratch->day = chart::cal.current_day;
-        scratch->month = chart::cal.current_month;
-        scratch->mday = chart::cal.current_mday;
         const int before = chart::count_records(chart::current.days);
-        slot = std::move(scratch);
-        entry.record = slot.get();
-        entry.on_scratch = false;
+        hang_scratch_day(slot);
         recount_days(before);
         scratch = new_day_record();
         if (!scratch) ui::memory_problem(ui::MemoryFor::DayRecord);
@@ -196,14 +203,9 @@ void store_day(Caller& c) {
 
 void hang_day_in_progress() {
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
-    std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
+    const std::unique_ptr<chart::DayEntry>& scratch = entry.scratch_day;
     if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot) return;
-    scratch->day = chart::cal.current_day;
-    scratch->month = chart::cal.current_month;
-    scratch->mday = chart::cal.current_mday;
-    slot = std::move(scratch);
-    entry.record = slot.get();
-    entry.on_scratch = false;
+    hang_scratch_day(slot);
     entry.day_changed = false;
     chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
 }

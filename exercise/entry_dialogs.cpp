@@ -187,20 +187,20 @@ std::vector<const MeasureField*> measure_fields(int code, bool has_distance, boo
                                                 PointsMethod method, bool english) {
     if (has_distance) {
         if (method == PointsMethod::Personal) return {&OWN_UNITS};
-        if (code == 4) return {english ? &YARDS : &METRES};
+        if (in_yards(code)) return {english ? &YARDS : &METRES};
         return {english ? &MILES : &KILOMETRES};
     }
     if (!has_rate) return {};
     switch (method) {
         case PointsMethod::Treadmill: return {&SPEED, &ELEVATION};
         case PointsMethod::Holes: return {&HOLES};
-        default: return {code == 28 ? &TRIPS : &STEPS};
+        default: return {code == STAIR_CLIMBING ? &TRIPS : &STEPS};
     }
 }
 
 std::string help_text(int code, PointsMethod method) {
     if (method == PointsMethod::Personal) return "Personal Option:  Enter all relevant values.";
-    if (code == 14) return "Computation requires holes played.";
+    if (code == GOLF) return "Computation requires holes played.";
     return "Computation may require Time/Distance/Frequency/Reps.";
 }
 
@@ -231,7 +231,7 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
 
 // The distance in the unit not typed, from the one typed.
 void derive_other_unit(int code, bool english, ExerciseEntry& e) {
-    const bool yards = code == 4;
+    const bool yards = in_yards(code);
     if (english) e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
     else e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }

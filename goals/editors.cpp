@@ -135,9 +135,10 @@ void edit_goal_weight() {
     std::uint16_t lb = h.goal_lb;
     float kg = h.goal_kg;
     const bool pounds = chart::settings.weight_english != 0;
-    const plat::Field f =
-        pounds ? plat::wn_gint(6, 13, "My goal weight (lbs) is: ", &lb, 3, 80, 700, &pounds_text)
-               : plat::wn_gfloat(6, 13, "My goal weight (kg) is: ", &kg, 5, 1, 20.0, 555.0, &kilos_text);
+    const plat::Field f = pounds ? plat::wn_gint(6, 13, "My goal weight (lbs) is: ", &lb, 3,
+                                                 chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB, &pounds_text)
+                                 : plat::wn_gfloat(6, 13, "My goal weight (kg) is: ", &kg, 5, 1,
+                                                   chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG, &kilos_text);
     const int ran = plat::wn_run(w, in_field_colour(f, '_'));
     plat::wn_close(w);
     if (!ran) {

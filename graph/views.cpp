@@ -110,10 +110,11 @@ void graph_help() {
 
 void views_menu() {
     const bool ega = gfx::query_adapter() == gfx::Adapter::Ega;
-    const int first_day = std::max(chart::cal.current_day - 35, 1);
+    // The view ends on the current day.
+    const int first_day = std::max(chart::cal.current_day - (SLIDING_DAYS - 1), 1);
     chart::compute_chart_stats();
     WeightRange range;
-    if (weight_range_scan(36, first_day, graph_kilograms(), range))
+    if (weight_range_scan(SLIDING_DAYS, first_day, graph_kilograms(), range))
         ui::show_message(ui::Tone::Caution, ui::MessageCode::RapidLoss);
 
     ui::item_with(views_table, ViewsChoice::SlidingPixels).text = ega ? "3. 35 Detailed Days   " : NO_EGA;

@@ -30,6 +30,11 @@ constexpr int TEXT_ROWS = 25, TEXT_COLS = 80;
 // generated at build time from the console font.
 extern const std::uint8_t FONT8X14[256][14];
 
+// The EGA colour indices by name, in the order of the standard palette.
+constexpr std::uint8_t BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6,
+                       LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_BLUE = 9, LIGHT_GREEN = 10, LIGHT_CYAN = 11,
+                       LIGHT_RED = 12, LIGHT_MAGENTA = 13, YELLOW = 14, WHITE = 15;
+
 // 0xRRGGBB of an EGA colour index (the standard 16-colour palette).
 std::uint32_t ega_rgb(std::uint8_t colour);
 

@@ -6,6 +6,7 @@
 
 #include "chart/calendar.h"
 #include "chart/model.h"
+#include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "ui/colours.h"
@@ -24,7 +25,6 @@ constexpr const char* PRINTER_MESSAGES[] = {
 };
 constexpr std::string_view INITIALS =
     "S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S";
-constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // A status with a message: any but Sent.
 bool is_problem(PrinterStatus status) {
@@ -140,7 +140,7 @@ std::string weekday_initials(int weekday, int days) {
 
 MonthInfo month_info(int month) {
     const chart::ChartHeader& h = chart::current.header;
-    auto length = [&](int m) { return m == 2 && h.leap_year ? 29 : MONTH_DAYS[m - 1]; };
+    auto length = [&](int m) { return plat::month_length(m, h.leap_year != 0); };
     MonthInfo m;
     if (month < 1 || month > 12) return m;
     m.first_day = 1;

@@ -45,7 +45,6 @@ constexpr KindText KINDS[] = {
 bool valid_kind(ReviewKind kind) {
     return kind >= ReviewKind::DailyActivities && kind <= ReviewKind::StrategyChecks;
 }
-bool treadmill(int code) { return code == 35 || code == 36; }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -100,7 +99,7 @@ std::string entry_fields(const chart::ExerciseEntry& e) {
     s += e.points != 0 ? format(7, "%5.1f  ", static_cast<double>(e.points)) : blanks(7);
     s += e.time != 0 ? chart::duration_clock_text(e.time) : blanks(8);
     if (e.dist == 0) s += blanks(10);
-    else if (treadmill(e.code)) s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
+    else if (exercise::is_treadmill(e.code)) s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
     else if (e.code == exercise::PERSONAL_CODE || chart::settings.distance_english == 1)
         s += format(10, "    %6.1f", static_cast<double>(e.dist));
     else s += format(10, "    %6.1f", static_cast<double>(e.dist_m));
