@@ -81,7 +81,7 @@ const char* const SUMMARY_DETAILS =
     "       \"kinds\": [...]. Numbers are numbers; a value that does not apply is\n"
     "       null in JSON, empty in CSV. The names, the same in both:\n"
     "         period               2026-W07, 2026-02 or 2026 (\"total\": totals)\n"
-    "         start, end           its first and last day counted, YYYY-MM-DD\n"
+    "         start, end           its first and last day in the range, YYYY-MM-DD\n"
     "         kind                 the kind, as export names it\n"
     "         days_logged          days whose record holds anything\n"
     "         days_exercised       days with an entry (of the kind)\n"
@@ -412,14 +412,19 @@ struct Output {
         if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
         text.clear();
     }
+    // Writes out what has gathered once it is a good piece.
+    void spill() {
+        if (text.size() > 1 << 16) flush();
+    }
     void add(const std::string& s) {
         text += s;
-        if (text.size() > 1 << 16) flush();
+        spill();
     }
 };
 
-std::string json_string(const std::string& s) {
-    std::string out = "\"";
+// Appends `s` as a JSON string.
+void add_json_string(std::string& out, const std::string& s) {
+    out += '"';
     for (unsigned char c : s) {
         if (c == '"' || c == '\\') {
             out += '\\';
@@ -432,40 +437,41 @@ std::string json_string(const std::string& s) {
             out += static_cast<char>(c);
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
-std::string json_value(const Row& r, int c) {
-    if (r[static_cast<std::size_t>(c)].empty()) return "null";
-    return COLUMNS[c].text ? json_string(r[static_cast<std::size_t>(c)]) : r[static_cast<std::size_t>(c)];
-}
-
-// The keys of a row that `of` says belong to its object, "key": value each.
-std::string json_members(const Row& r, bool ColumnInfo::*of) {
-    std::string out;
+// Appends the members of a row that `of` says belong to its object (only those
+// that change, for a "change" object), "key": value each.
+void add_json_members(std::string& out, const Row& r, bool ColumnInfo::*of, bool changes_only = false) {
+    bool first = true;
     for (int c = 0; c < COLUMN_COUNT; ++c) {
-        if (!(COLUMNS[c].*of)) continue;
-        if (!out.empty()) out += ", ";
-        out += json_string(COLUMNS[c].name) + ": " + json_value(r, c);
+        if (!(COLUMNS[c].*of) || (changes_only && !COLUMNS[c].changes)) continue;
+        out += first ? "\"" : ", \"";
+        first = false;
+        out += COLUMNS[c].name;
+        out += "\": ";
+        const std::string& v = r[static_cast<std::size_t>(c)];
+        if (v.empty()) out += "null";
+        else if (COLUMNS[c].text) add_json_string(out, v);
+        else out += v;
     }
-    return out;
 }
 
-std::string json_change(const std::optional<Row>& change, bool ColumnInfo::*of) {
-    if (!change) return "null";
-    std::string out;
-    for (int c = 0; c < COLUMN_COUNT; ++c) {
-        if (!COLUMNS[c].changes || !(COLUMNS[c].*of)) continue;
-        if (!out.empty()) out += ", ";
-        out += json_string(COLUMNS[c].name) + ": " + json_value(*change, c);
+void add_json_change(std::string& out, const std::optional<Row>& change, bool ColumnInfo::*of) {
+    out += ", \"change\": ";
+    if (!change) {
+        out += "null";
+        return;
     }
-    return "{" + out + "}";
+    out += '{';
+    add_json_members(out, *change, of, true);
+    out += '}';
 }
 
 // ---- the three forms ---------------------------------------------------------
 
 // What the forms share while they write: each is told the range, each period
-// with the one before it (for the change by year), and last the totals.
+// with the year before it when by year (for the changes), and last the totals.
 struct Writing {
     Units units;
     PeriodKind by = PeriodKind::Month;
@@ -494,9 +500,8 @@ void csv_row(Writing& w, const Row& r, const std::optional<Row>& change) {
     std::vector<std::string> fields(r.begin(), r.end());
     for (int c = 0; c < COLUMN_COUNT; ++c)
         if (COLUMNS[c].changes) fields.push_back(change ? (*change)[static_cast<std::size_t>(c)] : "");
-    std::string line;
-    csv::add_row(line, fields);
-    w.out.add(line);
+    csv::add_row(w.out.text, fields);
+    w.out.spill();
 }
 void csv_begin(Writing& w) {
     std::vector<std::string> head;
@@ -514,34 +519,41 @@ void csv_period(Writing& w, const Period& p, const Period* before) {
 void csv_end(Writing&, const Period&) {}
 
 // JSON: "change" only by year, null for the first.
-std::string json_object(const Writing& w, const Period& p, const Period* before) {
+void add_json_object(std::string& out, const Writing& w, const Period& p, const Period* before) {
     const bool changes = w.by == PeriodKind::Year && p.label != "total";
-    std::string o = "{" + json_members(period_row(p, w.units), &ColumnInfo::of_period);
-    if (changes)
-        o += ", \"change\": " + json_change(period_change(p, before, w.units), &ColumnInfo::of_period);
-    o += ", \"kinds\": [";
+    out += '{';
+    add_json_members(out, period_row(p, w.units), &ColumnInfo::of_period);
+    if (changes) add_json_change(out, period_change(p, before, w.units), &ColumnInfo::of_period);
+    out += ", \"kinds\": [";
     for (std::size_t i = 0; i < p.kinds.size(); ++i) {
         const KindTotals& k = p.kinds[i];
-        o += (i ? ", {" : "{") + json_members(kind_row(p, k, w.units), &ColumnInfo::of_kind);
-        if (changes)
-            o += ", \"change\": " + json_change(kind_change(k, before, w.units), &ColumnInfo::of_kind);
-        o += "}";
+        out += i ? ", {" : "{";
+        add_json_members(out, kind_row(p, k, w.units), &ColumnInfo::of_kind);
+        if (changes) add_json_change(out, kind_change(k, before, w.units), &ColumnInfo::of_kind);
+        out += '}';
     }
-    return o + "]}";
+    out += "]}";
 }
 void json_begin(Writing& w) {
-    auto date = [&](bool last) {
-        return w.range ? json_string(report::iso_date(last ? w.range->second : w.range->first)) : "null";
-    };
-    w.out.add(std::string("{\"by\": \"") + by_name(w.by) + "\", \"from\": " + date(false) +
-              ", \"to\": " + date(true) + ", \"charts\": " + std::to_string(w.charts) + ",\n \"periods\": [");
+    std::string& out = w.out.text;
+    out += std::string("{\"by\": \"") + by_name(w.by) + "\", \"from\": ";
+    if (w.range) add_json_string(out, report::iso_date(w.range->first));
+    else out += "null";
+    out += ", \"to\": ";
+    if (w.range) add_json_string(out, report::iso_date(w.range->second));
+    else out += "null";
+    out += ", \"charts\": " + std::to_string(w.charts) + ",\n \"periods\": [";
 }
 void json_period(Writing& w, const Period& p, const Period* before) {
-    w.out.add((w.first ? "\n  " : ",\n  ") + json_object(w, p, before));
+    w.out.text += w.first ? "\n  " : ",\n  ";
+    add_json_object(w.out.text, w, p, before);
+    w.out.spill();
 }
 void json_end(Writing& w, const Period& total) {
-    w.out.add(std::string(w.first ? "]" : "\n ]") + ",\n \"totals\": " + json_object(w, total, nullptr) +
-              "}\n");
+    w.out.text += w.first ? "]" : "\n ]";
+    w.out.text += ",\n \"totals\": ";
+    add_json_object(w.out.text, w, total, nullptr);
+    w.out.text += "}\n";
 }
 
 // The table: the label in 8 columns, then ten right-aligned figures.
@@ -609,7 +621,7 @@ void table_begin(Writing& w) {
 }
 void table_period(Writing& w, const Period& p, const Period* before) {
     w.out.add(p.days_logged == 0 ? p.label + "\n" : figures_line(w, p.label, p));
-    if (before && w.by == PeriodKind::Year) w.out.add(change_line(w, p, *before));
+    if (before) w.out.add(change_line(w, p, *before));
 }
 // 23 columns: the Personal Option by the name the chart gives it, as the picker shows it.
 std::string kind_label(const report::KindKey& k) {
@@ -623,7 +635,7 @@ std::string kind_line(const Writing& w, const KindTotals& k) {
     const ExerciseTotals& t = k.totals;
     const Units& u = w.units;
     std::string distance;
-    if (k.kind.code == 4)
+    if (k.kind.code == SWIMMING)
         distance = "  " + fixed(u.english_distance ? t.yards : t.metres, 0) + " " + u.swim();
     else if (exercise::has_distance(k.kind.code))
         distance = "  " + fixed(u.english_distance ? t.miles : t.km, 1) + " " + u.distance();
@@ -662,7 +674,7 @@ void table_end(Writing& w, const Period& total) {
 
 struct Form {
     void (*begin)(Writing&);
-    void (*period)(Writing&, const Period&, const Period* before);
+    void (*period)(Writing&, const Period&, const Period* before);  // before: by year only
     void (*end)(Writing&, const Period& total);
 };
 // By Format.
@@ -756,7 +768,7 @@ int summary_command(const std::vector<std::string>& args) {
     report::for_each_period(s, [&](const Period& p) {
         form.period(w, p, before ? &*before : nullptr);
         w.first = false;
-        before = p;
+        if (o.by == PeriodKind::Year) before = p;  // only years show changes
     });
     form.end(w, s.total);
     w.out.flush();

@@ -87,8 +87,8 @@ int range_to(const Summary& s) { return s.options.to.value_or(LAST_SERIAL); }
 Period empty_period(const Summary& s, int key) {
     Period p;
     p.label = label_of(s.options.by, key);
-    p.first = std::max(first_of(s.options.by, key), range_from(s));
-    p.last = std::min(last_of(s.options.by, key), range_to(s));
+    p.first = first_of(s.options.by, key);
+    p.last = last_of(s.options.by, key);
     return p;
 }
 
@@ -286,6 +286,8 @@ void for_each_period(Summary& s, const std::function<void(const Period&)>& visit
          key = next_key(by, key)) {
         auto at = s.periods.find(key);
         Period p = at == s.periods.end() ? empty_period(s, key) : at->second;
+        p.first = std::max(p.first, range->first);
+        p.last = std::min(p.last, range->second);
         p.goal = goal_at(p.last);
         visit(p);
     }
