@@ -86,7 +86,8 @@ std::string trim(std::string_view s) {
     return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
 }
 
-// Lower case with blank runs made one blank, for comparing names.
+}  // namespace
+
 std::string name_key(std::string_view s) {
     std::string out;
     for (char c : trim(s)) {
@@ -99,6 +100,7 @@ std::string name_key(std::string_view s) {
     return out;
 }
 
+namespace {
 // A fixed kind's name with its padding and double blanks taken out.
 std::string display_name(std::string_view padded) {
     std::string out;
@@ -110,25 +112,7 @@ std::string display_name(std::string_view padded) {
 }
 
 std::string kind_text(const chart::ChartHeader& h, int code) {
-    if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
-    std::string own = h.po_defined ? cp437_to_utf8(display_name(chart::text_of(h.po_long))) : std::string();
-    return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
-}
-
-// RFC 4180: a field holding a comma, a quote or a line break is quoted.
-std::string quoted(const std::string& f) {
-    if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
-    std::string out = "\"";
-    for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
-void add_row(std::string& out, const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
-        out += quoted(fields[i]);
-    }
-    out += "\r\n";
+    return kind_name(code, h.po_defined ? chart::text_of(h.po_long) : std::string());
 }
 
 std::string duration(std::uint16_t seconds) {
@@ -261,8 +245,8 @@ std::optional<std::uint16_t> parse_duration(const std::string& s) {
     return static_cast<std::uint16_t>(total);
 }
 
-// The code a kind text names; 0 when it names none. A Personal Option with its
-// own name gives that name in `personal`.
+}  // namespace
+
 int kind_code(const std::string& text, std::string& personal) {
     std::string key = name_key(text);
     if (key == name_key(DEFAULT_PERSONAL)) return exercise::PERSONAL_CODE;
@@ -277,6 +261,7 @@ int kind_code(const std::string& text, std::string& personal) {
     return 0;
 }
 
+namespace {
 void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
     using C = EntryColumn;
     auto col = [n](EntryColumn c) { return entry_column(n, c); };
@@ -434,6 +419,28 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
     return u;
 }
 }  // namespace
+
+std::string kind_name(int code, std::string_view personal) {
+    if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
+    std::string own = cp437_to_utf8(display_name(personal));
+    return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
+}
+
+// RFC 4180: a field holding a comma, a quote or a line break is quoted.
+void add_row(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        const std::string& f = fields[i];
+        if (f.find_first_of(",\"\r\n") == std::string::npos) {
+            out += f;
+            continue;
+        }
+        out += '"';
+        for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += '"';
+    }
+    out += "\r\n";
+}
 
 std::vector<std::string> column_names() {
     std::vector<std::string> c = {"date", "weight_lb", "weight_kg", "activity", "note"};
