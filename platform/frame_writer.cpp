@@ -24,7 +24,7 @@ void add_number(std::string& out, int n) {
     out.append(buf, r.ptr);
 }
 
-// Texts of SGR parameters (FrameWriter::Params, FrameWriter::Count) add numbers themselves.
+// Texts of SGR parameters (Sequence, Count) add numbers themselves.
 template <typename Text>
 void add_number(Text& out, int n) {
     out.number(n);
@@ -36,12 +36,13 @@ void add_param(Text& p, std::string_view part) {
     p += part;
 }
 
-// A cursor move, built without allocating: a frame weighs several for each run.
-struct Move {
-    char text[24];
+// A control sequence or its parameters (a cursor move, an SGR), built without
+// allocating: a frame weighs several moves for each run and makes many SGRs.
+struct Sequence {
+    char text[48];
     std::size_t used = 0;
-    Move() = default;
-    explicit Move(std::string_view s) { *this += s; }
+    Sequence() = default;
+    explicit Sequence(std::string_view s) { *this += s; }
     void operator+=(char c) { text[used++] = c; }
     void operator+=(std::string_view s) {
         s.copy(text + used, s.size());
@@ -51,24 +52,42 @@ struct Move {
         used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
     }
     std::size_t size() const { return used; }
-    Move operator+(const Move& m) const {
-        Move sum = *this;
-        sum += std::string_view(m.text, m.used);
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    std::string_view view() const { return {text, used}; }
+    bool operator==(std::string_view s) const { return view() == s; }
+    Sequence operator+(const Sequence& m) const {
+        Sequence sum = *this;
+        sum += m.view();
         return sum;
     }
-    // CSI n <final>, the count left out when it is the default 1.
-    static Move csi(int n, char final) {
-        Move m("\x1b[");
-        if (n != 1) m.number(n);
-        m += final;
-        return m;
-    }
-    static Move back(int n) {  // BS n times
-        Move m;
-        while (n-- > 0) m += '\b';
-        return m;
-    }
 };
+
+// The size of SGR parameters, counted rather than built: for weighing choices.
+struct Count {
+    std::size_t used = 0;
+    void operator+=(char) { ++used; }
+    void operator+=(std::string_view s) { used += s.size(); }
+    void number(int n) { used += n < 10 ? 1 : n < 100 ? 2 : 3; }  // colours and codes: 0..255
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    bool operator==(std::string_view s) const { return used == s.size(); }  // only for "0"
+};
+
+// CSI n <final>, the count left out when it is the default 1.
+Sequence csi(int n, char final) {
+    Sequence m("\x1b[");
+    if (n != 1) m.number(n);
+    m += final;
+    return m;
+}
+
+Sequence backspaces(int n) {
+    Sequence m;
+    while (n-- > 0) m += '\b';
+    return m;
+}
 
 bool same_pen(const CellStyle& a, const CellStyle& b) {
     return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse && a.blink == b.blink;
@@ -228,36 +247,6 @@ CellStyle FrameWriter::pen_on(short bg) const {
 
 // One SGR from the pen to `want`: only the parts that change, or a reset and the
 // parts `want` has, whichever is shorter.
-// SGR parameters, built without allocating: a frame makes many of them.
-struct FrameWriter::Params {
-    char text[48];
-    std::size_t used = 0;
-    void operator+=(char c) { text[used++] = c; }
-    void operator+=(std::string_view s) {
-        s.copy(text + used, s.size());
-        used += s.size();
-    }
-    void number(int n) {
-        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
-    }
-    std::size_t size() const { return used; }
-    bool empty() const { return used == 0; }
-    void clear() { used = 0; }
-    bool operator==(std::string_view s) const { return std::string_view(text, used) == s; }
-};
-
-// The size of SGR parameters, counted rather than built: for weighing choices.
-struct FrameWriter::Count {
-    std::size_t used = 0;
-    void operator+=(char) { ++used; }
-    void operator+=(std::string_view s) { used += s.size(); }
-    void number(int n) { used += n < 10 ? 1 : n < 100 ? 2 : 3; }  // colours and codes: 0..255
-    std::size_t size() const { return used; }
-    bool empty() const { return used == 0; }
-    void clear() { used = 0; }
-    bool operator==(std::string_view s) const { return used == s.size(); }  // only for "0"
-};
-
 template <typename Text>
 Text FrameWriter::sgr_params(const CellStyle& want) const {
     Text full;
@@ -285,17 +274,17 @@ Text FrameWriter::sgr_params(const CellStyle& want) const {
 void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reverse) {
     CellStyle best = want;
     best.hidden = false;
-    Params params = sgr_params<Params>(best);
+    Sequence params = sgr_params<Sequence>(best);
     if (may_reverse && caps_.depth != ColourDepth::Mono && !want.bold) {
         CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
         if (sgr_params<Count>(swapped).size() + SWAP_GAIN < params.size()) {
             best = swapped;
-            params = sgr_params<Params>(swapped);
+            params = sgr_params<Sequence>(swapped);
         }
     }
     if (pen_known_ && same_pen(pen_, best)) return;
     out += "\x1b[";
-    out.append(params.text, params.used);
+    out += params.view();
     out += 'm';
     pen_ = best;
     pen_known_ = true;
@@ -304,7 +293,7 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
 
 void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     if (row_known_ && col_known_ && row_ == row && col_ == col) return;
-    Move best;
+    Sequence best;
     best += "\x1b[";
     if (row > 0 || col > 0) best.number(row + 1);
     if (col > 0) {
@@ -312,15 +301,15 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
         best.number(col + 1);
     }
     best += 'H';
-    auto consider = [&best](const Move& candidate) {
+    auto consider = [&best](const Sequence& candidate) {
         if (candidate.size() < best.size()) best = candidate;
     };
     if (row_known_ && row_ == row) {
-        if (caps_.cha) consider(col == 0 ? Move("\x1b[G") : Move::csi(col + 1, 'G'));
-        if (col == 0 && caps_.crlf) consider(Move("\r"));
-        if (col_known_ && col > col_ && caps_.cuf) consider(Move::csi(col - col_, 'C'));
-        if (col_known_ && col < col_ && caps_.cub) consider(Move::csi(col_ - col, 'D'));
-        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(Move::back(col_ - col));
+        if (caps_.cha) consider(col == 0 ? Sequence("\x1b[G") : csi(col + 1, 'G'));
+        if (col == 0 && caps_.crlf) consider(Sequence("\r"));
+        if (col_known_ && col > col_ && caps_.cuf) consider(csi(col - col_, 'C'));
+        if (col_known_ && col < col_ && caps_.cub) consider(csi(col_ - col, 'D'));
+        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(backspaces(col_ - col));
         // Writing the unchanged cells between again, when that is shorter still.
         if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
             bool through = true;
@@ -341,17 +330,18 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
             }
         }
     } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
-        if (col == 0) consider(Move("\r\n"));
-        else if (caps_.cuf) consider(Move("\r\n") + Move::csi(col, 'C'));
+        if (col == 0) consider(Sequence("\r\n"));
+        else if (caps_.cuf) consider(Sequence("\r\n") + csi(col, 'C'));
         // Straight down, and a little sideways: a window's side or shadow.
         if (caps_.lf && col_known_) {
-            if (col == col_) consider(Move("\n"));
-            else if (col < col_ && col_ - col <= 2 && caps_.bs) consider(Move("\n") + Move::back(col_ - col));
-            else if (col < col_ && caps_.cub) consider(Move("\n") + Move::csi(col_ - col, 'D'));
-            else if (col > col_ && caps_.cuf) consider(Move("\n") + Move::csi(col - col_, 'C'));
+            if (col == col_) consider(Sequence("\n"));
+            else if (col < col_ && col_ - col <= 2 && caps_.bs)
+                consider(Sequence("\n") + backspaces(col_ - col));
+            else if (col < col_ && caps_.cub) consider(Sequence("\n") + csi(col_ - col, 'D'));
+            else if (col > col_ && caps_.cuf) consider(Sequence("\n") + csi(col - col_, 'C'));
         }
     }
-    out.append(best.text, best.used);
+    out += best.view();
     row_ = row;
     col_ = col;
     row_known_ = col_known_ = true;
@@ -474,8 +464,8 @@ CellStyle FrameWriter::erase_pen(short bg) const {
 // erased cells with it); the cursor stays where it is.
 void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
     set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
-    Move ech = Move::csi(n, 'X');
-    out.append(ech.text, ech.used);
+    Sequence ech = csi(n, 'X');
+    out += ech.view();
     for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
     run_row_ = -1;
 }

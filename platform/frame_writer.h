@@ -69,8 +69,6 @@ class FrameWriter {
         std::uint8_t size;
     };
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
-    struct Params;
-    struct Count;
     template <typename Text>
     Text sgr_params(const CellStyle& want) const;
     void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
