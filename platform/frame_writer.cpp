@@ -212,11 +212,25 @@ std::string FrameWriter::release(bool show_cursor) {
     return out;
 }
 
+// The cell shows a blank: a blank character, or any character in a hidden style.
+bool FrameWriter::shows_blank(const Cell& c) const { return blank_[c.ch] || style_[c.attr].hidden; }
+
+// A blank that shows only its background: not in reverse video.
+bool FrameWriter::shows_only_background(const Cell& c) const {
+    return shows_blank(c) && !style_[c.attr].reverse;
+}
+
+// The bytes that draw the cell's character.
+void FrameWriter::append_glyph(const Cell& c, std::string& out) const {
+    if (shows_blank(c)) out += ' ';
+    else out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
+}
+
 // What a person sees of a cell: its character and the parts of its style that
 // show. A blank shows only its background, unless it is in reverse video.
 std::uint32_t FrameWriter::look(const Cell& c) const {
     const CellStyle& st = style_[c.attr];
-    bool blank = blank_[c.ch] || st.hidden;
+    bool blank = shows_blank(c);
     std::uint32_t bg = static_cast<std::uint8_t>(st.bg);
     if (blank && !st.reverse) return (0x20u << 20) | (bg << 8) | 0xFF;
     std::uint32_t bits = static_cast<std::uint8_t>(st.fg) | (bg << 8) | (st.bold << 16) | (st.reverse << 17) |
@@ -227,7 +241,7 @@ std::uint32_t FrameWriter::look(const Cell& c) const {
 bool FrameWriter::fits(const Cell& c) const {
     if (!pen_known_) return false;
     const CellStyle& st = style_[c.attr];
-    bool blank = blank_[c.ch] || st.hidden;
+    bool blank = shows_blank(c);
     if (caps_.depth == ColourDepth::Mono) {
         if (blank && !st.reverse) return !pen_.reverse;
         return same_pen(pen_, st);
@@ -315,13 +329,12 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
             bool through = true;
             for (int c = col_; c < col && through; ++c) {
                 const Cell& cell = s.cells[row * COLS + c];
-                through =
-                    fits(cell) && (blank_[cell.ch] || style_[cell.attr].hidden || glyph_[cell.ch].size == 1);
+                through = fits(cell) && (shows_blank(cell) || glyph_[cell.ch].size == 1);
             }
             if (through) {
                 for (int c = col_; c < col; ++c) {
                     const Cell& cell = s.cells[row * COLS + c];
-                    out += blank_[cell.ch] || style_[cell.attr].hidden ? ' ' : glyph_[cell.ch].bytes[0];
+                    append_glyph(cell, out);
                     shown_[row * COLS + c] = look(cell);
                 }
                 col_ = col;
@@ -351,10 +364,10 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
 void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s,
                       std::string& out) {
     const CellStyle& st = style_[c.attr];
-    bool blank = blank_[c.ch] || st.hidden;
+    bool blank = shows_blank(c);
     if (!fits(c)) {
         CellStyle want = st;
-        if (blank && !st.reverse) {
+        if (shows_only_background(c)) {
             // A blank needs only its background: take the style of the next cell
             // to draw when that shares it, else change the pen as little as can be.
             bool found = false;
@@ -362,7 +375,7 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
                 const Cell& next = s.cells[row * COLS + k];
                 if (look(next) == shown_[row * COLS + k]) break;
                 const CellStyle& ns = style_[next.attr];
-                if ((blank_[next.ch] || ns.hidden) && !ns.reverse) continue;
+                if (shows_only_background(next)) continue;
                 found = true;
                 if (!ns.reverse && ns.bg == st.bg) want = ns;
                 else if (pen_known_) want = pen_on(st.bg);
@@ -378,15 +391,12 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
         // otherwise it stays as is.
         bool margins = !caps_.margins_off.empty() && !caps_.margins_on.empty();
         if (margins) out += caps_.margins_off;
-        if (margins || caps_.wrap_pending)
-            out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
+        if (margins || caps_.wrap_pending) append_glyph(c, out);
         if (margins) out += caps_.margins_on;
         if (!margins && !caps_.wrap_pending && caps_.insert && col > 0)
             put_corner_by_insert(c, row, col, s, out);
-    } else if (blank) {
-        out += ' ';
     } else {
-        out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
+        append_glyph(c, out);
     }
     shown_[row * COLS + col] = shows;
     run_row_ = row;
@@ -405,20 +415,18 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
 // into the cell to its left, and a blank inserted there (ICH) pushes it into the
 // corner; the left cell's own character is then written again.
 void FrameWriter::put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out) {
-    bool blank = blank_[c.ch] || style_[c.attr].hidden;
     std::string left_cell = "\x1b[";
     add_number(left_cell, row + 1);
     left_cell += ';';
     add_number(left_cell, col);
     left_cell += 'H';
     out += left_cell;
-    out.append(blank ? " " : glyph_[c.ch].bytes, blank ? 1 : glyph_[c.ch].size);
+    append_glyph(c, out);
     out += left_cell;
     out += "\x1b[@";
     const Cell& left = s.cells[row * COLS + col - 1];
     if (!fits(left)) set_pen(style_[left.attr], out);
-    bool left_blank = blank_[left.ch] || style_[left.attr].hidden;
-    out.append(left_blank ? " " : glyph_[left.ch].bytes, left_blank ? 1 : glyph_[left.ch].size);
+    append_glyph(left, out);
     shown_[row * COLS + col - 1] = look(left);
 }
 
@@ -430,7 +438,7 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
     if (!caps_.erase) return 0;
     const Cell* cells = &s.cells[row * COLS];
     const CellStyle& st = style_[cells[col].attr];
-    if (!(blank_[cells[col].ch] || st.hidden) || st.reverse) return 0;
+    if (!shows_only_background(cells[col])) return 0;
     std::uint32_t blank = look(cells[col]);
     int last_changed = col;
     end = col;
@@ -475,13 +483,13 @@ void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& o
 // part of their run, rather than now at the price of the moves around it.
 bool FrameWriter::joins_waiting(const Screen& s, int i) const {
     const CellStyle& st = style_[s.cells[i].attr];
-    if (caps_.depth == ColourDepth::Mono || !(blank_[s.cells[i].ch] || st.hidden) || st.reverse) return false;
+    if (caps_.depth == ColourDepth::Mono || !shows_only_background(s.cells[i])) return false;
     const int row_start = i - i % COLS;
     auto waiting_letter = [&](int step) -> int {
         for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
             const Cell& c = s.cells[j];
             const CellStyle& cs = style_[c.attr];
-            bool blank = (blank_[c.ch] || cs.hidden) && !cs.reverse;
+            bool blank = shows_only_background(c);
             if (blank && cs.bg == st.bg) continue;
             if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
             return !fits(c) && pen_change_cost(c) > WAIT_ABOVE ? c.attr : -1;
@@ -496,8 +504,7 @@ bool FrameWriter::joins_waiting(const Screen& s, int i) const {
 std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) const {
     for (std::size_t j = todo_.size(); j-- > k;) {
         const Cell& c = s.cells[todo_[j].cell];
-        const CellStyle& st = style_[c.attr];
-        if (!((blank_[c.ch] || st.hidden) && !st.reverse) && fits(c)) return j;
+        if (!shows_only_background(c) && fits(c)) return j;
     }
     return 0;
 }
@@ -505,14 +512,14 @@ std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) con
 bool FrameWriter::letter_on_pen_background(const Cell& c) const {
     if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
     const CellStyle& st = style_[c.attr];
-    if ((blank_[c.ch] || st.hidden) && !st.reverse) return false;
+    if (shows_only_background(c)) return false;
     return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
 }
 
 // Bytes of the colour change that `c` needs.
 std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
     const CellStyle& st = style_[c.attr];
-    bool blank = (blank_[c.ch] || st.hidden) && !st.reverse;
+    bool blank = shows_only_background(c);
     CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
     std::size_t cost = sgr_params<Count>(want).size();
     if (caps_.depth != ColourDepth::Mono && !want.bold) {
@@ -566,7 +573,7 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
                     pen_then = pen_changes_;
                     last_letter = UNASKED;
                 }
-                std::int8_t& w = waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
+                std::int8_t& w = waits[cell.attr * 2 + (shows_blank(cell) ? 1 : 0)];
                 if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
                 // A letter on the pen's background needs no colour change back when no
                 // letter of the pen's own colours follows: blanks only need the background.
@@ -595,11 +602,11 @@ void FrameWriter::frame(const Screen& s, std::string& out) {
             put(cell, todo_[k].look, r, c, s, out);
             // The letters straight after that the pen draws as they are follow at once:
             // most changes are words in one colour.
-            int fit_attr = blank_[cell.ch] || style_[cell.attr].hidden ? -1 : cell.attr;
+            int fit_attr = shows_blank(cell) ? -1 : cell.attr;
             while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 &&
                    run_row_ == r) {
                 const Cell& next = s.cells[i + 1];
-                if (blank_[next.ch] || style_[next.attr].hidden) break;
+                if (shows_blank(next)) break;
                 if (next.attr != fit_attr && !fits(next)) break;
                 fit_attr = next.attr;
                 const Glyph& g = glyph_[next.ch];

@@ -68,6 +68,9 @@ class FrameWriter {
         char bytes[4];
         std::uint8_t size;
     };
+    bool shows_blank(const Cell& c) const;            // a blank, or hidden
+    bool shows_only_background(const Cell& c) const;  // ... and not in reverse video
+    void append_glyph(const Cell& c, std::string& out) const;
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
     template <typename Text>
     Text sgr_params(const CellStyle& want) const;
