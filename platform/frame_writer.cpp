@@ -36,33 +36,6 @@ void add_param(Text& p, std::string_view part) {
     p += part;
 }
 
-// A control sequence or its parameters (a cursor move, an SGR), built without
-// allocating: a frame weighs several moves for each run and makes many SGRs.
-struct Sequence {
-    char text[48];
-    std::size_t used = 0;
-    Sequence() = default;
-    explicit Sequence(std::string_view s) { *this += s; }
-    void operator+=(char c) { text[used++] = c; }
-    void operator+=(std::string_view s) {
-        s.copy(text + used, s.size());
-        used += s.size();
-    }
-    void number(int n) {
-        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
-    }
-    std::size_t size() const { return used; }
-    bool empty() const { return used == 0; }
-    void clear() { used = 0; }
-    std::string_view view() const { return {text, used}; }
-    bool operator==(std::string_view s) const { return view() == s; }
-    Sequence operator+(const Sequence& m) const {
-        Sequence sum = *this;
-        sum += m.view();
-        return sum;
-    }
-};
-
 // The size of SGR parameters, counted rather than built: for weighing choices.
 struct Count {
     std::size_t used = 0;
@@ -74,20 +47,6 @@ struct Count {
     void clear() { used = 0; }
     bool operator==(std::string_view s) const { return used == s.size(); }  // only for "0"
 };
-
-// CSI n <final>, the count left out when it is the default 1.
-Sequence csi(int n, char final) {
-    Sequence m("\x1b[");
-    if (n != 1) m.number(n);
-    m += final;
-    return m;
-}
-
-Sequence backspaces(int n) {
-    Sequence m;
-    while (n-- > 0) m += '\b';
-    return m;
-}
 
 bool same_pen(const CellStyle& a, const CellStyle& b) {
     return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.reverse == b.reverse && a.blink == b.blink;
@@ -173,6 +132,45 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
 
 // ---------------------------------------------------------------- the writer
 
+// A control sequence or its parameters (a cursor move, an SGR), built without
+// allocating: a frame weighs several moves for each run and makes many SGRs.
+struct FrameWriter::Sequence {
+    char text[48];
+    std::size_t used = 0;
+    Sequence() = default;
+    explicit Sequence(std::string_view s) { *this += s; }
+    void operator+=(char c) { text[used++] = c; }
+    void operator+=(std::string_view s) {
+        s.copy(text + used, s.size());
+        used += s.size();
+    }
+    void number(int n) {
+        used = static_cast<std::size_t>(std::to_chars(text + used, text + sizeof text, n).ptr - text);
+    }
+    std::size_t size() const { return used; }
+    bool empty() const { return used == 0; }
+    void clear() { used = 0; }
+    std::string_view view() const { return {text, used}; }
+    bool operator==(std::string_view s) const { return view() == s; }
+    Sequence operator+(const Sequence& m) const {
+        Sequence sum = *this;
+        sum += m.view();
+        return sum;
+    }
+    // CSI n <final>, the count left out when it is the default 1.
+    static Sequence csi(int n, char final) {
+        Sequence m("\x1b[");
+        if (n != 1) m.number(n);
+        m += final;
+        return m;
+    }
+    static Sequence back(int n) {  // BS n times
+        Sequence m;
+        while (n-- > 0) m += '\b';
+        return m;
+    }
+};
+
 FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs) : caps_(caps) {
     for (int c = 0; c < 256; ++c) {
         std::string b;
@@ -211,6 +209,8 @@ std::string FrameWriter::release(bool show_cursor) {
     forget();
     return out;
 }
+
+// ---------------------------------------------------------------- how a cell shows, and the pen
 
 // The cell shows a blank: a blank character, or any character in a hidden style.
 bool FrameWriter::shows_blank(const Cell& c) const { return blank_[c.ch] || style_[c.attr].hidden; }
@@ -305,8 +305,173 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
     ++pen_changes_;
 }
 
+// Bytes of the colour change that `c` needs.
+std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
+    const CellStyle& st = style_[c.attr];
+    bool blank = shows_only_background(c);
+    CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
+    std::size_t cost = sgr_params<Count>(want).size();
+    if (caps_.depth != ColourDepth::Mono && !want.bold) {
+        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
+        cost = std::min(cost, sgr_params<Count>(swapped).size());
+    }
+    return cost + 3;
+}
+
+// ---------------------------------------------------------------- a frame
+
+// A frame in three steps: the cells whose look changed are collected, then written
+// in passes, a pass for each pen, each deciding which of them go now and in which
+// runs; the cursor comes last.
+void FrameWriter::frame(const Screen& s, std::string& out) {
+    bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS && s.cursor_col >= 0 &&
+                        s.cursor_col < COLS;
+    if (!want_visible && visible_ != 0 && !caps_.cursor_hide.empty()) {
+        out += caps_.cursor_hide;
+        visible_ = 0;
+    }
+    collect_changes(s);
+    while (!todo_.empty()) write_pass(s, out);
+    if (want_visible) {
+        move_to(s.cursor_row, s.cursor_col, s, out);
+        if (visible_ != 1) {
+            out += caps_.cursor_show;
+            visible_ = 1;
+        }
+    }
+}
+
+// The cells of `s` whose look differs from what the terminal shows, in reading order.
+void FrameWriter::collect_changes(const Screen& s) {
+    todo_.clear();
+    for (int r = 0; r < ROWS; ++r) {
+        const Cell* row = &s.cells[r * COLS];
+        Cell* sent = &sent_[r * COLS];
+        // Most rows of most frames are as they were sent: one comparison each.
+        if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
+        for (int c = 0; c < COLS; ++c) {
+            if (row_sent_[r] && row[c] == sent[c]) continue;
+            sent[c] = row[c];
+            std::uint32_t now = look(row[c]);
+            if (now != shown_[r * COLS + c]) todo_.push_back({static_cast<std::int16_t>(r * COLS + c), now});
+        }
+        row_sent_[r] = true;
+    }
+}
+
+// ---------------------------------------------------------------- deciding the runs
+
+// What one pass remembers while it goes through the changed cells.
+struct FrameWriter::Pass {
+    // Whether a cell waits, by attribute and blankness (-1: not asked yet), for the
+    // pen as it was after `pen_changes` changes.
+    std::array<std::int8_t, 512> waits;
+    unsigned pen_changes = 0;
+    // The last letter of the pass the pen draws as it is, found when first asked.
+    static constexpr std::size_t UNASKED = static_cast<std::size_t>(-1);
+    std::size_t last_letter = UNASKED;
+    int plain_at = -1, plain_until = 0;  // blanks there are written, not erased
+};
+
+// One pass over the changed cells in reading order, with the pen as it goes: cells
+// the pen draws as they are go now, others wait in todo_ for a later pass when a
+// colour change for them would cost more than the moves around them. Up to the first
+// cell written or dropped none waits, so every pass leaves fewer.
+void FrameWriter::write_pass(const Screen& s, std::string& out) {
+    Pass pass;
+    pass.waits.fill(-1);
+    pass.pen_changes = pen_changes_;
+    std::size_t waiting = 0;
+    for (std::size_t k = 0; k < todo_.size(); ++k) {
+        if (todo_[k].look == shown_[todo_[k].cell]) continue;  // erased with blanks before it
+        if (k > waiting && waits_for_later_pen(s, k, pass)) {
+            todo_[waiting++] = todo_[k];
+            continue;
+        }
+        k = write_run(s, k, pass, out);
+    }
+    todo_.resize(waiting);
+}
+
+// Whether the changed cell todo_[k] waits for a later pen: the pen does not draw it
+// as it is and changing the pen costs more than moving past it (or it goes with
+// letters that wait, see joins_waiting).
+bool FrameWriter::waits_for_later_pen(const Screen& s, std::size_t k, Pass& pass) const {
+    if (pen_changes_ != pass.pen_changes) {  // what was remembered is for another pen
+        pass.waits.fill(-1);
+        pass.pen_changes = pen_changes_;
+        pass.last_letter = Pass::UNASKED;
+    }
+    const Cell& cell = s.cells[todo_[k].cell];
+    // Whether a cell waits depends on its attribute (and blankness) and the pen.
+    std::int8_t& w = pass.waits[cell.attr * 2 + (shows_blank(cell) ? 1 : 0)];
+    if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
+    // A letter on the pen's background needs no colour change back when no letter of
+    // the pen's own colours follows: blanks only need the background.
+    bool wait = w;
+    if (wait && letter_on_pen_background(cell)) {
+        if (pass.last_letter == Pass::UNASKED) pass.last_letter = last_letter_fitting(s, k);
+        wait = k <= pass.last_letter;
+    }
+    return wait || joins_waiting(s, todo_[k].cell);
+}
+
+// A changed blank between two letters of one colour that wait for a later pen,
+// with only blanks of its background between: it goes with them, written then as
+// part of their run, rather than now at the price of the moves around it.
+bool FrameWriter::joins_waiting(const Screen& s, int i) const {
+    const CellStyle& st = style_[s.cells[i].attr];
+    if (caps_.depth == ColourDepth::Mono || !shows_only_background(s.cells[i])) return false;
+    const int row_start = i - i % COLS;
+    auto waiting_letter = [&](int step) -> int {
+        for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
+            const Cell& c = s.cells[j];
+            const CellStyle& cs = style_[c.attr];
+            bool blank = shows_only_background(c);
+            if (blank && cs.bg == st.bg) continue;
+            if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
+            return !fits(c) && pen_change_cost(c) > WAIT_ABOVE ? c.attr : -1;
+        }
+        return -1;
+    };
+    int left = waiting_letter(-1);
+    return left >= 0 && waiting_letter(1) == left;
+}
+
+// The last entry from `k` on that is a letter the pen draws as it is, or 0.
+std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) const {
+    for (std::size_t j = todo_.size(); j-- > k;) {
+        const Cell& c = s.cells[todo_[j].cell];
+        if (!shows_only_background(c) && fits(c)) return j;
+    }
+    return 0;
+}
+
+bool FrameWriter::letter_on_pen_background(const Cell& c) const {
+    if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
+    const CellStyle& st = style_[c.attr];
+    if (shows_only_background(c)) return false;
+    return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
+}
+
+// Takes the cursor to (row, col): by the shortest move, or by writing the unchanged
+// cells between again when that is shorter still.
 void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
     if (row_known_ && col_known_ && row_ == row && col_ == col) return;
+    Sequence move = cheapest_move(row, col);
+    bool gap_ahead = row_known_ && col_known_ && row_ == row && col > col_;
+    if (gap_ahead && static_cast<std::size_t>(col - col_) < move.size() && rewrite_gap(row, col, s, out))
+        return;
+    out += move.view();
+    row_ = row;
+    col_ = col;
+    row_known_ = col_known_ = true;
+    run_row_ = -1;
+}
+
+// The shortest sequence that takes the cursor from where it is to (row, col): an
+// absolute move, or a relative one the terminal has, along the row or to the next.
+FrameWriter::Sequence FrameWriter::cheapest_move(int row, int col) const {
     Sequence best;
     best += "\x1b[";
     if (row > 0 || col > 0) best.number(row + 1);
@@ -319,48 +484,117 @@ void FrameWriter::move_to(int row, int col, const Screen& s, std::string& out) {
         if (candidate.size() < best.size()) best = candidate;
     };
     if (row_known_ && row_ == row) {
-        if (caps_.cha) consider(col == 0 ? Sequence("\x1b[G") : csi(col + 1, 'G'));
+        if (caps_.cha) consider(col == 0 ? Sequence("\x1b[G") : Sequence::csi(col + 1, 'G'));
         if (col == 0 && caps_.crlf) consider(Sequence("\r"));
-        if (col_known_ && col > col_ && caps_.cuf) consider(csi(col - col_, 'C'));
-        if (col_known_ && col < col_ && caps_.cub) consider(csi(col_ - col, 'D'));
-        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(backspaces(col_ - col));
-        // Writing the unchanged cells between again, when that is shorter still.
-        if (col_known_ && col > col_ && static_cast<std::size_t>(col - col_) < best.size()) {
-            bool through = true;
-            for (int c = col_; c < col && through; ++c) {
-                const Cell& cell = s.cells[row * COLS + c];
-                through = fits(cell) && (shows_blank(cell) || glyph_[cell.ch].size == 1);
-            }
-            if (through) {
-                for (int c = col_; c < col; ++c) {
-                    const Cell& cell = s.cells[row * COLS + c];
-                    append_glyph(cell, out);
-                    shown_[row * COLS + c] = look(cell);
-                }
-                col_ = col;
-                run_row_ = -1;
-                return;
-            }
-        }
+        if (col_known_ && col > col_ && caps_.cuf) consider(Sequence::csi(col - col_, 'C'));
+        if (col_known_ && col < col_ && caps_.cub) consider(Sequence::csi(col_ - col, 'D'));
+        if (col_known_ && col < col_ && col_ - col <= 2 && caps_.bs) consider(Sequence::back(col_ - col));
     } else if (row_known_ && row == row_ + 1 && caps_.crlf) {
         if (col == 0) consider(Sequence("\r\n"));
-        else if (caps_.cuf) consider(Sequence("\r\n") + csi(col, 'C'));
+        else if (caps_.cuf) consider(Sequence("\r\n") + Sequence::csi(col, 'C'));
         // Straight down, and a little sideways: a window's side or shadow.
         if (caps_.lf && col_known_) {
             if (col == col_) consider(Sequence("\n"));
             else if (col < col_ && col_ - col <= 2 && caps_.bs)
-                consider(Sequence("\n") + backspaces(col_ - col));
-            else if (col < col_ && caps_.cub) consider(Sequence("\n") + csi(col_ - col, 'D'));
-            else if (col > col_ && caps_.cuf) consider(Sequence("\n") + csi(col - col_, 'C'));
+                consider(Sequence("\n") + Sequence::back(col_ - col));
+            else if (col < col_ && caps_.cub) consider(Sequence("\n") + Sequence::csi(col_ - col, 'D'));
+            else if (col > col_ && caps_.cuf) consider(Sequence("\n") + Sequence::csi(col - col_, 'C'));
         }
     }
-    out += best.view();
-    row_ = row;
+    return best;
+}
+
+// Writes the unchanged cells from the cursor up to `col` on its row again, when the
+// pen draws every one as it is with a single byte; false, and nothing written, when not.
+bool FrameWriter::rewrite_gap(int row, int col, const Screen& s, std::string& out) {
+    const Cell* cells = &s.cells[row * COLS];
+    for (int c = col_; c < col; ++c)
+        if (!fits(cells[c]) || !(shows_blank(cells[c]) || glyph_[cells[c].ch].size == 1)) return false;
+    for (int c = col_; c < col; ++c) {
+        append_glyph(cells[c], out);
+        shown_[row * COLS + c] = look(cells[c]);
+    }
     col_ = col;
-    row_known_ = col_known_ = true;
+    run_row_ = -1;
+    return true;
+}
+
+// How many blanks from (row, col) one erase clears (0: none), not asked again for
+// blanks already found not worth erasing.
+int FrameWriter::blanks_to_erase(const Screen& s, int row, int col, Pass& pass) const {
+    if (row == pass.plain_at && col < pass.plain_until) return 0;
+    pass.plain_at = row;
+    return erasable(s, row, col, pass.plain_until);
+}
+
+// How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of
+// one background, long enough that erasing it and moving on beats writing it.
+// `end` is where the blanks end: no cell before it is worth asking about again.
+int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
+    end = col + 1;
+    if (!caps_.erase) return 0;
+    const Cell* cells = &s.cells[row * COLS];
+    const CellStyle& st = style_[cells[col].attr];
+    if (!shows_only_background(cells[col])) return 0;
+    std::uint32_t blank = look(cells[col]);
+    int last_changed = col;
+    end = col;
+    while (end < COLS && look(cells[end]) == blank) {
+        if (shown_[row * COLS + end] != blank) last_changed = end;
+        ++end;
+    }
+    int n = last_changed - col + 1;
+    if (n <= 4) return 0;  // CSI n X alone costs as much
+    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;
+    if (last_changed + 1 < COLS) cost += 5;  // and a move past the blanks
+    // A pen that writes these blanks as it is but cannot erase them (reverse video).
+    if (fits(cells[col])) {
+        std::size_t sgr = sgr_params<Count>(erase_pen(st.bg)).size();
+        if (sgr > 0) cost += static_cast<int>(sgr) + 3;
+    }
+    return n > cost ? n : 0;
+}
+
+// ---------------------------------------------------------------- writing the runs
+
+// Writes the run that starts at the changed cell todo_[k], reached from where the
+// cursor is (a run of changed cells is written straight on): one erase when it
+// starts enough blanks, else the cell and the letters straight after it that the
+// pen draws as they are. Returns the entry of the run's last cell.
+std::size_t FrameWriter::write_run(const Screen& s, std::size_t k, Pass& pass, std::string& out) {
+    int i = todo_[k].cell;
+    int r = i / COLS, c = i % COLS;
+    if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
+    if (int n = blanks_to_erase(s, r, c, pass); n > 0) {
+        erase(s, r, c, n, out);
+        return k;
+    }
+    put(s.cells[i], todo_[k].look, r, c, s, out);
+    return write_letters_after(s, k, pass, out);
+}
+
+// Erases `n` cells from the cursor in the pen's background (the terminal fills
+// erased cells with it); the cursor stays where it is.
+void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
+    set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
+    Sequence ech = Sequence::csi(n, 'X');
+    out += ech.view();
+    for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
     run_row_ = -1;
 }
 
+// The pen that erases in background `bg`: erased cells take the background colour
+// and never reverse video.
+CellStyle FrameWriter::erase_pen(short bg) const {
+    CellStyle want = pen_known_ ? pen_ : CellStyle{};
+    if (!pen_known_ && caps_.depth != ColourDepth::Mono) want.fg = bg;
+    want.reverse = false;
+    want.bg = bg;
+    return want;
+}
+
+// Writes the changed cell `c` at the cursor, the pen changed for it first when it
+// must be; the run then continues after it.
 void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s,
                       std::string& out) {
     const CellStyle& st = style_[c.attr];
@@ -430,205 +664,28 @@ void FrameWriter::put_corner_by_insert(const Cell& c, int row, int col, const Sc
     shown_[row * COLS + col - 1] = look(left);
 }
 
-// How many blanks from (row, col) one erase (ECH) should clear: a run of blanks of
-// one background, long enough that erasing it and moving on beats writing it.
-// `end` is where the blanks end: no cell before it is worth asking about again.
-int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
-    end = col + 1;
-    if (!caps_.erase) return 0;
-    const Cell* cells = &s.cells[row * COLS];
-    const CellStyle& st = style_[cells[col].attr];
-    if (!shows_only_background(cells[col])) return 0;
-    std::uint32_t blank = look(cells[col]);
-    int last_changed = col;
-    end = col;
-    while (end < COLS && look(cells[end]) == blank) {
-        if (shown_[row * COLS + end] != blank) last_changed = end;
-        ++end;
+// After the changed cell todo_[k], just written: the changed letters straight after
+// it that the pen draws as they are follow at once, as most changes are words in one
+// colour. Returns the entry of the last cell written.
+std::size_t FrameWriter::write_letters_after(const Screen& s, std::size_t k, Pass& pass, std::string& out) {
+    int i = todo_[k].cell;
+    int r = i / COLS, c = i % COLS;
+    int fit_attr = shows_blank(s.cells[i]) ? -1 : s.cells[i].attr;
+    while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 && run_row_ == r) {
+        const Cell& next = s.cells[i + 1];
+        if (shows_blank(next)) break;
+        if (next.attr != fit_attr && !fits(next)) break;
+        fit_attr = next.attr;
+        append_glyph(next, out);
+        shown_[i + 1] = todo_[k + 1].look;
+        if (glyph_[next.ch].size > 1) col_known_ = false;  // as put() does
+        ++i;
+        ++c;
+        ++k;
+        col_ = run_col_ = c + 1;
+        pass.plain_at = r;
+        pass.plain_until = c + 1;
     }
-    int n = last_changed - col + 1;
-    if (n <= 4) return 0;  // CSI n X alone costs as much
-    int cost = n < 10 ? 4 : n < 100 ? 5 : 6;
-    if (last_changed + 1 < COLS) cost += 5;  // and a move past the blanks
-    // A pen that writes these blanks as it is but cannot erase them (reverse video).
-    if (fits(cells[col])) {
-        std::size_t sgr = sgr_params<Count>(erase_pen(st.bg)).size();
-        if (sgr > 0) cost += static_cast<int>(sgr) + 3;
-    }
-    return n > cost ? n : 0;
-}
-
-// The pen that erases in background `bg`: erased cells take the background colour
-// and never reverse video.
-CellStyle FrameWriter::erase_pen(short bg) const {
-    CellStyle want = pen_known_ ? pen_ : CellStyle{};
-    if (!pen_known_ && caps_.depth != ColourDepth::Mono) want.fg = bg;
-    want.reverse = false;
-    want.bg = bg;
-    return want;
-}
-
-// Erases `n` cells from the cursor in the pen's background (the terminal fills
-// erased cells with it); the cursor stays where it is.
-void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
-    set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
-    Sequence ech = csi(n, 'X');
-    out += ech.view();
-    for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
-    run_row_ = -1;
-}
-
-// A changed blank between two letters of one colour that wait for a later pen,
-// with only blanks of its background between: it goes with them, written then as
-// part of their run, rather than now at the price of the moves around it.
-bool FrameWriter::joins_waiting(const Screen& s, int i) const {
-    const CellStyle& st = style_[s.cells[i].attr];
-    if (caps_.depth == ColourDepth::Mono || !shows_only_background(s.cells[i])) return false;
-    const int row_start = i - i % COLS;
-    auto waiting_letter = [&](int step) -> int {
-        for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
-            const Cell& c = s.cells[j];
-            const CellStyle& cs = style_[c.attr];
-            bool blank = shows_only_background(c);
-            if (blank && cs.bg == st.bg) continue;
-            if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
-            return !fits(c) && pen_change_cost(c) > WAIT_ABOVE ? c.attr : -1;
-        }
-        return -1;
-    };
-    int left = waiting_letter(-1);
-    return left >= 0 && waiting_letter(1) == left;
-}
-
-// The last entry from `k` on that is a letter the pen draws as it is, or 0.
-std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) const {
-    for (std::size_t j = todo_.size(); j-- > k;) {
-        const Cell& c = s.cells[todo_[j].cell];
-        if (!shows_only_background(c) && fits(c)) return j;
-    }
-    return 0;
-}
-
-bool FrameWriter::letter_on_pen_background(const Cell& c) const {
-    if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
-    const CellStyle& st = style_[c.attr];
-    if (shows_only_background(c)) return false;
-    return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
-}
-
-// Bytes of the colour change that `c` needs.
-std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
-    const CellStyle& st = style_[c.attr];
-    bool blank = shows_only_background(c);
-    CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
-    std::size_t cost = sgr_params<Count>(want).size();
-    if (caps_.depth != ColourDepth::Mono && !want.bold) {
-        CellStyle swapped{want.bg, want.fg, false, !want.reverse, want.blink};
-        cost = std::min(cost, sgr_params<Count>(swapped).size());
-    }
-    return cost + 3;
-}
-
-void FrameWriter::frame(const Screen& s, std::string& out) {
-    bool want_visible = s.cursor_visible && s.cursor_row >= 0 && s.cursor_row < ROWS && s.cursor_col >= 0 &&
-                        s.cursor_col < COLS;
-    if (!want_visible && visible_ != 0 && !caps_.cursor_hide.empty()) {
-        out += caps_.cursor_hide;
-        visible_ = 0;
-    }
-    todo_.clear();
-    for (int r = 0; r < ROWS; ++r) {
-        const Cell* row = &s.cells[r * COLS];
-        Cell* sent = &sent_[r * COLS];
-        // Most rows of most frames are as they were sent: one comparison each.
-        if (row_sent_[r] && std::memcmp(row, sent, sizeof(Cell) * COLS) == 0) continue;
-        for (int c = 0; c < COLS; ++c) {
-            if (row_sent_[r] && row[c] == sent[c]) continue;
-            sent[c] = row[c];
-            std::uint32_t now = look(row[c]);
-            if (now != shown_[r * COLS + c]) todo_.push_back({static_cast<std::int16_t>(r * COLS + c), now});
-        }
-        row_sent_[r] = true;
-    }
-    // The changed cells in reading order, a pass for each pen: cells the pen draws as
-    // they are go now, others wait for a later pass when a colour change for them
-    // would cost more than the moves around them.
-    while (!todo_.empty()) {
-        std::size_t waiting = 0;
-        int plain_at = -1, plain_until = 0;  // blanks there are written, not erased
-        // Whether a cell waits depends on its attribute (and blankness) and the pen.
-        std::array<std::int8_t, 512> waits;
-        waits.fill(-1);
-        unsigned pen_then = pen_changes_;
-        // The last letter of the pass the pen draws as it is, found when first asked.
-        constexpr std::size_t UNASKED = static_cast<std::size_t>(-1);
-        std::size_t last_letter = UNASKED;
-        for (std::size_t k = 0; k < todo_.size(); ++k) {
-            int i = todo_[k].cell;
-            const Cell& cell = s.cells[i];
-            if (todo_[k].look == shown_[i]) continue;  // erased with blanks before it
-            if (k > waiting) {
-                if (pen_changes_ != pen_then) {
-                    waits.fill(-1);
-                    pen_then = pen_changes_;
-                    last_letter = UNASKED;
-                }
-                std::int8_t& w = waits[cell.attr * 2 + (shows_blank(cell) ? 1 : 0)];
-                if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
-                // A letter on the pen's background needs no colour change back when no
-                // letter of the pen's own colours follows: blanks only need the background.
-                bool wait = w;
-                if (wait && letter_on_pen_background(cell)) {
-                    if (last_letter == UNASKED) last_letter = last_letter_fitting(s, k);
-                    wait = k <= last_letter;
-                }
-                if (wait || joins_waiting(s, i)) {
-                    todo_[waiting++] = todo_[k];
-                    continue;
-                }
-            }
-            int r = i / COLS, c = i % COLS;
-            // A run of changed cells is written straight on.
-            if (r != run_row_ || c != run_col_) move_to(r, c, s, out);
-            int n = 0;
-            if (r != plain_at || c >= plain_until) {
-                plain_at = r;
-                n = erasable(s, r, c, plain_until);
-            }
-            if (n > 0) {
-                erase(s, r, c, n, out);
-                continue;
-            }
-            put(cell, todo_[k].look, r, c, s, out);
-            // The letters straight after that the pen draws as they are follow at once:
-            // most changes are words in one colour.
-            int fit_attr = shows_blank(cell) ? -1 : cell.attr;
-            while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 &&
-                   run_row_ == r) {
-                const Cell& next = s.cells[i + 1];
-                if (shows_blank(next)) break;
-                if (next.attr != fit_attr && !fits(next)) break;
-                fit_attr = next.attr;
-                const Glyph& g = glyph_[next.ch];
-                out.append(g.bytes, g.size);
-                shown_[i + 1] = todo_[k + 1].look;
-                if (g.size > 1) col_known_ = false;  // as put() does
-                ++i;
-                ++c;
-                ++k;
-                col_ = run_col_ = c + 1;
-                plain_at = r;
-                plain_until = c + 1;
-            }
-        }
-        todo_.resize(waiting);
-    }
-    if (want_visible) {
-        move_to(s.cursor_row, s.cursor_col, s, out);
-        if (visible_ != 1) {
-            out += caps_.cursor_show;
-            visible_ = 1;
-        }
-    }
+    return k;
 }
 }  // namespace plat
