@@ -112,7 +112,7 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
     // Any failure to make it lets the user type another path (a missing
     // parent is the usual one, or a file of that name); an existing directory
     // is used as it is.
-    bool made = plat::make_directory(path) == plat::DOS_OK;
+    bool made = plat::make_directory(path) == plat::DosError::Ok;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
