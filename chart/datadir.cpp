@@ -127,7 +127,7 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
                                          ui::colours.alert_border);
     if (!w) ui::memory_problem(ui::MemoryFor::Window);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     return w;
 }
 

@@ -16,15 +16,8 @@ enum class WinKind {
     Grow,      // frame, opened with a short growing animation
 };
 
-// Border text positions.
-enum BorderPos {
-    TOP_RIGHT = 1,
-    TOP_LEFT = 2,
-    TOP_CENTRE = 3,
-    BOTTOM_RIGHT = 4,
-    BOTTOM_LEFT = 5,
-    BOTTOM_CENTRE = 6
-};
+// Border text positions (numbered 1..6 as the kit numbers them).
+enum class BorderPos { TopRight = 1, TopLeft, TopCentre, BottomRight, BottomLeft, BottomCentre };
 
 struct Window {
     WinKind kind = WinKind::Plain;
@@ -55,8 +48,8 @@ int wn_printf(WindowHandle w, const char* fmt, ...) __attribute__((format(printf
 void wn_clr(WindowHandle w);
 // Title centred in the top border.
 void wn_title(WindowHandle w, std::string_view title);
-// Text in the border at a position 1..6; not shown when longer than the frame.
-void wn_bordertext(WindowHandle w, std::string_view text, int pos);
+// Text in the border at a position; not shown when longer than the frame.
+void wn_bordertext(WindowHandle w, std::string_view text, BorderPos pos);
 // With false, writes into this window leave the cursor alone.
 void wn_sync(WindowHandle w, bool on);
 // Cursor to a window position.
