@@ -1,5 +1,9 @@
 // The text-window kit: windows over the cell screen that save what lies beneath
 // them and give it back when closed, with frames, shadows, titles and border texts.
+//
+// Prefixes: `wn_` is a call on one window (wn_open, wn_puts, wn_bordertext, ...);
+// `kit_` is a call on the kit as a whole (start and stop, settings, the test hooks).
+// The data-entry fields (fields.h) add `wn_g` and `wm_`.
 #pragma once
 #include <cstdint>
 #include <string>
