@@ -403,8 +403,9 @@ bool FrameWriter::waits_for_later_pen(const Screen& s, std::size_t k, Pass& pass
         pass.last_letter = Pass::UNASKED;
     }
     const Cell& cell = s.cells[todo_[k].cell];
-    // Whether a cell waits depends on its attribute (and blankness) and the pen.
-    std::int8_t& w = pass.waits[cell.attr * 2 + (shows_blank(cell) ? 1 : 0)];
+    // Whether a cell waits depends on its attribute (and blankness) and the pen; the
+    // character's own blankness is key enough, as a hidden attribute blanks them all.
+    std::int8_t& w = pass.waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
     if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
     // A letter on the pen's background needs no colour change back when no letter of
     // the pen's own colours follows: blanks only need the background.
