@@ -112,7 +112,7 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
     // Any failure to make it lets the user type another path (a missing
     // parent is the usual one, or a file of that name); an existing directory
     // is used as it is.
-    bool made = plat::make_directory(path) == plat::DOS_OK;
+    bool made = plat::make_directory(path) == plat::DosError::Ok;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
@@ -127,7 +127,7 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
                                          ui::colours.alert_border);
     if (!w) ui::memory_problem(ui::MemoryFor::Window);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     return w;
 }
 

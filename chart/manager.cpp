@@ -195,7 +195,7 @@ int pick_chart(const std::string& title, const std::string& status) {
     plat::wn_title(frame, title);
     ui::show_status(status);
     plat::wn_puts(frame, 7, 1, text_of(settings.data_path));
-    plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BOTTOM_CENTRE);
+    plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BorderPos::BottomCentre);
     if (!build_pick_rows()) {
         plat::wn_close(frame);
         return ui::LIST_CANCELLED;
@@ -250,7 +250,7 @@ void rename_chart() {
     if (!listed(n)) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 5);
     plat::wn_title(w, " Rename Chart ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     const std::string old_title = title_of(n);
     plat::wn_puts(w, 1, 6, "Old:  " + old_title);
     std::array<char, TITLE_WIDTH + 1> typed{};
@@ -300,7 +300,7 @@ void create_chart_dialog() {
     if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     std::array<char, TITLE_WIDTH + 1> title{};
     int year = chart::cal.today.year;
     std::string year_text = std::to_string(year);

@@ -27,7 +27,7 @@ constexpr std::uint8_t CHECK_MARK = 251;
 plat::WindowHandle open_dialog(int row, int col, int width, int height, std::string_view title) {
     plat::WindowHandle w = ui::open_dialog(row, col, width, height);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
     return w;
 }
 

@@ -238,7 +238,7 @@ void derive_other_unit(int code, bool english, ExerciseEntry& e) {
 
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
     plat::wn_title(w, format(" %s ", trim_right(exercise_name(code)).c_str()));
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     plat::wn_puts(w, 2, 5, "Duration (hh:mm:ss)");
     plat::wn_puts(w, 3, 5, "Aerobic Points");
     plat::wn_puts(w, 4, 5, "Calories Expended");
@@ -380,7 +380,7 @@ int exercise_picker(int entry) {
     if (!valid_entry(entry)) return PICKER_CANCELLED;
     WindowHandle d = open_dialog(3, 20, 53, 10);
     plat::wn_title(d, TITLES[entry - 1]);
-    plat::wn_bordertext(d, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(d, CANCEL_HELP, plat::BorderPos::BottomRight);
     plat::wn_puts(d, 1, 5, "Speed scroll -");
     plat::wn_puts(d, 2, 33, "Entering Letters,");
     plat::wn_puts(d, 3, 33, "Arrows, Home, End,");
@@ -442,7 +442,7 @@ int define_personal_option() {
     WindowHandle w = open_dialog(9, 31, 43, 10);
     if (!w) return 0;
     plat::wn_title(w, " Personal Option ");
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 5, 3, "Fill in long and short descriptions");
     plat::wn_puts(w, 6, 3, "of activity.  Select a distance or");
     plat::wn_puts(w, 7, 3, "repetition value for units, i.e. feet,");

@@ -68,7 +68,7 @@ plat::WindowHandle open_editor(int height, const char* title, const char* border
         ui::open_window(plat::WinKind::Bordered, 1, 0, 78, height, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, border_text, plat::BorderPos::BottomRight);
     return w;
 }
 
@@ -130,7 +130,7 @@ void edit_goal_weight() {
                {5, "Enter what you think is a reasonable and healthy"},
                {6, "weight."}});
     plat::wn_title(w, " Goal Weight ");
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
 
     std::uint16_t lb = h.goal_lb;
     float kg = h.goal_kg;

@@ -87,9 +87,9 @@ int read_pages(const Book& book, int index, const ui::ScreenAreas& areas) {
         std::snprintf(title, sizeof title, " %d.  %s ", p.number, p.title.c_str());
         std::snprintf(place, sizeof place, " Page %d of %d ", p.number, last + 1);
         plat::wn_title(w, title);
-        plat::wn_bordertext(w, " " + p.topic + " ", plat::TOP_LEFT);
-        plat::wn_bordertext(w, place, plat::BOTTOM_LEFT);
-        plat::wn_bordertext(w, " PgDn  PgUp  Home  End  ESC  F1 ", plat::BOTTOM_RIGHT);
+        plat::wn_bordertext(w, " " + p.topic + " ", plat::BorderPos::TopLeft);
+        plat::wn_bordertext(w, place, plat::BorderPos::BottomLeft);
+        plat::wn_bordertext(w, " PgDn  PgUp  Home  End  ESC  F1 ", plat::BorderPos::BottomRight);
         for (std::size_t i = 0; i < p.lines.size() && i < static_cast<std::size_t>(PAGE_H); ++i)
             plat::wn_puts(w, static_cast<int>(i), 1, p.lines[i]);
         int next = index;
@@ -140,7 +140,7 @@ void run_guide(const Book& book) {
         plat::WindowHandle frame = open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W,
                                                CONTENTS_H, colours.bar, colours.bright_bar);
         plat::wn_title(frame, " Contents of the User Guide ");
-        plat::wn_bordertext(frame, " RET: Read   ESC: Leave   F1: Help ", plat::BOTTOM_RIGHT);
+        plat::wn_bordertext(frame, " RET: Read   ESC: Leave   F1: Help ", plat::BorderPos::BottomRight);
         plat::wn_puts(frame, 0, LIST_COL - CONTENTS_COL - 1, "Page Topic              Subject");
         plat::wn_puts(frame, 17, 2, "Arrows, PageUp, PageDn, Home and End move the bar.");
         const int count = static_cast<int>(texts.size());

@@ -6,6 +6,11 @@
 // the help text, RETURN checks the value and leaves, ESC leaves without storing a
 // number. In a form, Tab and Down leave like RETURN; Up and Shift-Tab go back to the
 // previous field (the first field stays). Every way out but ESC checks the value.
+//
+// Prefixes: `wn_g` builds a field that gets a value in a window, its kind after it
+// (wn_gint, wn_gfloat, wn_gtime, wn_gdate, wn_gtext, wn_gpword for a password), and
+// `wn_run` runs one; `wm_` is the window's manager of several fields, the form
+// driver (wm_frmget: get a form); `kit_` is a call on the kit as a whole.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -8,6 +8,9 @@
 // 1..25 and columns 1..80, each cell 8 x 14 pixels (row r, column c starts at
 // x = 8 (c - 1), y = 14 (r - 1)). Colours are EGA indices 0..15 in CGA order.
 //
+// Prefixes: none; the graphics calls are told apart by their namespace `gfx`
+// (graphics) rather than `plat`, as the views call them: gfx::line_to, gfx::out_text.
+//
 // Typical use:
 //   gfx::set_mode(gfx::Mode::Ega);            // framebuffer cleared, colour 15
 //   gfx::set_text_colour(7); gfx::set_text_position(13, 1); gfx::out_text("High");

@@ -63,7 +63,7 @@ plat::Field month_field(int col, const char* prompt, std::int16_t* value, std::s
 void set_page_layout() {
     plat::WindowHandle w = ui::open_dialog(6, 15, 60, 13);
     plat::wn_title(w, " Set Page Layout ");
-    plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 1, 11, "Common Paper Sizes Using 6 Lines/Inch");
     plat::wn_puts(w, 3, 9, "  Lettter:  66 lines    Legal:  84 lines");
     plat::wn_puts(w, 4, 9, "Executive:  63 lines       A4:  70 lines");
@@ -133,7 +133,7 @@ void run_monthly_reports(int kind) {
 
     plat::WindowHandle w = ui::open_dialog(4, 12, 60, 13);
     plat::wn_title(w, k.title);
-    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 2, 16, "Select Month(s) To Report.");
     plat::wn_puts(w, 4, 10, "1. Jan     2. Feb     3. Mar     4. Apr");
     plat::wn_puts(w, 5, 10, "5. May     6. Jun     7. July    8. Aug");

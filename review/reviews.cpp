@@ -166,7 +166,7 @@ plat::WindowHandle open_frame(ReviewKind kind) {
                         kind == ReviewKind::StrategyChecks
                             ? " F1: Help   F10: Displays Strategies   ESC: Cancel "
                             : " F1: Help   ESC: Cancel ",
-                        plat::BOTTOM_RIGHT);
+                        plat::BorderPos::BottomRight);
     ui::show_status(" RETURN: zooms on highlighted day for details and editing.");
     plat::wn_puts(w, 1, k.heading_col, k.heading);
     if (kind != ReviewKind::AerobicDetails) {

@@ -92,7 +92,8 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
         t.is_open = 1;
         draw_items(t, 0, static_cast<int>(t.items.size()) - 1, attr);
         const MenuItem* end = end_entry(t);
-        if (end && !end->text.empty()) plat::wn_bordertext(t.menu_window, end->text, plat::BOTTOM_RIGHT);
+        if (end && !end->text.empty())
+            plat::wn_bordertext(t.menu_window, end->text, plat::BorderPos::BottomRight);
     } else if (menus_changed) {
         draw_items(t, t.first, t.last, attr);
     }
@@ -165,7 +166,7 @@ void put_screen_text(int row, int col, std::string_view text, std::uint8_t attr)
 }
 
 KeyCode press_any_key(plat::WindowHandle w) {
-    plat::wn_bordertext(w, " Press Any Key to Continue ", plat::BOTTOM_CENTRE);
+    plat::wn_bordertext(w, " Press Any Key to Continue ", plat::BorderPos::BottomCentre);
     plat::hide_cursor();
     return plat::wait_key();
 }

@@ -420,7 +420,7 @@ TEST_F(Cli, FileProblemsEndWithCodeTwoAndLeaveTheFilesAlone) {
         EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
         EXPECT_EQ(files(), before);
     }
-    ASSERT_TRUE(plat::make_directory(dir->file("out")) == 0);
+    ASSERT_TRUE(plat::make_directory(dir->file("out")) == plat::DosError::Ok);
     EXPECT_EQ(cli({"export", "-o", "out"}).code, 2) << "an output that cannot be written";
 }
 

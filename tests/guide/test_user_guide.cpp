@@ -167,7 +167,7 @@ TEST(GuideProgram, MissingOrDamagedDataFileEndsWithExitCodeOne) {
         plat::write_file_atomic(dir.file("FITLEDGR.WAY"), std::vector<std::uint8_t>(cut.begin(), cut.end())));
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 1);
     ASSERT_TRUE(plat::remove_file(dir.file("FITLEDGR.WAY")));
-    ASSERT_EQ(plat::make_directory(dir.file("FITLEDGR.WAY")), 0);
+    ASSERT_EQ(plat::make_directory(dir.file("FITLEDGR.WAY")), plat::DosError::Ok);
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 1);
 }
 

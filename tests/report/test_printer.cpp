@@ -90,7 +90,7 @@ TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
 
 TEST_F(SystemPrinterTest, AFileThatCannotBeOpenedIsAnIoError) {
     printer.spooler = "fitledger-no-such-spooler";
-    ASSERT_EQ(plat::make_directory("LPT1.PRN"), 0);
+    ASSERT_EQ(plat::make_directory("LPT1.PRN"), plat::DosError::Ok);
     EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
     EXPECT_TRUE(printer.job_open()) << "the failed job still has to be ended";
     EXPECT_TRUE(printer.end_job(false));
