@@ -105,7 +105,7 @@ class Summary : public testing_support::HeadlessTest {
     void SetUp() override {
         HeadlessTest::SetUp();
         dir = std::make_unique<testing_support::TempDir>();
-        ASSERT_EQ(plat::make_directory(charts()), 0);
+        ASSERT_EQ(plat::make_directory(charts()), plat::DosError::Ok);
     }
     void TearDown() override {
         dir.reset();
