@@ -54,10 +54,12 @@ std::string goal_display_title();
 // The daily entry screen: each value on its own row, all from one column.
 namespace daily_screen {
 constexpr int VALUES_COL = 35;
-constexpr int DATE_ROW = 2;      // "Saturday December 19, 1992"
-constexpr int WEIGHT_ROW = 4;    // "150 lbs  ( 68.0 kg)", the activity level further right
-constexpr int NOTE_ROW = 7;      // the progress note
-constexpr int SUMMARY_ROW = 10;  // the exercise summary's points, measure and duration
+constexpr int DATE_ROW = 2;       // "Saturday December 19, 1992"
+constexpr int WEIGHT_ROW = 4;     // "150 lbs  ( 68.0 kg)"
+constexpr int ACTIVITY_COL = 63;  // the activity level, further right on the weight's row
+constexpr int NOTE_ROW = 7;       // the progress note
+constexpr int SUMMARY_TITLE_ROW = 9, SUMMARY_TITLE_COL = 52;  // the exercise summary's title
+constexpr int SUMMARY_ROW = 10;                               // its points, measure and duration
 }  // namespace daily_screen
 
 // The case of a table whose `what` is `name`, for a test that runs one case again
