@@ -51,7 +51,7 @@ std::string submenu_item(int table_row);
 // The goal display's title in its top border, " Goal Statements " while it shows.
 std::string goal_display_title();
 
-// The daily entry screen: each value on its own row, all from one column.
+// The daily entry screen: a row for each value, most of them from one column.
 namespace daily_screen {
 constexpr int VALUES_COL = 35;
 constexpr int DATE_ROW = 2;       // "Saturday December 19, 1992"

@@ -23,6 +23,7 @@ inline constexpr const char* EXERCISE_REPORT_ITEM = "5";
 inline constexpr const char* GOALS_ITEM = "6";
 inline constexpr const char* MANAGER_ITEM = "7";
 inline constexpr const char* OPTIONS_ITEM = "8";
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace chart_menu
 
 namespace review_menu {
@@ -30,6 +31,7 @@ inline constexpr const char* DAILY_ACTIVITIES_ITEM = "1";
 inline constexpr const char* AEROBIC_OVERVIEW_ITEM = "2";
 inline constexpr const char* AEROBIC_DETAILS_ITEM = "3";
 inline constexpr const char* STRATEGY_CHECK_LIST_ITEM = "4";
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace review_menu
 
 namespace manager_menu {
@@ -42,6 +44,7 @@ inline constexpr const char* MAKE_DATA_DIRECTORY_ITEM = "6";
 inline constexpr const char* CHANGE_DATA_PATH_ITEM = "7";
 inline constexpr const char* DEFINE_PASSWORD_ITEM = "8";
 inline constexpr const char* PASSWORD_SWITCH_ITEM = "9";  // "Enable Password" or "Disable Password"
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace manager_menu
 
 // "Save Changes?", "Ok to delete?" and the manager's "Ok to Delete Personal Chart?".
@@ -60,6 +63,7 @@ inline constexpr const char* ERASE_ITEM = "E";
 inline constexpr const char* CHANGE_DATE_ITEM = "C";
 inline constexpr const char* YESTERDAY_ITEM = "Y";
 inline constexpr const char* TOMORROW_ITEM = "T";
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace daily_menu
 
 // "Physical Style", the daily activity levels.
@@ -85,6 +89,7 @@ inline constexpr const char* WEEKLY_SUMMARY_ITEM = "2";
 inline constexpr const char* DETAILED_DAYS_ITEM = "3";
 inline constexpr const char* BIG_PICTURE_ITEM = "4";
 inline constexpr const char* HELP_ITEM = "H";
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace views_menu
 
 namespace goals_menu {
@@ -93,6 +98,7 @@ inline constexpr const char* STRATEGIES_ITEM = "2";
 inline constexpr const char* GOAL_STATEMENT_ITEM = "3";
 inline constexpr const char* GOAL_DISPLAY_ITEM = "4";  // "Hide Goal Display" or "Auto Display Goals"
 inline constexpr const char* HELP_ITEM = "H";
+inline constexpr const char* USER_GUIDE_ITEM = "U";
 }  // namespace goals_menu
 
 // "The Current Settings": each option's item switches it to its next value.
@@ -109,7 +115,7 @@ inline constexpr const char* RETURN_ITEM = "R";
 inline constexpr const char* SAVE_ITEM = "S";
 }  // namespace options_menu
 
-// The reports' "Destination?" and, after the printer is chosen, "What's next?".
+// The reports' "Destination?", and "What's next?" that follows the printer or ESC there.
 namespace destination_menu {
 inline constexpr const char* SCREEN_ITEM = "S";
 inline constexpr const char* PRINTER_ITEM = "P";
