@@ -96,17 +96,17 @@ enum class PathDialog { FirstRun, Make };
 
 PathUse take_path(const std::string& path, PathDialog dialog) {
     if (!fits(path)) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
-        ui::show_message(true, ui::MSG_NEED_SPACE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NeedSpace);
         return PathUse::Fail;
     }
     if (lists_charts(path)) {
         // The charts listed there stay untouched.
         if (dialog == PathDialog::Make) ui::show_status("       Previously created!");
-        ui::show_message(true, ui::MSG_DIR_EXISTS);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirExists);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
@@ -114,7 +114,7 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
     // is used as it is.
     bool made = plat::make_directory(path) == plat::DOS_OK;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
     return PathUse::Taken;
@@ -125,7 +125,7 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
 plat::WindowHandle open_path_window(int row, int height, const char* title) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, ui::colours.alert,
                                          ui::colours.alert_border);
-    if (!w) ui::memory_problem(1);
+    if (!w) ui::memory_problem(ui::MemoryFor::Window);
     plat::wn_title(w, title);
     plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
     return w;
@@ -190,7 +190,7 @@ bool write_first_files() {
 std::uint64_t free_space(const std::string& path) {
     auto bytes = plat::free_bytes(path);
     if (bytes) return *bytes;
-    ui::show_message(true, ui::MSG_FREE_SPACE_UNKNOWN);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::FreeSpaceUnknown);
     return 1;
 }
 
@@ -200,7 +200,7 @@ bool init_data_directory() {
     settings = SystemSettings{};  // the first-run values
     auto cwd = plat::current_directory();
     if (!cwd || cwd->size() > CURRENT_DIR_WIDTH) {
-        ui::show_message(true, ui::MSG_DIRECTORY_PATH);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirectoryPath);
         return false;
     }
     set_text(settings.data_path, join_path(*cwd, "CHARTS"));
@@ -246,7 +246,7 @@ void change_data_path() {
     for (;;) {
         path = edit_path(w, 3, typed);
         if (!path || usable_data_directory(*path)) break;
-        ui::show_message(true, ui::MSG_BAD_PATH);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::BadPath);
     }
     // The chart held is saved into its own directory, under that directory's lock;
     // the new directory's lock is taken before anything of it is read.

@@ -39,13 +39,16 @@ void show_heading(const ui::ScreenAreas& a, const std::string& text) {
 // The list viewer places the starting row on the first, middle or last window
 // row and then keeps the view inside the list, which may leave the bar on
 // another row; this picks a placement that keeps it on `row`.
-int start_mode_for(int row, int count, int window_rows) {
-    const int placements[][2] = {{ui::START_AT_TOP, 0},
-                                 {ui::START_IN_MIDDLE, window_rows / 2},
-                                 {ui::START_AT_BOTTOM, window_rows - 1}};
+ui::StartMode start_mode_for(int row, int count, int window_rows) {
+    const struct {
+        ui::StartMode mode;
+        int bar;
+    } placements[] = {{ui::StartMode::AtTop, 0},
+                      {ui::StartMode::InMiddle, window_rows / 2},
+                      {ui::StartMode::AtBottom, window_rows - 1}};
     for (const auto& [mode, bar] : placements)
         if (row - bar >= 0 && row - bar <= count - window_rows) return mode;
-    return ui::START_AT_TOP;
+    return ui::StartMode::AtTop;
 }
 
 std::string contents_row(const Page& p) {

@@ -87,4 +87,12 @@ void kit_set_entry_hooks(MessageHook error_box, MessageHook help_box);
 
 // Text shown by the form driver after the last field.
 inline constexpr std::string_view FORM_PROMPT = "Press ENTER to Accept, any other key to Edit";
+// The width of a box that shows it at row 1, column 2.
+inline constexpr int ACCEPT_BOX_WIDTH = static_cast<int>(FORM_PROMPT.size()) + 4;
+
+// The closing question: RETURN accepts, ESC cancels, any other key edits again.
+enum class AcceptAnswer { Accept, Cancel, EditAgain };
+// Asks it in `box` (3 rows, ACCEPT_BOX_WIDTH wide, or null: then without the text)
+// and closes the box. The form driver asks it in the form's colours, centred.
+AcceptAnswer ask_accept(WindowHandle box);
 }  // namespace plat

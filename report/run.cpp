@@ -32,14 +32,17 @@ const RunKind KINDS[] = {
 
 constexpr const char* HINT = "Select month by entering number associated with it.";
 
+// Results of the "What's next?" menu.
+enum class NextChoice { Print = 1, PageLayout = 2, Cancel = 3, Esc = ui::MENU_ESC };
+
 // clang-format off
 ui::MenuTable next_table{
     nullptr, 0, -1, 1, 3,
     {
         {1, 5, "What's next?", "", 0},
-        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", 1},
-        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", 2},
-        {5, 3, "Cancel Printing", "Do not print reports.", 3},
+        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", NextChoice::Print},
+        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", NextChoice::PageLayout},
+        {5, 3, "Cancel Printing", "Do not print reports.", NextChoice::Cancel},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 // clang-format on
@@ -106,17 +109,18 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
     }
     if (plat::printer().end_job(true)) return true;
     // The spooler refused the job: the same message as a printer off line.
-    abandon_printing(PRINT_IO_ERROR);
+    abandon_printing(PrinterStatus::IoError);
     return false;
 }
 }  // namespace
 
 bool choose_page_layout() {
     for (;;) {
-        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
-                                      ui::colours.menu_border, next_table, true);
-        if (r == 1) return true;
-        if (r != 2) return false;
+        const auto choice =
+            static_cast<NextChoice>(ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
+                                                 ui::colours.menu_border, next_table, true));
+        if (choice == NextChoice::Print) return true;
+        if (choice != NextChoice::PageLayout) return false;
         set_page_layout();
     }
 }
@@ -152,7 +156,7 @@ void run_monthly_reports(int kind) {
             plat::wn_puts(w, 12, 16, ABORT_HINT);
             continue;
         }
-        if (ui::ask_confirm(4) == 1) {
+        if (ui::ask_confirm(ui::Question::Destination)) {  // the screen
             reports_to_screen(k, first, last);
             break;
         }

@@ -220,7 +220,7 @@ TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
     keys({key::F10,
           Step::check([] { EXPECT_TRUE(screen_has("Walk the dog after dinner")) << plat::screen_dump(); }),
           "x", key::ESC});
-    review::review_show(4);
+    review::review_show(review::ReviewKind::StrategyChecks);
 }
 
 TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {

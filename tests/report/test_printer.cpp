@@ -207,34 +207,34 @@ class PrinterStatusOrder : public testing_support::ReportTest {};
 TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
     struct Case {
         std::uint8_t status;
-        std::int16_t result;
+        report::PrinterStatus result;
         bool key_first;  // a key is waiting at the first poll
     } cases[] = {
-        {0x90, report::PRINT_SENT, false},
-        {0x96, report::PRINT_SENT, false},      // bits 1 and 2 are masked off
-        {0xB9, report::PRINT_TIMEOUT, false},   // time-out before I/O error and paper
-        {0xB8, report::PRINT_IO_ERROR, false},  // I/O error before paper
-        {0xB0, report::PRINT_NO_PAPER, false},
-        {0x20, report::PRINT_NO_PAPER, false},  // paper before the selected bit
-        {0x80, report::PRINT_IO_ERROR, false},  // not selected
-        {0x10, report::PRINT_KEY, false},       // busy: polled until the key
-        {0xD0, report::PRINT_KEY, false},       // acknowledge set: not ready either
-        {0x01, report::PRINT_KEY, true},        // a waiting key comes before any problem
+        {0x90, report::PrinterStatus::Sent, false},
+        {0x96, report::PrinterStatus::Sent, false},     // bits 1 and 2 are masked off
+        {0xB9, report::PrinterStatus::Timeout, false},  // time-out before I/O error and paper
+        {0xB8, report::PrinterStatus::IoError, false},  // I/O error before paper
+        {0xB0, report::PrinterStatus::NoPaper, false},
+        {0x20, report::PrinterStatus::NoPaper, false},  // paper before the selected bit
+        {0x80, report::PrinterStatus::IoError, false},  // not selected
+        {0x10, report::PrinterStatus::Key, false},      // busy: polled until the key
+        {0xD0, report::PrinterStatus::Key, false},      // acknowledge set: not ready either
+        {0x01, report::PrinterStatus::Key, true},       // a waiting key comes before any problem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});
         printer().reset();
         printer().status_byte = c.status;
         headless().reset();
-        bool busy = c.result == report::PRINT_KEY && !c.key_first;
+        bool busy = c.result == report::PrinterStatus::Key && !c.key_first;
         if (c.key_first) keys({"z"});
         else keys({plat::Step::quiet(busy ? 5 : -1), "z"});
         EXPECT_EQ(report::print_to_lpt1("ab\n"), c.result);
-        EXPECT_EQ(printer().job, c.result == report::PRINT_SENT ? "ab\r\n" : "");
+        EXPECT_EQ(printer().job, c.result == report::PrinterStatus::Sent ? "ab\r\n" : "");
         if (busy) {
             EXPECT_EQ(printer().polls, 6);
         }
-        if (c.result == report::PRINT_KEY) {
+        if (c.result == report::PrinterStatus::Key) {
             EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
         }
     }

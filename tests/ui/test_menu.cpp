@@ -132,13 +132,13 @@ TEST_F(Menu, StatusLineAlwaysRewritesSixtyThreeColumns) {
 
 TEST_F(Menu, ConfirmationKindsAndEscape) {
     keys({key::RET});
-    EXPECT_EQ(ui::ask_confirm(1), 1);
+    EXPECT_TRUE(ui::ask_confirm(ui::Question::SaveChanges));
     keys({"n", key::RET});
-    EXPECT_EQ(ui::ask_confirm(2), 0);
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::OkToDelete));
     keys({key::ESC});
-    EXPECT_EQ(ui::ask_confirm(4), 0);
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::Destination));
     keys({destination_menu::PRINTER_ITEM, key::RET});
-    EXPECT_EQ(ui::ask_confirm(4), 0) << "Printer is the second choice";
+    EXPECT_FALSE(ui::ask_confirm(ui::Question::Destination)) << "Printer is the second choice";
 }
 
 class Messages : public HeadlessTest {};
@@ -147,7 +147,7 @@ TEST_F(Messages, ShortMessageBoxHasNoKeyPromptButWaits) {
     // "Data entry error." is 17 characters: frame at row 8, column 31, 21 inside.
     keys({"x"});
     plat::ScreenCells before = plat::save_screen();
-    ui::show_message(true, ui::MSG_DATA_ENTRY);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
     EXPECT_EQ(headless().keys_left(), 0u) << "the box waited for the key";
     EXPECT_EQ(plat::save_screen(), before);
 }
@@ -155,7 +155,7 @@ TEST_F(Messages, ShortMessageBoxHasNoKeyPromptButWaits) {
 TEST_F(Messages, BoxGeometryTitleAndKeyPrompt) {
     // Inspect the box while it waits: run it with no keys and catch the empty script.
     try {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
         FAIL() << "the box must wait for a key";
     } catch (const plat::KeysExhausted&) {}
     const std::string edge(6, '\xCD');
@@ -168,7 +168,7 @@ TEST_F(Messages, BoxGeometryTitleAndKeyPrompt) {
     plat::kit_reset();
     plat::kit_start();
     try {
-        ui::show_message(false, ui::MSG_NOT_CHANGED);  // 30 characters, no title
+        ui::show_message(ui::Tone::Plain, ui::MessageCode::NotChanged);  // 30 characters, no title
     } catch (const plat::KeysExhausted&) {}
     EXPECT_EQ(plat::screen_text(8, 25, 34).find("CAUTION"), std::string::npos);
     EXPECT_NE(plat::screen_text(12, 25, 36).find(" Press Any Key to Continue "), std::string::npos) << dump();
@@ -191,17 +191,17 @@ TEST_F(Messages, EntryHelpBoxIsAtLeastTwentySevenWide) {
 TEST_F(Messages, BusyBoxCoversAndGivesBackTheStatusLine) {
     ui::show_status("Record or edit daily information in the Current Chart.");
     plat::ScreenCells before = plat::save_screen();
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     EXPECT_EQ(plat::screen_text(STATUS_ROW, 4, 24), " Busy bit shuffling ... ");
-    ui::busy_box(2);
+    ui::busy_box(ui::Busy::Dim);
     for (int c = 0; c < 35; ++c)
         EXPECT_EQ(plat::attr_at(STATUS_ROW, c),
                   c >= 4 && c < 28 ? ui::colours.alert_border : ui::colours.alert)
             << c;
     EXPECT_EQ(plat::attr_at(STATUS_ROW, 35), ui::colours.bar);
-    ui::busy_box(3);
+    ui::busy_box(ui::Busy::Brighten);
     EXPECT_EQ(plat::attr_at(STATUS_ROW, 10), ui::colours.alert);
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
     EXPECT_EQ(plat::save_screen(), before);
 }
 
@@ -220,10 +220,10 @@ TEST_F(Messages, MonochromeColours) {
 
 TEST_F(Messages, MemoryMessagesOfBothKinds) {
     struct Case {
-        int kind;
+        ui::MemoryFor kind;
         const char* text;
-    } cases[] = {{1, "*Not enough system memory to continue!"},
-                 {2, "Not enough memory to create Chart Entry Day."}};
+    } cases[] = {{ui::MemoryFor::Window, "*Not enough system memory to continue!"},
+                 {ui::MemoryFor::DayRecord, "Not enough memory to create Chart Entry Day."}};
     for (const Case& c : cases) {
         keys({Step::check([&] { EXPECT_EQ(plat::screen_text(12, 36, 44).find(c.text), 0u) << dump(); }),
               ANY_KEY});
@@ -235,7 +235,7 @@ TEST_F(Messages, MemoryMessagesOfBothKinds) {
 TEST_F(Messages, MemoryMessageFallsBackToStatusLineAndConsole) {
     plat::kit_refuse_windows(true);
     keys({ANY_KEY});
-    ui::memory_problem(1);
+    ui::memory_problem(ui::MemoryFor::Window);
     EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 38), "*Not enough system memory to continue!");
     EXPECT_NE(headless().console().find("bytes available.  Need at least 1032 to open window."),
               std::string::npos);
@@ -245,7 +245,7 @@ TEST_F(Messages, MemoryMessageFallsBackToStatusLineAndConsole) {
 TEST_F(Messages, CodedBoxThatCannotOpenShowsTheMemoryMessageInstead) {
     plat::kit_refuse_after(0);  // the coded box is refused, and so is the memory box
     keys({ANY_KEY});
-    ui::show_message(true, ui::MSG_WRITE_FAILED);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
     EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 38), "*Not enough system memory to continue!");
 }
 
