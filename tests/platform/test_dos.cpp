@@ -15,6 +15,7 @@
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/companion.h"
 
 using testing_support::HeadlessTest;
@@ -294,7 +295,7 @@ TEST_F(UserGuide, ExitCodeOneMeansTheDataFileIsMissing) {
               EXPECT_EQ(plat::screen_text(10, 28, 43), "File FITLEDGR.WAY not in current directory.")
                   << plat::screen_dump();
           }),
-          " "});
+          ANY_KEY});
     ui::run_user_guide();
     EXPECT_EQ(plat::save_screen(), before) << "the screen comes back as it was";
 }

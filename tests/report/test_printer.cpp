@@ -16,6 +16,7 @@
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "tests/report_fixture.h"
 
 using testing_support::file_bytes;
@@ -48,7 +49,7 @@ bool no_child_left() {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
-class SystemPrinterTest : public ::testing::Test {
+class SystemPrinter : public ::testing::Test {
   protected:
     TempDir dir;
     plat::SystemPrinter printer;
@@ -64,7 +65,7 @@ class SystemPrinterTest : public ::testing::Test {
     }
 };
 
-TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
+TEST_F(SystemPrinter, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     printer.spooler = "fitledger-no-such-spooler";
     // A dropped job where there was no file leaves no file.
     EXPECT_EQ(send_all(printer, "lost"), plat::PRN_READY);
@@ -88,7 +89,7 @@ TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     EXPECT_FALSE(printer.job_open());
 }
 
-TEST_F(SystemPrinterTest, AFileThatCannotBeOpenedIsAnIoError) {
+TEST_F(SystemPrinter, AFileThatCannotBeOpenedIsAnIoError) {
     printer.spooler = "fitledger-no-such-spooler";
     ASSERT_EQ(plat::make_directory("LPT1.PRN"), plat::DosError::Ok);
     EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
@@ -97,7 +98,7 @@ TEST_F(SystemPrinterTest, AFileThatCannotBeOpenedIsAnIoError) {
     EXPECT_TRUE(plat::directory_exists("LPT1.PRN"));
 }
 
-TEST_F(SystemPrinterTest, SpoolerGetsTheWholeJobOnSubmit) {
+TEST_F(SystemPrinter, SpoolerGetsTheWholeJobOnSubmit) {
     stand_in_spooler();
     // More than a pipe holds, so the printer is busy at times.
     std::string text;
@@ -108,7 +109,7 @@ TEST_F(SystemPrinterTest, SpoolerGetsTheWholeJobOnSubmit) {
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, DroppedJobNeverReachesTheSpooler) {
+TEST_F(SystemPrinter, DroppedJobNeverReachesTheSpooler) {
     stand_in_spooler();
     EXPECT_EQ(send_all(printer, std::string(3000, 'x')), plat::PRN_READY);
     EXPECT_TRUE(printer.end_job(false));
@@ -117,14 +118,14 @@ TEST_F(SystemPrinterTest, DroppedJobNeverReachesTheSpooler) {
     EXPECT_FALSE(printer.job_open());
 }
 
-TEST_F(SystemPrinterTest, SpoolerEndingWithAnErrorFailsTheSubmit) {
+TEST_F(SystemPrinter, SpoolerEndingWithAnErrorFailsTheSubmit) {
     stand_in_spooler(3);
     send_all(printer, "text\r\n");
     EXPECT_FALSE(printer.end_job(true));
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
+TEST_F(SystemPrinter, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
     std::string script = dir.file("slow-lp");
     write_text(script, "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n", 0755);
     printer.spooler = script;
@@ -136,7 +137,7 @@ TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, SpoolerThatCannotStartIsAnIoError) {
+TEST_F(SystemPrinter, SpoolerThatCannotStartIsAnIoError) {
     std::string script = dir.file("broken-lp");
     write_text(script, "#!/fitledger/no/such/shell\n", 0755);
     printer.spooler = script;
@@ -170,7 +171,8 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_TRUE(no_child_left());
 
     ASSERT_TRUE(plat::remove_file(dir.file("lp.job")));
-    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x", key::RET, key::ESC});
+    keys({months(3, 4), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          plat::Step::quiet(3000), "x", key::RET, key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
@@ -190,7 +192,8 @@ TEST_F(SpoolerRun, WithoutSpoolerARunAppendsToTheFileAndAnAbortLeavesIt) {
     EXPECT_EQ(footer_line_of(plain(after.substr(14))), 64);
     EXPECT_EQ(after.substr(after.size() - 3), "\r\n\f");
 
-    keys({months(3, 3), "P", key::RET, "B", key::RET, plat::Step::quiet(500), "x", key::RET, key::ESC});
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          plat::Step::quiet(500), "x", key::RET, key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_EQ(text_of("LPT1.PRN"), after);

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/list_rows.h"
 #include "ui/menu.h"
@@ -347,7 +348,7 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
                       EXPECT_EQ(plat::screen_text(20, 11, 58),
                                 "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
                       EXPECT_NE(plat::screen_text(21, 0, 80).find(c.border), std::string::npos);
-                      EXPECT_EQ(plat::screen_text(24, 0, 58),
+                      EXPECT_EQ(plat::screen_text(testing_support::STATUS_ROW, 0, 58),
                                 " RETURN: zooms on highlighted day for details and editing.");
                       EXPECT_EQ(plat::attr_at(4, 5), ui::colours.bar);
                       EXPECT_EQ(plat::attr_at(2, 2), ui::colours.bright_bar);
@@ -448,8 +449,8 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
           key::DOWN, key::RET,  // the second row of 15 June opens that day
           Step::check([] { EXPECT_TRUE(testing_support::screen_has("Monday June 15, 1992")) << dump(); }),
           // Third entry: Swimming, 800 yards in 20 minutes, points as offered.
-          "4", key::RET, "3", key::RET, "sw", key::RET, "800", key::RET, "002000", key::RET, key::RET,
-          key::RET, key::ESC, key::ESC, Step::check([&] {
+          daily_menu::AEROBIC_ITEM, key::RET, aerobic_menu::THIRD_ENTRY_ITEM, key::RET, "sw", key::RET, "800",
+          key::RET, "002000", key::RET, key::RET, key::RET, key::ESC, key::ESC, Step::check([&] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << "the day opened comes back in the middle\n" << dump();
               EXPECT_EQ(list_row(bar), jun15);
@@ -469,8 +470,8 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
 TEST_F(ReviewFlow, ChangedWeightAndAnotherDayShowOnReturn) {
     // Kind 1: the changed day's row is rebuilt; the screen's last day is shown
     // in the middle with the bar on it.
-    keys({key::RET, "1", key::RET, "158", key::RET, "Y", key::RET, "1", key::RET, "157", key::RET, key::ESC,
-          Step::check([] {
+    keys({key::RET, daily_menu::WEIGHT_ITEM, key::RET, "158", key::RET, daily_menu::YESTERDAY_ITEM, key::RET,
+          daily_menu::WEIGHT_ITEM, key::RET, "157", key::RET, key::ESC, Step::check([] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << dump();
               EXPECT_EQ(list_row(bar).substr(0, 13), " 6/14     157");
@@ -494,7 +495,8 @@ TEST_F(ReviewFlow, DayFirstDatesOpenTheDayShown) {
 }
 
 TEST_F(ReviewFlow, ErasingADayInKindThreeDropsItsRows) {
-    keys({key::DOWN, key::DOWN, key::RET, "E", key::RET, "Y", key::RET, key::ESC, Step::check([] {
+    keys({key::DOWN, key::DOWN, key::RET, daily_menu::ERASE_ITEM, key::RET, confirm_menu::YES_ITEM, key::RET,
+          key::ESC, Step::check([] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << dump();
               EXPECT_EQ(list_row(bar), " 6/16" + std::string(66, ' '));
@@ -535,8 +537,8 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
     // day screen goes on, and leaving it ends the review.
     chart::set_current_date(6, 15);
     record_on(JUN_15).weight_lb = 150;
-    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), "1", key::RET, "151", key::RET, key::ESC,
-          "x"});
+    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), daily_menu::WEIGHT_ITEM, key::RET, "151",
+          key::RET, key::ESC, "x"});
     review::review_show(ReviewKind::AerobicDetails);
     ui::refuse_rows_after(-1);
     EXPECT_EQ(ui::rows_in_use(), 0);

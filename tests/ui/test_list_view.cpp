@@ -83,7 +83,7 @@ void mark_row_five() {
     plat::put_cell(EXERCISES.row + 5, EXERCISES.col + 22, '*', 0x4F);
 }
 
-class ListViewTest : public HeadlessTest {
+class ListView : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -129,7 +129,7 @@ class ListViewTest : public HeadlessTest {
 
 // --- keys -------------------------------------------------------------------
 
-TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
+TEST_F(ListView, KeysMoveBarAndViewAsTheTableSays) {
     struct Case {
         const char* what;
         int count;
@@ -193,7 +193,7 @@ TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
     }
 }
 
-TEST_F(ListViewTest, EscIsToldApartFromRow444) {
+TEST_F(ListView, EscIsToldApartFromRow444) {
     Rows rows(numbered(500, REVIEW.width));
     plat::WindowHandle w = open_list(REVIEW);
     auto run = [&](KeyCode k, bool* cancelled) {
@@ -209,7 +209,7 @@ TEST_F(ListViewTest, EscIsToldApartFromRow444) {
     EXPECT_EQ(run(key::ESC, nullptr), LIST_CANCELLED) << "the flag is optional";
 }
 
-TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
+TEST_F(ListView, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
@@ -230,7 +230,7 @@ TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
 
 // --- help window ------------------------------------------------------------
 
-TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
+TEST_F(ListView, F1ShowsTheHelpWindow) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     headless().add(Step(key::F1));  // the script ends while the help waits for its key
@@ -262,7 +262,7 @@ TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
     EXPECT_EQ(plat::attr_at(16, 66), 0x08) << "shadow";
 }
 
-TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
+TEST_F(ListView, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
@@ -277,7 +277,7 @@ TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     EXPECT_TRUE(plat::save_screen() == before) << dump();
 }
 
-TEST_F(ListViewTest, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
+TEST_F(ListView, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     plat::kit_refuse_windows(true);
@@ -285,12 +285,13 @@ TEST_F(ListViewTest, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
     EXPECT_EQ(list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
                         ui::colours.menu, nullptr, 0, 0, 0),
               1);
-    EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
+    EXPECT_EQ(plat::screen_text(testing_support::STATUS_ROW, 0, 38),
+              "*Not enough system memory to continue!");
 }
 
 // --- speed scroll -------------------------------------------------------------
 
-TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
+TEST_F(ListView, SpeedScrollFindsNamesAndEchoesThePrefix) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -350,7 +351,7 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
     }
 }
 
-TEST_F(ListViewTest, SpeedScrollNeedsTheWholePrefixInTheRow) {
+TEST_F(ListView, SpeedScrollNeedsTheWholePrefixInTheRow) {
     // A row shorter than the prefix does not match, even when it is the prefix's start.
     Rows rows({"Ab", "ABC row", "abd row", "filler", "filler"});
     plat::WindowHandle w = open_list(EXERCISES);
@@ -364,7 +365,7 @@ TEST_F(ListViewTest, SpeedScrollNeedsTheWholePrefixInTheRow) {
     EXPECT_EQ(run(), 0);
 }
 
-TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
+TEST_F(ListView, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
     Rows rows(exercise_names());
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&] {
@@ -395,7 +396,7 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
 
 // --- odd calls ----------------------------------------------------------------
 
-TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
+TEST_F(ListView, ShortListsAndNullWindowDoNotBreak) {
     Rows three(numbered(3, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const Rows& rows, int count, plat::WindowHandle win, const std::vector<KeyCode>& keys,
@@ -423,7 +424,7 @@ TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
 
 // --- the shared rows ----------------------------------------------------------
 
-TEST_F(ListViewTest, ListRowsSlotsAllocateZeroedAndFree) {
+TEST_F(ListView, ListRowsSlotsAllocateZeroedAndFree) {
     using namespace ui;
     char* r = ui::alloc_row(5);
     ASSERT_NE(r, nullptr);
@@ -452,7 +453,7 @@ TEST_F(ListViewTest, ListRowsSlotsAllocateZeroedAndFree) {
     EXPECT_NE(ui::alloc_row(1), nullptr) << "a reset ends the refusal";
 }
 
-TEST_F(ListViewTest, ChartPickerShapedListFromTheSharedRows) {
+TEST_F(ListView, ChartPickerShapedListFromTheSharedRows) {
     for (int n = 0; n < 20; ++n) {
         char* r = ui::alloc_row(n);
         ASSERT_NE(r, nullptr);
