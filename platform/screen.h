@@ -82,6 +82,12 @@ struct Backend {
     virtual void beep() {}
     // Something else drew over the terminal (a picture): send every cell next time.
     virtual void redraw() {}
+    // Bytes for the terminal now, outside any frame (a picture, a query); false when
+    // there is no terminal to take them.
+    virtual bool write_raw(std::string_view bytes) {
+        (void)bytes;
+        return false;
+    }
     // Text for the normal console outside the full screen (memory message fallback).
     virtual void console_write(std::string_view text) = 0;
     // After the full screen has ended: leave rows 0..last_row of `s` on the console.

@@ -66,8 +66,7 @@ class TerminalBackend : public Backend {
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
-    // Bytes for the terminal now, outside any frame (a picture, a query).
-    bool write_raw(std::string_view bytes);
+    bool write_raw(std::string_view bytes) override;
     // For the pixel display, which writes its own colours.
     ColourDepth colour_depth() const { return depth_; }
     bool utf8() const { return utf8_; }
@@ -679,7 +678,7 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
     return open_backend(term, out, in, error, output);
 }
 
-bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
+bool write_to_terminal(std::string_view bytes) { return backend().write_raw(bytes); }
 
 int run_on_terminal(int (*program)()) {
     std::setlocale(LC_ALL, "");
