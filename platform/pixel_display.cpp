@@ -104,11 +104,15 @@ DisplayKind TerminalDisplay::probe() {
 void TerminalDisplay::show(const Framebuffer& fb) {
     const int lines = tty_.lines(), columns = tty_.columns();
     const bool fresh = !showing_ || lines != shown_lines_ || columns != shown_columns_;
+    const bool replaces = showing_;
     showing_ = true;
     shown_lines_ = lines;
     shown_columns_ = columns;
     switch (kind_) {
-        case DisplayKind::Kitty: tty_.write(kitty_frame(fb, IMAGE_ID)); break;
+        case DisplayKind::Kitty:
+            // The picture before goes with its data, so a long session keeps one image.
+            tty_.write((replaces ? kitty_delete(IMAGE_ID) : std::string()) + kitty_frame(fb, IMAGE_ID));
+            break;
         case DisplayKind::Sixel: {
             int w = 0, h = 0, rows = TEXT_ROWS;
             sixel_size(found_, lines, w, h, rows);

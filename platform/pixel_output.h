@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/png.h"
 #include "platform/term_style.h"
 
 namespace gfx {
@@ -31,13 +32,13 @@ struct TerminalGraphics {
 TerminalGraphics parse_probe_replies(std::string_view replies, std::string* other);
 
 // --------------------------------------------------------------- the encoders
-// One frame for the kitty graphics protocol: the RGB pixels zlib-compressed
-// (zlib_rgb) in base64, in chunks, placed at the top left over 80 x 25 cells;
-// the cursor is kept where it was.
+// The framebuffer as a 16-colour palette image of the colours it shows.
+plat::IndexedImage framebuffer_picture(const Framebuffer& fb);
+// One frame for the kitty graphics protocol: the framebuffer as PNG data
+// (framebuffer_picture through encode_png) in base64, in chunks, placed at the
+// top left over 80 x 25 cells; the cursor is kept where it was. Empty when the
+// picture cannot be made.
 std::string kitty_frame(const Framebuffer& fb, unsigned image_id);
-// The shown RGB bytes of every pixel as a zlib stream (fixed-code deflate whose
-// matches repeat the pixel before or the row above, which is how the charts repeat).
-std::string zlib_rgb(const Framebuffer& fb);
 // Removes the picture and its data.
 std::string kitty_delete(unsigned image_id);
 

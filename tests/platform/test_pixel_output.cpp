@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "chart/calendar.h"
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/pixel_output.h"
+#include "platform/png.h"
 #include "platform/screen.h"
 
 namespace {
@@ -61,80 +66,6 @@ std::string base64_decode(const std::string& in) {
     }
     return out;
 }
-
-// Inflates a zlib stream of fixed-code deflate blocks (what the kitty frames
-// send), checking its header and Adler-32.
-// clang-format off
-std::string inflate_fixed(const std::string& z) {
-    EXPECT_GE(z.size(), 6u);
-    EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78u);
-    EXPECT_EQ((static_cast<unsigned char>(z[0]) * 256 + static_cast<unsigned char>(z[1])) % 31, 0);
-    std::size_t pos = 2;
-    int bitpos = 0;
-    auto bit = [&]() -> unsigned {
-        if (pos >= z.size()) throw std::runtime_error("stream cut short");
-        unsigned b = (static_cast<unsigned char>(z[pos]) >> bitpos) & 1u;
-        if (++bitpos == 8) {
-            bitpos = 0;
-            ++pos;
-        }
-        return b;
-    };
-    auto bits = [&](int n) {
-        unsigned v = 0;
-        for (int i = 0; i < n; ++i) v |= bit() << i;
-        return v;
-    };
-    static constexpr int LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr int LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int DIST_BASE[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
-                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
-                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    std::string out;
-    for (bool last = false; !last;) {
-        last = bit();
-        EXPECT_EQ(bits(2), 1u) << "fixed codes";
-        for (;;) {
-            unsigned code = 0;
-            for (int i = 0; i < 7; ++i) code = code << 1 | bit();
-            unsigned sym;
-            if (code <= 23) {
-                sym = 256 + code;
-            } else {
-                code = code << 1 | bit();
-                if (code >= 0x30 && code <= 0xBF) sym = code - 0x30;
-                else if (code >= 0xC0 && code <= 0xC7) sym = 280 + code - 0xC0;
-                else sym = 144 + ((code << 1 | bit()) - 0x190);
-            }
-            if (sym < 256) {
-                out += static_cast<char>(sym);
-                continue;
-            }
-            if (sym == 256) break;
-            const int l = static_cast<int>(sym) - 257;
-            const int length = LEN_BASE[l] + static_cast<int>(bits(LEN_EXTRA[l]));
-            unsigned d = 0;
-            for (int i = 0; i < 5; ++i) d = d << 1 | bit();
-            const int distance = DIST_BASE[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
-            EXPECT_LE(static_cast<std::size_t>(distance), out.size());
-            for (int k = 0; k < length; ++k) out += out[out.size() - static_cast<std::size_t>(distance)];
-        }
-    }
-    if (bitpos) ++pos;
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : out) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(z.size(), pos + 4);
-    std::uint32_t stored = 0;
-    for (std::size_t k = pos; k < pos + 4 && k < z.size(); ++k) stored = stored << 8 | static_cast<unsigned char>(z[k]);
-    EXPECT_EQ(stored, b << 16 | a) << "Adler-32";
-    return out;
-}
-// clang-format on
 
 struct Kitty {
     std::vector<std::string> controls;  // the keys of each chunk
@@ -247,21 +178,28 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
               "8")
         << "and given back";
     Kitty k = decode_kitty(s);
-    ASSERT_GT(k.controls.size(), 1u);
-    EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
+    ASSERT_GE(k.controls.size(), 1u);
+    EXPECT_EQ(k.controls[0].substr(0, k.controls[0].rfind(",m=")), "a=T,f=100,c=80,r=25,C=1,q=2,p=1,i=7");
     // Every chunk keeps replies off: a reply would come in as typed keys.
     for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1,q=2");
-    EXPECT_EQ(k.controls.back(), "m=0,q=2");
-    const std::string rgb = inflate_fixed(base64_decode(k.payload));
-    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
+    EXPECT_EQ(k.controls.back().substr(k.controls.back().find("m=")),
+              k.controls.size() > 1 ? "m=0,q=2" : "m=0");
+    const std::string png = base64_decode(k.payload);
+    std::string message;
+    const auto rgb =
+        plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), message);
+    ASSERT_TRUE(rgb) << message;
+    ASSERT_EQ(rgb->width, gfx::WIDTH);
+    ASSERT_EQ(rgb->height, gfx::HEIGHT);
     for (int y = 0; y < gfx::HEIGHT; ++y)
-        for (int x = 0; x < gfx::WIDTH; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * gfx::WIDTH + x) * 3;
-            const std::uint32_t got = static_cast<std::uint8_t>(rgb[i]) << 16 |
-                                      static_cast<std::uint8_t>(rgb[i + 1]) << 8 |
-                                      static_cast<std::uint8_t>(rgb[i + 2]);
-            ASSERT_EQ(got, gfx::ega_rgb(fb.shown(x, y))) << x << "," << y;
-        }
+        for (int x = 0; x < gfx::WIDTH; ++x)
+            ASSERT_EQ(rgb->pixels[static_cast<std::size_t>(y * gfx::WIDTH + x)], gfx::ega_rgb(fb.shown(x, y)))
+                << x << "," << y;
+    // A 16-colour palette image at 4 bits a pixel.
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<int>(png[24]), 4) << "bit depth";
+    EXPECT_EQ(static_cast<int>(png[25]), 3) << "palette colour type";
     EXPECT_EQ(gfx::kitty_delete(7), "\x1b_Ga=d,d=I,q=2,i=7\x1b\\");
 }
 
@@ -492,4 +430,113 @@ TEST_F(PixelOutput, SixelInATerminalOfTwentyFiveLinesKeepsEveryTextRowOnItsLine)
     p.end();
     frame();
     EXPECT_EQ(wiped, (std::vector<bool>{true, false, true, true}));
+}
+
+namespace {
+// What a kitty terminal keeps of a stream: the images' data with their ids. A
+// transmission (a=T or a=t, its chunks joined) stores an image; one sent to an id
+// still in use counts as another, as the old one's placement may keep its data.
+// A delete by id that frees the data (d=I; d=i keeps it) takes them away.
+struct KittyTerminal {
+    std::multimap<std::string, std::size_t> images;
+    std::size_t most_images = 0, most_bytes = 0;
+    std::string receiving_id, data;
+    bool receiving = false;
+
+    static std::string key(const std::string& controls, const std::string& name) {
+        for (std::size_t i = 0; i < controls.size();) {
+            std::size_t end = controls.find(',', i);
+            if (end == std::string::npos) end = controls.size();
+            std::string kv = controls.substr(i, end - i);
+            if (kv.rfind(name + "=", 0) == 0) return kv.substr(name.size() + 1);
+            i = end + 1;
+        }
+        return "";
+    }
+    void feed(const std::string& s) {
+        for (std::size_t i = s.find("\x1b_G"); i != std::string::npos; i = s.find("\x1b_G", i + 1)) {
+            std::size_t end = s.find("\x1b\\", i), semi = s.find(';', i);
+            ASSERT_NE(end, std::string::npos);
+            if (semi > end) semi = end;
+            const std::string controls = s.substr(i + 3, semi - i - 3);
+            const std::string payload = semi < end ? s.substr(semi + 1, end - semi - 1) : "";
+            const std::string action = key(controls, "a");
+            if (!receiving && action == "d") {
+                if (key(controls, "d") == "I") images.erase(key(controls, "i"));
+                continue;
+            }
+            if (!receiving) {
+                ASSERT_TRUE(action == "T" || action == "t") << controls;
+                receiving = true;
+                receiving_id = key(controls, "i");
+                data.clear();
+            }
+            data += payload;
+            if (key(controls, "m") != "1") {
+                receiving = false;
+                images.emplace(receiving_id, base64_decode(data).size());
+            }
+            std::size_t bytes = 0;
+            for (const auto& [id, size] : images) bytes += size;
+            most_images = std::max(most_images, images.size());
+            most_bytes = std::max(most_bytes, bytes);
+        }
+    }
+};
+
+// A full year: every day weighed, strategies, activity and exercise throughout.
+void make_busy_chart() {
+    chart::reset_chart_state();
+    chart::current.header.year = 1992;
+    chart::set_year_fields(chart::current.header);
+    chart::current.header.goal_lb = 160;
+    for (int d = 1; d <= 366; ++d) {
+        auto e = std::make_unique<chart::DayEntry>();
+        e->day = static_cast<std::int16_t>(d);
+        chart::day_to_date(d, 1992, e->month, e->mday);
+        e->weight_lb = static_cast<std::uint16_t>(180 - d / 20 + d % 5);
+        e->weight_kg = e->weight_lb / 2.2f;
+        e->strategies = static_cast<std::uint32_t>(d * 37 % 256);
+        e->activity = static_cast<std::int16_t>(1 + d % 5);
+        if (d % 3) {
+            e->ex1_code = 1;
+            e->ex1_dist = static_cast<float>(1 + d % 6);
+            e->ex1_time = static_cast<std::uint16_t>(600 + 60 * (d % 40));
+        }
+        chart::current.days[static_cast<std::size_t>(d)] = std::move(e);
+    }
+    chart::compute_chart_stats();
+}
+}  // namespace
+
+TEST_F(PixelOutput, KittyKeepsOneImageThroughALongSessionOfPans) {
+    make_busy_chart();
+    ScriptedTty tty;
+    tty.reply = "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c";
+    gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
+    ASSERT_EQ(d.probe(), gfx::DisplayKind::Kitty);
+    gfx::set_display(&d);
+    KittyTerminal kitty;
+    std::vector<std::size_t> held;  // the terminal's image data after each frame
+    auto frame_sent = [&] {
+        kitty.feed(tty.sent);
+        tty.sent.clear();
+        std::size_t bytes = 0;
+        for (const auto& [id, size] : kitty.images) bytes += size;
+        held.push_back(bytes);
+    };
+    constexpr int PANS = 200;
+    for (int i = 0; i < PANS; ++i)
+        plat::default_headless().script(
+            {plat::Step::check(frame_sent), i % 40 < 20 ? key::RIGHT : key::LEFT});
+    plat::default_headless().script({plat::Step::check(frame_sent), key::ESC});
+    tty.sent.clear();
+    graph::sliding_view(true, 150);
+    gfx::set_display(nullptr);
+    kitty.feed(tty.sent);
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(PANS + 1));
+    EXPECT_EQ(kitty.most_images, 1u) << "each frame replaces the one before";
+    EXPECT_LE(kitty.most_bytes, *std::max_element(held.begin(), held.end()));
+    EXPECT_TRUE(kitty.images.empty()) << "leaving the view frees the picture";
+    chart::reset_chart_state();
 }
