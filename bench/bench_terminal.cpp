@@ -536,6 +536,7 @@ class KeyMeter : public plat::Backend {
     void show_final(const plat::Screen& s, int last_row) override { keys().show_final(s, last_row); }
     void redraw() override { pipe_.term->redraw(); }
     bool write_raw(std::string_view b) override { return pipe_.term->write_raw(b); }
+    bool show_picture(const plat::Screen& cells) override { return pipe_.term->show_picture(cells); }
 
     void label(const char* name) { next_label_ = name; }
     // A picture went out (the views): a frame of its own, and its floors.

@@ -65,6 +65,8 @@ class FdTty : public Tty {
         return w > 0 && h > 0;
     }
 
+    bool show_cells(const plat::Screen& cells) override { return plat::backend().show_picture(cells); }
+
     int lines() override { return ::LINES; }
     int columns() override { return ::COLS; }
 
@@ -132,7 +134,9 @@ void TerminalDisplay::show(const Framebuffer& fb) {
             tty_.write(frame);
             break;
         }
-        default: tty_.write(braille_frame(fb, depth_, utf8_)); break;
+        default:
+            if (!tty_.show_cells(braille_screen(fb))) tty_.write(braille_frame(fb, depth_, utf8_));
+            break;
     }
 }
 

@@ -313,6 +313,20 @@ std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
     return cells;
 }
 
+plat::Screen braille_screen(const Framebuffer& fb) {
+    const std::vector<BrailleCell> cells = braille_cells(fb);
+    plat::Screen s;
+    s.cursor_visible = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const BrailleCell& c = cells[i];
+        if (c.ch >= 0x2800 && c.ch <= 0x28FF)
+            s.cells[i] = {static_cast<std::uint8_t>(c.ch - 0x2800),
+                          static_cast<std::uint8_t>(0x80 | c.colour)};
+        else s.cells[i] = {c.ch == U' ' ? std::uint8_t{' '} : cp437::from_unicode(c.ch), c.colour};
+    }
+    return s;
+}
+
 namespace {
 void append_colour(std::string& s, int n, bool background) {
     if (n < 0) s += background ? "49" : "39";

@@ -11,6 +11,7 @@
 
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "platform/screen.h"
 #include "platform/term_style.h"
 
 namespace gfx {
@@ -64,6 +65,10 @@ struct BrailleCell {
     bool operator==(const BrailleCell&) const = default;
 };
 std::vector<BrailleCell> braille_cells(const Framebuffer& fb);
+// The cells as a picture for the frame writer (FrameWriter::picture): a braille
+// cell's dot pattern with bit 7 of its attribute set, a text cell's CP437 code,
+// each in its colour on black; the cursor hidden.
+plat::Screen braille_screen(const Framebuffer& fb);
 // The cells as terminal output, row by row from text row `first_row` + 1, with
 // colours in the given depth.
 std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8, int first_row = 0);
@@ -81,6 +86,12 @@ struct Tty {
     virtual bool cell_pixels(int& w, int& h) {
         (void)w;
         (void)h;
+        return false;
+    }
+    // Shows a picture of cells (braille_screen) through the terminal's frame writer,
+    // by its difference from what the terminal shows; false when there is none.
+    virtual bool show_cells(const plat::Screen& cells) {
+        (void)cells;
         return false;
     }
     // The terminal's size in cells now, 0 when unknown.

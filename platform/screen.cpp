@@ -57,6 +57,7 @@ void set_cursor(int row, int col) {
 }
 
 void hide_cursor() {
+    if (!g_screen.cursor_visible) return;
     g_screen.cursor_visible = false;
     g_dirty = true;
 }

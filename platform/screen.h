@@ -82,6 +82,14 @@ struct Backend {
     virtual void beep() {}
     // Something else drew over the terminal (a picture): send every cell next time.
     virtual void redraw() {}
+    // A picture of cells over the screen (see FrameWriter::picture), sent by its
+    // difference from what the terminal shows; frames of the screen wait until
+    // redraw(), which then sends only what differs from the picture. False when the
+    // backend cannot draw one.
+    virtual bool show_picture(const Screen& cells) {
+        (void)cells;
+        return false;
+    }
     // Bytes for the terminal now, outside any frame (a picture, a query); false when
     // there is no terminal to take them.
     virtual bool write_raw(std::string_view bytes) {

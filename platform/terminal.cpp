@@ -56,11 +56,16 @@ class TerminalBackend : public Backend {
     void pause_ms(int ms) override { napms(ms); }
     void idle() override;
     void beep() override;
-    // A picture was drawn over the terminal: paint every cell again now.
+    // A picture was drawn over the terminal: paint every cell again now, unless the
+    // frame writer drew it and knows what it left (the next frame sends the difference).
     void redraw() override {
+        bool known = picture_ && !raw_since_picture_;
+        picture_ = false;
+        if (known) return;
         if (active_ && !too_small_) redraw_all();
         else need_full_ = true;
     }
+    bool show_picture(const Screen& cells) override;
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
 
@@ -111,6 +116,9 @@ class TerminalBackend : public Backend {
     // resume), or has a resize or a notice of its own to finish, which would otherwise
     // come out over our frame at its next key read.
     bool curses_clears_ = true;
+    // A picture of cells the writer drew covers the program's cells: their frames
+    // wait until redraw(). Bytes written around the writer since make it a guess.
+    bool picture_ = false, raw_since_picture_ = false;
     std::deque<KeyCode> pending_;
     int input_errors_ = 0;
 
@@ -274,7 +282,18 @@ bool TerminalBackend::send(std::string_view bytes) {
 bool TerminalBackend::write_raw(std::string_view bytes) {
     if (!active_) return false;
     if (writer_) writer_->forget_pen_and_cursor();
+    raw_since_picture_ = true;
     return send(bytes);
+}
+
+bool TerminalBackend::show_picture(const Screen& cells) {
+    if (!writer_ || !active_ || too_small_) return false;
+    frame_.clear();
+    writer_->picture(cells, frame_);
+    picture_ = true;
+    raw_since_picture_ = false;
+    if (!frame_.empty()) send(frame_);
+    return true;
 }
 
 // Curses clears the terminal (resuming its modes first when it had ended), with
@@ -334,6 +353,7 @@ void TerminalBackend::show_view() {
 
 void TerminalBackend::redraw_all() {
     need_full_ = true;
+    picture_ = false;
     show_view();
 }
 
@@ -358,6 +378,7 @@ void TerminalBackend::present(const Screen& s) {
         need_full_ = true;
         return;
     }
+    if (picture_) return;  // the cells are shown again when the picture ends
     show_view();
 }
 

@@ -20,6 +20,9 @@
 #include "platform/pixel_output.h"
 #include "platform/png.h"
 #include "platform/screen.h"
+#include "platform/term_style.h"
+#include "tests/ecma48.h"
+#include "tests/pipe_terminal.h"
 
 namespace {
 // A frame with something of every kind: lines in several colours, a marker,
@@ -539,4 +542,69 @@ TEST_F(PixelOutput, KittyKeepsOneImageThroughALongSessionOfPans) {
     EXPECT_LE(kitty.most_bytes, *std::max_element(held.begin(), held.end()));
     EXPECT_TRUE(kitty.images.empty()) << "leaving the view frees the picture";
     chart::reset_chart_state();
+}
+
+namespace {
+// The first cell the terminal does not show as the braille cells say, as text;
+// empty when every cell agrees.
+std::string braille_differences(const testing_support::Ecma48Terminal& t, const gfx::Framebuffer& fb) {
+    const std::vector<gfx::BrailleCell> cells = gfx::braille_cells(fb);
+    for (int i = 0; i < plat::ROWS * plat::COLS; ++i) {
+        const gfx::BrailleCell& want = cells[static_cast<std::size_t>(i)];
+        testing_support::TermCell got = t.at(i / plat::COLS, i % plat::COLS);
+        if (got.reverse) std::swap(got.fg, got.bg);
+        const plat::CellStyle st = plat::cell_style(want.colour, plat::ColourDepth::Full256);
+        bool same = got.ch == want.ch && got.bg == st.bg;
+        if (want.ch != U' ') same = same && got.fg == st.fg && got.bold == st.bold;
+        if (!same)
+            return "row " + std::to_string(i / plat::COLS) + " col " + std::to_string(i % plat::COLS) +
+                   ": want U+" + std::to_string(want.ch) + " in " + std::to_string(st.fg) + ", got U+" +
+                   std::to_string(got.ch) + " in " + std::to_string(got.fg) + " on " + std::to_string(got.bg);
+    }
+    return "";
+}
+}  // namespace
+
+TEST_F(PixelOutput, BraillePicturesGoByDifferenceAndLeaveTheTextScreenKnown) {
+    testing_support::PipeTerminal pipe("xterm-256color");
+    ASSERT_TRUE(pipe.term) << pipe.error;
+    testing_support::Ecma48Terminal t(plat::ROWS, plat::COLS);
+    plat::Screen text;
+    text.cells.fill(plat::Cell{' ', 0x17});
+    for (int c = 0; c < 30; ++c) text.cells[static_cast<std::size_t>(3 * plat::COLS + c)] = {'m', 0x1E};
+    pipe.term->present(text);
+    t.feed(pipe.sent());
+
+    // A picture over the text screen, then one with a line moved (a pan): each
+    // shows the braille cells exactly, the second sends only what changed.
+    draw_sample_frame();
+    const gfx::Framebuffer first = gfx::framebuffer();
+    ASSERT_TRUE(pipe.term->show_picture(gfx::braille_screen(first)));
+    t.feed(pipe.sent());
+    EXPECT_EQ(braille_differences(t, first), "");
+    EXPECT_FALSE(t.cursor_visible()) << "hidden in the same write";
+    gfx::set_colour(14);
+    gfx::move_to(300, 100);
+    gfx::line_to(340, 140);
+    const gfx::Framebuffer second = gfx::framebuffer();
+    ASSERT_TRUE(pipe.term->show_picture(gfx::braille_screen(second)));
+    const std::string pan = pipe.sent();
+    t.feed(pan);
+    EXPECT_EQ(braille_differences(t, second), "");
+    EXPECT_NE(braille_differences(t, first), "") << "the line shows";
+    EXPECT_LT(pan.size(), 200u) << "only the cells the line crosses";
+    EXPECT_LT(pan.size() * 10, gfx::braille_frame(second, plat::ColourDepth::Full256, true).size());
+
+    // The cells' frames wait while the picture shows, and come back by difference.
+    text.cells[5] = {'x', 0x1F};
+    pipe.term->present(text);
+    EXPECT_EQ(pipe.sent(), "");
+    pipe.term->redraw();
+    pipe.term->present(text);
+    const std::string back = pipe.sent();
+    t.feed(back);
+    EXPECT_EQ(t.differences(text, plat::ColourDepth::Full256), "");
+    EXPECT_EQ(back.find("\x1b[2J"), std::string::npos) << "no clear: the writer knew the picture";
+    EXPECT_EQ(t.scrolls(), 0);
+    EXPECT_EQ(t.unknown(), "");
 }
