@@ -181,11 +181,12 @@ long move_bytes(int row, int col, int r, int c) {
     return best;
 }
 
-// The tight floor: the changed cells' characters, and before each run of them the
+// The tight floor (and in `runs`, how many runs there are): the changed cells'
+// characters, and before each run of them the
 // cheapest move and colour change from where the last run left the cursor and pen.
 // A short gap between runs on one row in the pen's colours may be written again
 // instead of moved over, and a long run of blanks erased (ECH) instead of written.
-long tight_floor(const std::vector<FloorCell>& cells, int cols) {
+long tight_floor(const std::vector<FloorCell>& cells, int cols, long& runs) {
     auto digits = [](int n) { return n >= 100 ? 3L : n >= 10 ? 2L : 1L; };
     long bytes = 0;
     int row = -1, col = -1;
@@ -202,6 +203,7 @@ long tight_floor(const std::vector<FloorCell>& cells, int cols) {
         const FloorCell& f = cells[static_cast<std::size_t>(i)];
         if (!f.changed) continue;
         int r = i / cols, c = i % cols;
+        if (r != row || c != col) ++runs;
         long move = move_bytes(row, col, r, c);
         if (row == r && c > col && move > 0) {
             bool rewrite = c - col < move;
@@ -278,7 +280,8 @@ std::vector<Seen> seen_of(const std::vector<gfx::BrailleCell>& cells) {
 }
 
 // The floor and the tight floor from one look of the terminal to the next.
-void seen_floors(const std::vector<Seen>& before, const std::vector<Seen>& after, long& floor, long& tight) {
+void seen_floors(const std::vector<Seen>& before, const std::vector<Seen>& after, long& floor, long& tight,
+                 long& runs) {
     std::vector<FloorCell> cells(after.size());
     long bytes = 0;
     int first = -1;
@@ -290,19 +293,19 @@ void seen_floors(const std::vector<Seen>& before, const std::vector<Seen>& after
         if (first < 0) first = static_cast<int>(i);
         bytes += static_cast<long>(g.size());
     }
-    floor = tight = 0;
+    floor = tight = runs = 0;
     if (first < 0) return;
     const plat::CellStyle& st = after[static_cast<std::size_t>(first)].style;
     char seq[64];
     bytes += std::snprintf(seq, sizeof seq, "\x1b[%d;%dH", first / plat::COLS + 1, first % plat::COLS + 1);
     bytes += std::snprintf(seq, sizeof seq, "\x1b[38;5;%d;48;5;%dm", st.fg, st.bg);
     floor = bytes;
-    tight = tight_floor(cells, plat::COLS);
+    tight = tight_floor(cells, plat::COLS, runs);
 }
 
 // What one kind of event cost, summed over its occurrences.
 struct Cost {
-    long events = 0, bytes = 0, floor = 0, tight = 0, writes = 0, frames = 0;
+    long events = 0, bytes = 0, floor = 0, tight = 0, runs = 0, writes = 0, frames = 0;
     long long instructions = 0;
     double cpu_ns = 0;
 
@@ -315,6 +318,7 @@ struct Cost {
             state.counters[p + "x_floor"] =
                 floor ? static_cast<double>(bytes) / static_cast<double>(floor) : 0;
             if (tight) {
+                state.counters[p + "runs"] = avg(static_cast<double>(runs));
                 state.counters[p + "tight"] = avg(static_cast<double>(tight));
                 state.counters[p + "x_tight"] = static_cast<double>(bytes) / static_cast<double>(tight);
             }
@@ -535,6 +539,7 @@ class KeyMeter : public plat::Backend {
     void console_write(std::string_view t) override { pipe_.term->console_write(t); }
     void show_final(const plat::Screen& s, int last_row) override { keys().show_final(s, last_row); }
     void redraw() override { pipe_.term->redraw(); }
+    void redraw_cells(int row, int col, int count) override { pipe_.term->redraw_cells(row, col, count); }
     bool write_raw(std::string_view b) override { return pipe_.term->write_raw(b); }
     bool show_picture(const plat::Screen& cells) override { return pipe_.term->show_picture(cells); }
 
@@ -562,9 +567,10 @@ class KeyMeter : public plat::Backend {
         c.writes += g_writes - writes_;
         c.bytes += bytes_ + pipe_.drain();
         c.floor += floor_bytes(start_shown_, shown_, looks_, glyphs()) + picture_floor_;
-        long floor = 0, tight = 0;
-        seen_floors(seen_of(start_shown_), seen_of(shown_), floor, tight);
+        long floor = 0, tight = 0, runs = 0;
+        seen_floors(seen_of(start_shown_), seen_of(shown_), floor, tight, runs);
         c.tight += tight + picture_tight_;
+        c.runs += runs;
         picture_floor_ = picture_tight_ = 0;
         label_.clear();
     }
@@ -675,8 +681,8 @@ struct MeteredDisplay : gfx::Display {
     void show(const gfx::Framebuffer& fb) override {
         display.show(fb);
         std::vector<Seen> now = seen_of(gfx::braille_cells(fb));
-        long floor = 0, tight = 0;
-        seen_floors(shown.empty() ? seen_of(plat::screen().cells) : shown, now, floor, tight);
+        long floor = 0, tight = 0, runs = 0;
+        seen_floors(shown.empty() ? seen_of(plat::screen().cells) : shown, now, floor, tight, runs);
         shown = std::move(now);
         meter.picture_frame(floor, tight);
         long k = static_cast<long>(gfx::kitty_frame(fb, 1).size());
@@ -784,17 +790,21 @@ SampleRun run_sample_keys(TerminalOutput output, int rounds) {
     return run;
 }
 
-// The targets: bytes at most `ratio` times the floor (0: none), frames per event
-// (0: none), bytes at most `bytes` (0: none).
+// The targets: bytes at most `ratio` times the floor, or where the changes are too
+// scattered for that, `tight_ratio` times the tight floor (0: none); frames per
+// event (0: none); bytes at most `bytes` (0: none).
 struct Target {
     const char* event;
-    double ratio;
+    double ratio, tight_ratio;
     long frames;
     long bytes;
 };
 constexpr Target SAMPLE_TARGETS[] = {
-    {"chart menu open", 1.3, 1, 0},       {"Tomorrow (sample)", 1.3, 1, 0}, {"review Page Down", 1.3, 1, 0},
-    {"views menu first open", 1.3, 1, 0}, {"braille pan", 0, 1, 5000},
+    {"chart menu open", 1.3, 0, 1, 0},
+    {"Tomorrow (sample)", 1.3, 1.1, 1, 0},
+    {"review Page Down", 1.3, 1.1, 1, 0},
+    {"views menu first open", 0, 1.1, 1, 0},  // no repaint of the whole screen for the query
+    {"braille pan", 0, 0, 1, 5000},
 };
 
 void BM_TerminalSample(benchmark::State& state, const char* event) {
@@ -809,6 +819,7 @@ void BM_TerminalSample(benchmark::State& state, const char* event) {
     for (const Target& t : SAMPLE_TARGETS) {
         if (std::string(t.event) != event) continue;
         if (t.ratio > 0) state.counters["target_x_floor"] = t.ratio;
+        if (t.tight_ratio > 0) state.counters["target_x_tight"] = t.tight_ratio;
         if (t.frames > 0) state.counters["target_frames"] = static_cast<double>(t.frames);
         if (t.bytes > 0) state.counters["target_bytes"] = static_cast<double>(t.bytes);
     }

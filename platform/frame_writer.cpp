@@ -207,6 +207,13 @@ void FrameWriter::forget() {
     forget_pen_and_cursor();
 }
 
+void FrameWriter::forget_cells(int row, int col, int count) {
+    for (int i = std::max(row * COLS + col, 0); i < std::min(row * COLS + col + count, ROWS * COLS); ++i) {
+        shown_[i] = UNKNOWN;
+        row_sent_[i / COLS] = false;
+    }
+}
+
 void FrameWriter::forget_pen_and_cursor() {
     pen_known_ = false;
     ++pen_changes_;

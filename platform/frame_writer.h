@@ -61,6 +61,8 @@ class FrameWriter {
     // Nothing is known of the terminal's picture, pen or cursor any more (a clear,
     // a resize, another program or picture drew on it): the next frame sends all.
     void forget();
+    // What `count` cells from (row, col) on show is unknown: the next frame sends them.
+    void forget_cells(int row, int col, int count);
     // Other bytes went to the terminal: where the cursor is and the pen are unknown.
     void forget_pen_and_cursor();
     void set_size(int lines, int cols);

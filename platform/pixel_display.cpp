@@ -84,7 +84,10 @@ DisplayKind TerminalDisplay::probe() {
     if (probed_) return kind_;
     probed_ = true;
     plat::flush();
-    tty_.write(probe_request());
+    // From the top left: a terminal that knows none of the requests may print some
+    // of them there, and only those cells are sent again.
+    const std::string_view request = probe_request();
+    tty_.write(std::string(PROBE_HOME) + std::string(request));
     std::string replies = tty_.read_reply(PROBE_TIMEOUT_MS, probe_complete);
     std::string other;
     found_ = parse_probe_replies(replies, &other);
@@ -98,8 +101,7 @@ DisplayKind TerminalDisplay::probe() {
     }
     if (!other.empty()) tty_.unread(other);
     kind_ = found_.kitty ? DisplayKind::Kitty : found_.sixel ? DisplayKind::Sixel : DisplayKind::Braille;
-    // A terminal that knows none of the requests may have shown some of them.
-    plat::redraw_all();
+    plat::redraw_cells(0, 0, probe_marks(request));
     return kind_;
 }
 

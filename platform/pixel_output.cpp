@@ -59,6 +59,16 @@ std::string_view probe_request() {
            "\x1b[c";                                     // primary device attributes
 }
 
+int probe_marks(std::string_view request) {
+    int marks = 0;
+    for (std::size_t i = request.find("\x1b_"); i != std::string_view::npos;
+         i = request.find("\x1b_", i + 2)) {
+        const std::size_t end = request.find("\x1b\\", i + 2);
+        marks += static_cast<int>((end == std::string_view::npos ? request.size() : end) - i - 2);
+    }
+    return marks;
+}
+
 bool probe_complete(std::string_view r) {
     for (std::size_t i = r.find("\x1b[?"); i != std::string_view::npos; i = r.find("\x1b[?", i + 1)) {
         std::size_t j = i + 3;

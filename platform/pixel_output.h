@@ -21,6 +21,12 @@ namespace gfx {
 // (CSI 16 t) and primary device attributes, sent in one write. Every terminal
 // answers the last, so its reply ends the wait.
 std::string_view probe_request();
+// Where the query is sent from: the top left.
+constexpr std::string_view PROBE_HOME = "\x1b[H";
+// How many cells, from where the cursor stands, a terminal that knows none of the
+// requests can print them into: the text of their APC strings (other sequences
+// are swallowed whole by any ECMA-48 parser).
+int probe_marks(std::string_view request);
 // True once the replies hold the primary device attributes.
 bool probe_complete(std::string_view replies);
 

@@ -141,6 +141,11 @@ void redraw_all() {
     backend().redraw();
 }
 
+void redraw_cells(int row, int col, int count) {
+    g_dirty = true;
+    backend().redraw_cells(row, col, count);
+}
+
 namespace {
 void (*g_repaint_hook)() = nullptr;
 }

@@ -66,6 +66,10 @@ class TerminalBackend : public Backend {
         else need_full_ = true;
     }
     bool show_picture(const Screen& cells) override;
+    void redraw_cells(int row, int col, int count) override {
+        if (writer_) writer_->forget_cells(row, col, count);
+        else redraw();
+    }
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
 

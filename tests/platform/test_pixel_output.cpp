@@ -352,7 +352,7 @@ TEST_F(PixelOutput, TerminalDisplayAsksOnceAndSendsFramesInTheFormFound) {
         tty.reply = "x" + c.reply;
         gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
         EXPECT_EQ(d.probe(), c.kind);
-        EXPECT_EQ(tty.sent, gfx::probe_request());
+        EXPECT_EQ(tty.sent, std::string(gfx::PROBE_HOME) + std::string(gfx::probe_request()));
         EXPECT_EQ(tty.timeout, gfx::PROBE_TIMEOUT_MS);
         EXPECT_EQ(tty.unread_bytes, "x") << "a key typed meanwhile goes back to the input";
         EXPECT_EQ(d.probe(), c.kind);
@@ -607,4 +607,37 @@ TEST_F(PixelOutput, BraillePicturesGoByDifferenceAndLeaveTheTextScreenKnown) {
     EXPECT_EQ(back.find("\x1b[2J"), std::string::npos) << "no clear: the writer knew the picture";
     EXPECT_EQ(t.scrolls(), 0);
     EXPECT_EQ(t.unknown(), "");
+}
+
+TEST_F(PixelOutput, AQueryTheTerminalPrintsIsWipedOutCellByCell) {
+    EXPECT_EQ(gfx::probe_marks(gfx::probe_request()), 31) << "the kitty query's text";
+    EXPECT_EQ(gfx::probe_marks("\x1b[c"), 0);
+    testing_support::PipeTerminal pipe("xterm-256color");
+    ASSERT_TRUE(pipe.term) << pipe.error;
+    plat::set_backend(pipe.term.get());
+    plat::clear_screen(0x17);
+    plat::put_text(0, 0, std::string(80, '='), 0x1E);
+    plat::flush();
+    // A terminal that knows no APC string: the kitty query's text lands on the title.
+    testing_support::Ecma48Terminal t(plat::ROWS, plat::COLS), clean(plat::ROWS, plat::COLS);
+    const std::string first = pipe.sent();
+    t.feed(first);
+    clean.feed(first);
+    std::FILE* no_input = std::fopen("/dev/null", "r");
+    ASSERT_NE(no_input, nullptr);
+    auto tty = gfx::make_terminal_tty(no_input, fileno(no_input));
+    gfx::TerminalDisplay d(*tty, plat::ColourDepth::Full256, true);
+    EXPECT_EQ(d.probe(), gfx::DisplayKind::Braille);
+    const std::string query = pipe.sent();
+    t.feed(query);
+    EXPECT_NE(t.looks(), clean.looks()) << "the query left marks";
+    plat::flush();
+    const std::string repaint = pipe.sent();
+    t.feed(repaint);
+    clean.feed(repaint);
+    EXPECT_EQ(t.looks(), clean.looks()) << "the marks are gone";
+    EXPECT_EQ(clean.differences(plat::screen(), plat::ColourDepth::Full256), "");
+    EXPECT_LT(repaint.size(), 80u) << "only the cells the query could mark";
+    plat::set_backend(&plat::default_headless());
+    std::fclose(no_input);
 }
