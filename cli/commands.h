@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cli {
@@ -25,8 +26,25 @@ struct SubCommand {
 
 // The sub-commands, in the order the help lists them.
 std::span<const SubCommand> sub_commands();
+const SubCommand* find_command(std::string_view name);
+// "FitLedger 1.00"
+const char* version_text();
+// fitledger --help, and a command's page (fitledger COMMAND --help). The
+// manual page and the shell completion are made from these texts too, and
+// the options a command accepts are those its page's OPTIONS section lists.
+std::string program_manual();
+std::string command_manual(const SubCommand& c);
+// "fitledger COMMAND: WHAT; see fitledger COMMAND --help" on standard error;
+// returns EXIT_USAGE.
+int usage_error(const char* command, const std::string& what);
 
-// Runs a command line (the arguments after the program name, at least one).
+// The executable's arguments (after its name): --dir DIR before or after the
+// command, else FITLEDGER_DIR, else ~/fitledger is the program directory; no
+// command starts `full_screen` there, after making the directory and putting
+// the installed sample chart and guide into it.
+int program_main(const std::vector<std::string>& args, int (*full_screen)());
+// The same for tests: the program directory is plat::places.dir unless --dir
+// names one, and no command prints the manual.
 int run_command_line(const std::vector<std::string>& args);
 
 // The two commands of the chart files (cli/chart_commands.cpp).
