@@ -27,11 +27,14 @@ std::string value_cases(const std::string& who, const std::vector<Option>& optio
     std::string out;
     for (const Option& o : options) {
         if (o.value.empty()) continue;
-        std::string pattern;  // "plot -o" or, for every command and none, *" --dir"
-        for (const std::string& n : o.names)
-            pattern +=
-                (pattern.empty() ? "" : "|") + (who == "*" ? "*\" " + n + "\"" : "\"" + who + " " + n + "\"");
-        out += "        " + pattern + ") echo '" + o.value + "' ;;\n";
+        // "plot -o", or for every command and none *" --dir"
+        const std::string start = who == "*" ? "*\"" : "\"" + who;
+        std::string pattern;
+        for (const std::string& n : o.names) {
+            if (!pattern.empty()) pattern += '|';
+            pattern.append(start).append(" ").append(n).append("\"");
+        }
+        out.append("        ").append(pattern).append(") echo '").append(o.value).append("' ;;\n");
     }
     return out;
 }

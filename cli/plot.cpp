@@ -142,11 +142,11 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             o.output = *v;
         } else if (a == "--first-day") {
             auto v = take();
-            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            const int n = v ? whole_number(*v).value_or(0) : 0;
             o.first_date = v ? iso_date(*v) : std::nullopt;
-            if (!o.first_date && (!n || *n < 1 || *n > LAST_FIRST_DAY))
+            if (!o.first_date && (n < 1 || n > LAST_FIRST_DAY))
                 return bad("--first-day needs a day of the year from 1 to 331 or a date YYYY-MM-DD");
-            if (!o.first_date) o.first_day = *n;
+            if (!o.first_date) o.first_day = n;
         } else if (a == "--scale") {
             auto v = take();
             std::optional<int> n = v ? whole_number(*v) : std::nullopt;

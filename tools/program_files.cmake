@@ -1,7 +1,7 @@
 # Files the program directory gets from the build: the sample chart, the user
 # guide program and its data file. Targets join as they are written.
 add_custom_target(program_files)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/progfiles)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/progfiles ${CMAKE_BINARY_DIR}/docs)
 
 # sample.cht, written by mksample through the program's own chart writer. Part
 # of the default build, so the flow tests find it.
@@ -45,7 +45,6 @@ set(MAN_PAGE ${CMAKE_BINARY_DIR}/docs/fitledger.1)
 set(BASH_COMPLETION ${CMAKE_BINARY_DIR}/docs/fitledger.bash)
 add_custom_command(
   OUTPUT ${MAN_PAGE} ${MAN_PAGE}.gz ${BASH_COMPLETION}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/docs
   COMMAND mkclidocs man ${MAN_PAGE}
   COMMAND gzip -9nkf ${MAN_PAGE}
   COMMAND mkclidocs completion ${BASH_COMPLETION}
