@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "chart/files.h"
-#include "chart/model.h"
 #include "cli/commands.h"
 #include "cli/locate.h"
 #include "cli/manual.h"
@@ -129,8 +128,7 @@ CommandLine parse(const std::vector<std::string>& args) {
 int list_charts() {
     std::string error;
     if (!read_data_directory(error)) return EXIT_FILE;
-    for (int n = 1; n <= chart::directory.last_index + 1 && n <= chart::MAX_CHARTS; ++n)
-        std::printf("%d\n", n);
+    for (int n = 1; n <= listed_charts(); ++n) std::printf("%d\n", n);
     return EXIT_DONE;
 }
 

@@ -44,33 +44,30 @@ int check_password(const chart::ChartHeader& h, std::string& error) {
     }
     return EXIT_DONE;
 }
-// The chart whose title is `name`, or the one chart whose title starts so; in
-// any case. The error names the charts when several fit.
-LocateResult chart_titled(const std::string& name) {
+// The charts whose title is `name` or, when none is, whose title starts so; in
+// any case.
+std::vector<int> charts_titled(const std::string& name) {
     auto folded = [](std::string t) {
         for (char& c : t)
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         return t;
     };
     std::string wanted;
-    if (!csv::utf8_to_cp437(name, wanted)) wanted.clear();
+    if (!csv::utf8_to_cp437(name, wanted) || wanted.empty()) return {};
     wanted = folded(wanted);
-    const int count = std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS);
     std::vector<int> exact, starting;
-    for (int n = 0; n < count && !wanted.empty(); ++n) {
+    for (int n = 0; n < listed_charts(); ++n) {
         const std::string title =
             folded(chart::text_of(chart::directory.titles[static_cast<std::size_t>(n)]));
         if (title == wanted) exact.push_back(n);
         if (title.starts_with(wanted)) starting.push_back(n);
     }
-    const std::vector<int>& fits = exact.empty() ? starting : exact;
+    return exact.empty() ? starting : exact;
+}
+
+LocateResult by_title(const std::string& name) {
+    const std::vector<int> fits = charts_titled(name);
     const std::string where = chart::text_of(chart::settings.data_path);
-    LocateResult r;
-    // A name like a file's (with an extension) that is no title: that file is missing.
-    if (fits.empty() && name.find('.') != std::string::npos) r.path = name;
-    if (fits.empty() && r.path.empty())
-        return problem(EXIT_USAGE,
-                       "no chart titled \"" + name + "\" in " + where + ", and no file of that name");
     if (fits.size() > 1) {
         std::string list;
         for (int n : fits)
@@ -80,12 +77,22 @@ LocateResult chart_titled(const std::string& name) {
         return problem(EXIT_USAGE, "\"" + name + "\" fits more than one chart of " + where + ": " + list +
                                        "; give its number");
     }
-    if (r.path.empty()) r.path = chart::chart_file_name(fits[0]);
+    LocateResult r;
+    if (fits.size() == 1) {
+        r.path = chart::chart_file_name(fits[0]);
+    } else if (name.find('.') != std::string::npos) {
+        r.path = name;  // a name like a file's that is no title: that file is missing
+    } else {
+        return problem(EXIT_USAGE,
+                       "no chart titled \"" + name + "\" in " + where + ", and no file of that name");
+    }
     return r;
 }
 }  // namespace
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
+
+int listed_charts() { return std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS); }
 
 bool read_data_directory(std::string& error) {
     const std::string settings_file = chart::settings_file_name();
@@ -120,8 +127,8 @@ LocateResult locate_chart(const std::string& arg) {
         if (!arg.empty() && !number) return as_path;
         return problem(EXIT_FILE, error);
     }
-    if (!arg.empty() && !number) return chart_titled(arg);
-    const int count = std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS);
+    if (!arg.empty() && !number) return by_title(arg);
+    const int count = listed_charts();
     int n = chart::settings.current_chart;  // 0-based
     if (arg.empty()) {
         if (n < 0 || n >= count)

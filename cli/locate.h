@@ -19,6 +19,9 @@ std::string last_error_text();
 // either cannot be read.
 bool read_data_directory(std::string& error);
 
+// The charts chart::directory lists (numbers 0 to this less 1).
+int listed_charts();
+
 struct LocateResult {
     int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had
     std::string path;      // the chart file
