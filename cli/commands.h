@@ -15,12 +15,17 @@ constexpr int EXIT_DONE = 0, EXIT_USAGE = 1, EXIT_FILE = 2;
 
 using CommandFunction = int (*)(const std::vector<std::string>& args);
 
+// A page's text is laid out for 80 columns: headings at column 0, text at
+// column 7. Its OPTIONS section names each option at column 7, as
+// "-o FILE, --output FILE", with its text after two blanks or on the lines
+// below, indented deeper: the command line accepts exactly the options listed
+// there (and --dir, -h, --help), with a value where one is named.
 struct SubCommand {
     const char* name;
     CommandFunction run;             // gets the arguments after the command's name
     const char* summary;             // one line for the command list
     const char* usage;               // the synopsis line(s)
-    const char* details;             // the rest of its manual page
+    const char* details;             // the rest of its manual page (see below)
     const char* appendix = nullptr;  // a section its page shares with others
 };
 

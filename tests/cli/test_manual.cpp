@@ -25,6 +25,10 @@ TEST(Manual, EveryOptionOfASynopsisIsListedOnItsPage) {
     for (const cli::SubCommand& c : cli::sub_commands()) {
         SCOPED_TRACE(c.name);
         const std::set<std::string> listed = names_of(cli::command_options(c));
+        // A value of more than one word is the option's text read as its value:
+        // the text wants two blanks before it.
+        for (const cli::Option& o : cli::command_options(c))
+            EXPECT_EQ(o.value.find(' '), std::string::npos) << o.names[0] << " takes \"" << o.value << "\"";
         std::istringstream usage(c.usage);
         for (std::string word; usage >> word;) {
             while (!word.empty() && (word[0] == '[' || word.back() == ']'))
