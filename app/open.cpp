@@ -32,14 +32,14 @@ plat::WindowHandle open_goal_window() {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Grow, 0, 0, 78, 23,
                       static_cast<std::uint8_t>(ui::colours.screen_hue * 16 + 7), ui::colours.value);
-    if (!w) ui::memory_problem(1);
+    if (!w) ui::memory_problem(ui::MemoryFor::Window);
     return w;
 }
 
 void load_with_busy_box() {
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     chart::load_chart();
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
 }
 
 void close_goal_window(plat::WindowHandle w) {
@@ -61,13 +61,13 @@ int first_run() {
     plat::remove_stale_temp_files(chart::data_directory(), "FITLEDGR.");
     const std::string sample = plat::program_file(chart::SAMPLE_FILE);
     if (!plat::file_exists(sample)) {
-        ui::show_message(true, ui::MSG_NO_SAMPLE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NoSample);
         return 1;
     }
     chart::create_chart(SAMPLE_TITLE, 1992);
     // A direct copy: no command line goes through a shell.
     if (!plat::copy_file(sample, chart::current.file_name)) {
-        ui::show_message(true, ui::MSG_CANT_LOAD_SAMPLE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantLoadSample);
         end_program(2);
     }
     plat::WindowHandle w = open_goal_window();

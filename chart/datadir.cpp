@@ -97,26 +97,26 @@ enum class PathDialog { FirstRun, Make };
 
 PathUse take_path(const std::string& typed, PathDialog dialog) {
     if (!fits(typed)) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
     const std::string path = plat::program_file(typed);
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
-        ui::show_message(true, ui::MSG_NEED_SPACE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NeedSpace);
         return PathUse::Fail;
     }
     if (lists_charts(path)) {
         // The charts listed there stay untouched.
         if (dialog == PathDialog::Make) ui::show_status("       Previously created!");
-        ui::show_message(true, ui::MSG_DIR_EXISTS);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirExists);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
     // parent is the usual one, or a file of that name); an existing directory
     // is used as it is.
-    bool made = plat::make_directory(path) == plat::DOS_OK;
+    bool made = plat::make_directory(path) == plat::DosError::Ok;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
     return PathUse::Taken;
@@ -127,9 +127,9 @@ PathUse take_path(const std::string& typed, PathDialog dialog) {
 plat::WindowHandle open_path_window(int row, int height, const char* title) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, ui::colours.alert,
                                          ui::colours.alert_border);
-    if (!w) ui::memory_problem(1);
+    if (!w) ui::memory_problem(ui::MemoryFor::Window);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     return w;
 }
 
@@ -193,7 +193,7 @@ bool write_first_files() {
 std::uint64_t free_space(const std::string& path) {
     auto bytes = plat::free_bytes(path);
     if (bytes) return *bytes;
-    ui::show_message(true, ui::MSG_FREE_SPACE_UNKNOWN);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::FreeSpaceUnknown);
     return 1;
 }
 
@@ -203,7 +203,7 @@ bool init_data_directory() {
     settings = SystemSettings{};  // the first-run values
     auto home = plat::program_directory();
     if (!home || home->size() > CURRENT_DIR_WIDTH) {
-        ui::show_message(true, ui::MSG_DIRECTORY_PATH);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirectoryPath);
         return false;
     }
     set_text(settings.data_path, join_path(*home, "CHARTS"));
@@ -249,7 +249,7 @@ void change_data_path() {
     for (;;) {
         path = edit_path(w, 3, typed);
         if (!path || usable_data_directory(*path)) break;
-        ui::show_message(true, ui::MSG_BAD_PATH);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::BadPath);
     }
     // The chart held is saved into its own directory, under that directory's lock;
     // the new directory's lock is taken before anything of it is read.

@@ -56,7 +56,7 @@ HeadRead g_head;
 bool write_checked(const std::string& name, const format::Bytes& bytes) {
     if (name == g_head.name) g_head = HeadRead{};
     if (plat::write_file_atomic(name, bytes)) return true;
-    ui::show_message(true, ui::MSG_WRITE_FAILED);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
     return false;
 }
 
@@ -65,7 +65,7 @@ bool write_whole(const std::string& name, const format::Bytes& bytes) {
     return write_checked(name, bytes);
 }
 
-void report_short_read() { ui::show_message(true, ui::MSG_READ_FAILED); }
+void report_short_read() { ui::show_message(ui::Tone::Caution, ui::MessageCode::ReadFailed); }
 
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
@@ -166,7 +166,7 @@ void hang_chart(const format::Bytes& b) {
     for (const DayEntry& rec : records) {
         auto* d = new (std::nothrow) DayEntry(rec);
         if (!d) {
-            ui::memory_problem(2);
+            ui::memory_problem(ui::MemoryFor::DayRecord);
             continue;
         }
         current.days[static_cast<std::size_t>(rec.day)].reset(d);  // a later record of a day wins
@@ -189,22 +189,22 @@ void load_chart() {
 }
 
 void save_chart(bool ask) {
-    if (ask && ui::ask_confirm(1) != 1) {
+    if (ask && !ui::ask_confirm(ui::Question::SaveChanges)) {
         current.chart_changed = false;  // not asked again until the next change
         discard_recovery();             // the user's own "no"
         // A new chart that never reached the disk stays unlisted until it does.
         if (!new_chart_unwritten()) g_listing_due = false;
         return;
     }
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     require_writable(current.file_name);  // the file problem box shows over the busy box
-    ui::busy_box(2);
+    ui::busy_box(ui::Busy::Dim);
     format::Bytes image =
         format::encode_chart(current.header, current.goals, current.strategies, current.days);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
-    ui::busy_box(3);
+    ui::busy_box(ui::Busy::Brighten);
     bool written = write_checked(current.file_name, image);
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
     // After a failed write the chart is only in memory (a new chart has no file
     // at all): keep offering to save it.
     current.chart_changed = !written;
@@ -258,7 +258,7 @@ bool lock_data_directory() {
             g_lock = DirectoryLock{dir, fd};
             return true;
         case plat::LockResult::Busy:
-            ui::show_alert("Charts in use by another FitLedger.", true);
+            ui::show_alert("Charts in use by another FitLedger.", ui::Tone::Caution);
             return false;
         // A directory that cannot be opened is reported when its files are read.
         case plat::LockResult::Unavailable: return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "cli/plot.h"
+#include "cli/summary.h"
 
 namespace cli {
 namespace {
@@ -83,6 +84,7 @@ const SubCommand COMMANDS[] = {
      "\n",
      CSV_APPENDIX},
     {"plot", &cli::plot_command, cli::PLOT_SUMMARY, cli::PLOT_USAGE, cli::PLOT_DETAILS},
+    {"summary", &cli::summary_command, cli::SUMMARY_SUMMARY, cli::SUMMARY_USAGE, cli::SUMMARY_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
 };

@@ -42,6 +42,19 @@ struct ImportData {
 // in it. Points left empty are computed from the entry's measures.
 ImportData read_chart(std::string_view text, int year, std::vector<std::string>& errors);
 
+// One CSV record of `fields`, quoted where they need it, ended by CR LF.
+void add_row(std::string& out, const std::vector<std::string>& fields);
+
+// A kind's name as export writes it, in UTF-8: a fixed kind's name without
+// its padding; the Personal Option's as "NAME (Personal Option)" with the name
+// a chart gives it (code page 437), or "<Personal Option>" without one.
+std::string kind_name(int code, std::string_view personal);
+// The code such a name (in any case) gives; 0 for none. A Personal Option
+// named "NAME (Personal Option)" gives NAME in `personal`.
+int kind_code(const std::string& text, std::string& personal);
+// A name in lower case with its blank runs made one blank, for comparing names.
+std::string name_key(std::string_view s);
+
 // Plain-text helpers shared with the command line.
 // UTF-8 to code page 437; false when a character has no CP437 form or the
 // bytes are not UTF-8.

@@ -92,6 +92,11 @@ LocateResult by_title(const std::string& name) {
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
 
+void read_settings_if_any() {
+    if (auto sys = plat::read_file(chart::settings_file_name()))
+        chart::settings = chart::format::decode_settings(*sys);
+}
+
 int listed_charts() { return std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS); }
 
 bool read_data_directory(std::string& error) {

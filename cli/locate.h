@@ -22,6 +22,10 @@ bool read_data_directory(std::string& error);
 // The charts chart::directory lists (numbers 0 to this less 1).
 int listed_charts();
 
+// The options of the settings, when they are there, for charts named by path
+// (units, date style, graph settings); nothing changes when they are not.
+void read_settings_if_any();
+
 struct LocateResult {
     int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had
     std::string path;      // the chart file

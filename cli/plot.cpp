@@ -170,12 +170,6 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     return std::nullopt;
 }
 
-// The options of the settings, when they are there, for a chart named by its path.
-void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::settings_file_name()))
-        chart::settings = chart::format::decode_settings(*sys);
-}
-
 // --first-day as a date: a day of the chart's year that can start the view.
 std::optional<Failure> first_day_of(const plat::Date& d, int& day) {
     const int year = chart::current.header.year;

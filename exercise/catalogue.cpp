@@ -79,6 +79,18 @@ constexpr bool table_is_sound() {
 }
 static_assert(table_is_sound());
 
+// The named codes are the kinds they name.
+constexpr bool names_fit(int code, std::string_view name) { return KINDS[code - 1].name.starts_with(name); }
+static_assert(names_fit(WALKING_FLATS, "Walking  (flats)") && names_fit(JOGGING, "Jogging") &&
+              names_fit(RUNNING, "Running") && names_fit(SWIMMING, "Swimming") &&
+              names_fit(CYCLING_ROAD, "Cycling (road") && names_fit(CYCLING_STATIONARY, "Cycling  (stat") &&
+              names_fit(GOLF, "Golf") && names_fit(SKIPPING_ROPE, "Skipping Rope") &&
+              names_fit(STAIR_CLIMBING, "Stair Climbing") &&
+              names_fit(STATIONARY_RUNNING, "Stationary Running") &&
+              names_fit(TREADMILL_WALKING, "Treadmill Walking") &&
+              names_fit(TREADMILL_RUNNING, "Treadmill Running") &&
+              KINDS[PERSONAL_CODE - 1].method == PM::Personal);
+
 struct KindNote {
     int code;
     Note note;
@@ -159,6 +171,10 @@ bool has_rate(int code) {
     }
 }
 
+bool in_yards(int code) { return measures(code) == Measures::Yards; }
+
+bool is_treadmill(int code) { return measures(code) == Measures::SpeedElevation; }
+
 void select_unit_texts(int code) {
     switch (measures(code)) {
         case Measures::Miles:
@@ -177,19 +193,12 @@ void select_unit_texts(int code) {
 void reset_catalogue() { units = UnitTexts{}; }
 
 void rate_unit_label(std::string& row, int code) {
-    struct RateLabel {
-        int code;
-        const char* label;
-    };
-    static constexpr RateLabel LABELS[] = {
-        {14, "Holes     "}, {25, "Steps/Min "}, {30, "Steps/Min "},
-        {28, "Trips/Min "}, {35, "Miles/Hr  "}, {36, "Miles/Hr  "},
-    };
-    for (const RateLabel& r : LABELS)
-        if (r.code == code) {
-            row += r.label;
-            return;
-        }
-    row += std::string(10, ' ');
+    switch (measures(code)) {
+        case Measures::Holes: row += "Holes     "; break;
+        case Measures::Steps: row += "Steps/Min "; break;
+        case Measures::RoundTrips: row += "Trips/Min "; break;
+        case Measures::SpeedElevation: row += "Miles/Hr  "; break;
+        default: row += std::string(10, ' '); break;
+    }
 }
 }  // namespace exercise

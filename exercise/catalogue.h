@@ -10,7 +10,13 @@
 namespace exercise {
 
 constexpr int KIND_COUNT = 45;
-constexpr int PERSONAL_CODE = 44;
+
+// The kinds some code treats on their own. Codes are stored in chart files:
+// never renumber.
+constexpr int WALKING_FLATS = 1, JOGGING = 2, RUNNING = 3, SWIMMING = 4, CYCLING_ROAD = 5,
+              CYCLING_STATIONARY = 6, GOLF = 14, SKIPPING_ROPE = 25, STAIR_CLIMBING = 28,
+              STATIONARY_RUNNING = 30, TREADMILL_WALKING = 35, TREADMILL_RUNNING = 36;
+constexpr int PERSONAL_CODE = 44;  // the Personal Option, named by the user
 constexpr int NAME_LEN = chart::PO_NAME_LEN;
 constexpr int SHORT_NAME_LEN = chart::PO_SHORT_LEN;
 
@@ -61,6 +67,10 @@ Note exercise_note(int code);
 bool has_distance(int code);
 // Kinds whose dialog asks for a rate (holes, steps, round trips, speed).
 bool has_rate(int code);
+// Swimming: its distance is kept in yards and metres, not miles and kilometres.
+bool in_yards(int code);
+// The treadmills: speed and elevation, the elevation kept in the distance.
+bool is_treadmill(int code);
 
 // Unit texts of the distance on show. select_unit_texts sets them for the
 // kinds measured in miles ("mi"/"km") or yards ("yd"/"m") and the treadmills;

@@ -74,18 +74,18 @@ bool directory_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int make_directory(const std::string& path) {
+DosError make_directory(const std::string& path) {
     if (path.empty()) {
         g_errno = ENOENT;
-        return DOS_FILE_NOT_FOUND;
+        return DosError::FileNotFound;
     }
     // Charts hold health data: only their owner may look.
-    if (::mkdir(path.c_str(), 0700) == 0) return DOS_OK;
+    if (::mkdir(path.c_str(), 0700) == 0) return DosError::Ok;
     int e = errno;
     g_errno = e;
-    if (e == EEXIST) return directory_exists(path) ? DOS_OK : DOS_ACCESS;
-    if (e == ENOENT || e == ENOTDIR) return DOS_FILE_NOT_FOUND;  // path not found, as DOS says 2
-    return DOS_ACCESS;
+    if (e == EEXIST) return directory_exists(path) ? DosError::Ok : DosError::Access;
+    if (e == ENOENT || e == ENOTDIR) return DosError::FileNotFound;  // path not found, as DOS says 2
+    return DosError::Access;
 }
 
 std::optional<std::string> current_directory() {

@@ -10,13 +10,7 @@
 namespace plat {
 
 // DOS-style error numbers the program reports.
-enum DosError {
-    DOS_OK = 0,
-    DOS_FILE_NOT_FOUND = 2,
-    DOS_PATH_NOT_FOUND = 3,
-    DOS_ACCESS = 5,
-    DOS_NO_MEMORY = 12
-};
+enum class DosError { Ok = 0, FileNotFound = 2, PathNotFound = 3, Access = 5, NoMemory = 12 };
 
 bool file_exists(const std::string& path);
 // True when the file may be written as well as read (it opens for update).
@@ -24,9 +18,9 @@ bool file_writable(const std::string& path);
 bool directory_exists(const std::string& path);
 // True when new files can be made in the directory.
 bool directory_writable(const std::string& path);
-// 0 when made, private to the user (or it is already a directory); 2 when the
-// path leading to it does not exist; another error number otherwise.
-int make_directory(const std::string& path);
+// Ok when made, private to the user (or it is already a directory); FileNotFound
+// when the path leading to it does not exist; Access otherwise.
+DosError make_directory(const std::string& path);
 // The current directory as an absolute path.
 std::optional<std::string> current_directory();
 // The user's home directory; nullopt when it cannot be told.

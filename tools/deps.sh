@@ -2,15 +2,15 @@
 # Installs the Debian packages a command needs, when they are missing: "run" for
 # building and starting FitLedger (console-setup-linux brings the console font
 # the graphics text is made from, libpng-dev saves graphs as pictures), "test"
-# (the default) also for the tests, the benchmarks, the tmux end-to-end
-# scenarios (pgrep comes from procps) and the Debian package's check (cpack
-# works out its dependencies with dpkg-dev and file; lintian checks it; groff
-# checks the manual page).
+# (the default) also for the tests (nlohmann-json3-dev reads JSON back), the
+# benchmarks, the tmux end-to-end scenarios (pgrep comes from procps) and the
+# Debian package's check (cpack works out its dependencies with dpkg-dev and
+# file; lintian checks it; groff checks the manual page).
 # As root it runs apt-get; otherwise it prints the one line to run, which does
 # the same through sudo or su, and fails.
 set -euo pipefail
 want=(cmake g++ make libncurses-dev console-setup-linux libpng-dev)
-[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev tmux procps dpkg-dev file lintian groff-base)
+[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux procps dpkg-dev file lintian groff-base)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

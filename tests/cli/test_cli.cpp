@@ -22,6 +22,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 
 using plat::Step;
 using testing_support::ProgramTest;
@@ -114,7 +115,8 @@ class Cli : public ProgramTest {
     // sample chart as chart 1.
     void first_run() {
         ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path()));
-        keys({"x", "P", key::RET, key::RET, " ", key::ESC, key::ESC, key::RET});
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, key::ESC, key::ESC,
+              key::RET});
         ASSERT_EQ(run_program(), 0);
         restart();
     }
@@ -258,8 +260,10 @@ TEST_F(Cli, SampleChartRoundTripOpensInFitLedgerAsExported) {
 
     // FitLedger opens the imported chart as the Current Chart, its days loaded.
     const std::vector<chart::DayEntry> imported = records_of(1);
-    keys({"x", "P", key::RET, " ", Step::check([&] {
-              EXPECT_EQ(plat::screen_text(0, 46, 12), "Sample again") << plat::screen_dump();
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
+              EXPECT_EQ(plat::screen_text(testing_support::TITLE_ROW, testing_support::CHART_TITLE_COL, 12),
+                        "Sample again")
+                  << plat::screen_dump();
               std::vector<chart::DayEntry> loaded;
               for (auto& d : chart::current.days)
                   if (d) loaded.push_back(*d);
@@ -420,7 +424,7 @@ TEST_F(Cli, FileProblemsEndWithCodeTwoAndLeaveTheFilesAlone) {
         EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
         EXPECT_EQ(files(), before);
     }
-    ASSERT_TRUE(plat::make_directory(dir->file("out")) == 0);
+    ASSERT_TRUE(plat::make_directory(dir->file("out")) == plat::DosError::Ok);
     EXPECT_EQ(cli({"export", "-o", "out"}).code, 2) << "an output that cannot be written";
 }
 

@@ -68,7 +68,11 @@ expect_completion() {
     got=$(complete_words "$@")
     [ "$got" = "$want" ] || td_fail "completing '$*': '$got', not '$want'"
 }
-expect_completion 'export import plot help' "$bin" ''
+# The commands, as the manual lists them.
+commands=$(installed --help | sed -n '/^COMMANDS$/,/^$/p' | awk 'NF > 1 {print $1}' | tr '\n' ' ')
+commands=${commands% }
+case " $commands " in *" export "*" plot "*" help "*) ;; *) td_fail "commands listed: '$commands'" ;; esac
+expect_completion "$commands" "$bin" ''
 expect_completion 'export' "$bin" ex
 expect_completion '--dir' "$bin" --d
 expect_completion '-o --output --dir -h --help' "$bin" export -
@@ -77,5 +81,5 @@ expect_completion 'big-picture' "$bin" --dir "$prog" plot b
 expect_completion '1 out.csv' "$bin" export ''
 expect_completion 'out.csv' "$bin" plot weekly 1 -o o
 expect_completion 'out.csv' "$bin" export --output = o
-expect_completion 'export import plot help' "$bin" help ''
+expect_completion "$commands" "$bin" help ''
 exit 0
