@@ -297,7 +297,7 @@ void create_chart_dialog() {
     // Too little room is refused without a word (message 7 speaks of the far
     // larger need of a Data Directory); only a free space that cannot be told
     // shows its message.
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
+    if (!enough_space(NEW_CHART_SPACE, data_directory())) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);

@@ -25,9 +25,9 @@ const char* const SUMMARY_USAGE =
     "                         [--kind NAME]... [--format table|csv|json] [CHART...]";
 const char* const SUMMARY_DETAILS =
     "DESCRIPTION\n"
-    "       Adds up the days of every chart of the Data Directory named by\n"
-    "       fitledgr.sys in the current directory, or of the CHARTs named (a\n"
-    "       chart number 1 to 20 as the chart lists show it, or a chart file), by\n"
+    "       Adds up the days of every chart of the Data Directory named by the\n"
+    "       settings, or of the CHARTs named (a number 1 to 20 as the chart lists\n"
+    "       show it, a title or its start, or a chart file; see fitledger --help), by\n"
     "       ISO week (Monday first, labelled 2026-W07), calendar month (2026-02)\n"
     "       or year (2026). A week across New Year is one week, whichever charts\n"
     "       hold its days. For each period: the days logged (whose record holds\n"
@@ -216,7 +216,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             if (!names_a_kind(*v)) return bad("\"" + *v + "\" is no kind of exercise");
             o.kinds.push_back(*v);
         } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option " + a);
+            return bad("unknown option '" + a + "'");
         } else {
             o.charts.push_back(args[i]);
         }
@@ -690,12 +690,6 @@ constexpr Form FORMS[] = {
 };
 
 // ---- reading the charts --------------------------------------------------------
-
-// The options of ./fitledgr.sys, when it is there, for charts named by path.
-void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::SETTINGS_FILE))
-        chart::settings = chart::format::decode_settings(*sys);
-}
 
 // The chart files to read: the Data Directory's, or those named.
 std::optional<Failure> chart_paths(const Options& o, std::vector<std::string>& paths) {

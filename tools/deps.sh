@@ -3,11 +3,14 @@
 # building and starting FitLedger (console-setup-linux brings the console font
 # the graphics text is made from, libpng-dev saves graphs as pictures), "test"
 # (the default) also for the tests (nlohmann-json3-dev reads JSON back), the
-# benchmarks and the tmux end-to-end scenarios (pgrep comes from procps).
-# As root it runs apt-get; otherwise it prints the one line to run and fails.
+# benchmarks, the tmux end-to-end scenarios (pgrep comes from procps) and the
+# Debian package's check (cpack works out its dependencies with dpkg-dev and
+# file; lintian checks it; groff checks the manual page).
+# As root it runs apt-get; otherwise it prints the one line to run, which does
+# the same through sudo or su, and fails.
 set -euo pipefail
 want=(cmake g++ make libncurses-dev console-setup-linux libpng-dev)
-[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux procps)
+[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux procps dpkg-dev file lintian groff-base)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -18,7 +21,9 @@ if [ "$(id -u)" -eq 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
+  line="apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ${missing[*]}"
+  if command -v sudo >/dev/null 2>&1; then line="sudo sh -c '$line'"; else line="su -c '$line'"; fi
   echo "FitLedger needs these packages. Please run:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  echo "  $line" >&2
   exit 1
 fi
