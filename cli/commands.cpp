@@ -86,6 +86,8 @@ const SubCommand COMMANDS[] = {
      "                   lie in it\n"
      "\n",
      CSV_APPENDIX},
+    {"import-activity", &import_activity_command, IMPORT_ACTIVITY_SUMMARY, IMPORT_ACTIVITY_USAGE,
+     IMPORT_ACTIVITY_DETAILS},
     {"plot", &cli::plot_command, cli::PLOT_SUMMARY, cli::PLOT_USAGE, cli::PLOT_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},

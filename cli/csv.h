@@ -42,6 +42,10 @@ struct ImportData {
 // in it. Points left empty are computed from the entry's measures.
 ImportData read_chart(std::string_view text, int year, std::vector<std::string>& errors);
 
+// The kind a name gives, as the exN_kind column takes it (case and blanks
+// aside); 0 for none.
+int kind_of_name(const std::string& text);
+
 // Plain-text helpers shared with the command line.
 // UTF-8 to code page 437; false when a character has no CP437 form or the
 // bytes are not UTF-8.
