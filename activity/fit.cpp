@@ -542,7 +542,8 @@ Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
     leg.timer_seconds = timer.value_or(0);
 
     leg.distance_m = s.distance ? s.distance : sum_of(laps, &Lap::distance);
-    if (!leg.distance_m && r.dist_max) leg.distance_m = *r.dist_max - *r.dist_min;
+    if (!leg.distance_m && r.dist_max && *r.dist_max > *r.dist_min)
+        leg.distance_m = *r.dist_max - *r.dist_min;
     if (!leg.distance_m && r.has_position && r.path > 0) leg.distance_m = r.path;
     leg.has_positions = r.has_position;
     leg.avg_grade = s.avg_grade;

@@ -11,7 +11,8 @@ constexpr std::int64_t FIT_EPOCH = 631065600;
 std::uint16_t crc16(std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         crc ^= p[i];
-        for (int k = 0; k < 8; ++k) crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int k = 0; k < 8; ++k)
+            crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
     }
     return crc;
 }
@@ -27,7 +28,9 @@ int size_of(Base b) {
     }
 }
 
-std::uint32_t fit_time(std::int64_t unix_seconds) { return static_cast<std::uint32_t>(unix_seconds - FIT_EPOCH); }
+std::uint32_t fit_time(std::int64_t unix_seconds) {
+    return static_cast<std::uint32_t>(unix_seconds - FIT_EPOCH);
+}
 std::uint64_t scaled(double v, double scale) { return static_cast<std::uint64_t>(std::llround(v * scale)); }
 }  // namespace
 
@@ -127,7 +130,16 @@ std::int64_t utc(int year, int month, int day, int hour, int minute, int second)
 
 Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
     FitWriter w(o.big_endian);
-    enum Local { FILE_ID = 0, RECORD = 1, RECORD_C2 = 2, LENGTH = 4, LAP = 5, SESSION = 6, ACTIVITY = 7, DEV = 8 };
+    enum Local {
+        FILE_ID = 0,
+        RECORD = 1,
+        RECORD_C2 = 2,
+        LENGTH = 4,
+        LAP = 5,
+        SESSION = 6,
+        ACTIVITY = 7,
+        DEV = 8
+    };
     const std::int64_t first = sessions.empty() ? 0 : sessions.front().start_utc;
     w.define(FILE_ID, 0, {{0, ENUM}, {1, UINT16}, {2, UINT16}, {3, UINT32Z}, {4, UINT32}});
     w.data(FILE_ID, {4, 255, 1, 12345, fit_time(first)});
@@ -143,10 +155,20 @@ Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
              o.developer_fields ? 2 : 0);
     if (o.compressed_records) w.define(RECORD_C2, 20, {{0, SINT32}, {1, SINT32}, {5, UINT32}, {3, UINT8}});
     w.define(LENGTH, 101, {{253, UINT32}, {2, UINT32}, {3, UINT32}, {4, UINT32}, {12, ENUM}});
-    w.define(LAP, 19, {{253, UINT32}, {2, UINT32}, {7, UINT32}, {8, UINT32}, {9, UINT32}, {25, ENUM}, {39, ENUM}});
+    w.define(LAP, 19,
+             {{253, UINT32}, {2, UINT32}, {7, UINT32}, {8, UINT32}, {9, UINT32}, {25, ENUM}, {39, ENUM}});
     w.define(SESSION, 18,
-             {{253, UINT32}, {2, UINT32}, {5, ENUM}, {6, ENUM}, {7, UINT32}, {8, UINT32}, {9, UINT32}, {44, UINT16},
-              {46, ENUM}, {47, UINT16}, {52, SINT16}});
+             {{253, UINT32},
+              {2, UINT32},
+              {5, ENUM},
+              {6, ENUM},
+              {7, UINT32},
+              {8, UINT32},
+              {9, UINT32},
+              {44, UINT16},
+              {46, ENUM},
+              {47, UINT16},
+              {52, SINT16}});
     double lat = 48.8566, lon = 2.3522;
     std::int64_t end = first;
     for (const Session& s : sessions) {
@@ -154,8 +176,10 @@ Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
         for (int i = 0; i < s.records; ++i) {
             const std::uint32_t t = fit_time(s.start_utc + i);
             lat += speed / 111320.0;  // north, a metre being about 1/111320 degree
-            const std::uint64_t la = static_cast<std::uint32_t>(static_cast<std::int32_t>(lat / 180 * 2147483648.0));
-            const std::uint64_t lo = static_cast<std::uint32_t>(static_cast<std::int32_t>(lon / 180 * 2147483648.0));
+            const std::uint64_t la =
+                static_cast<std::uint32_t>(static_cast<std::int32_t>(lat / 180 * 2147483648.0));
+            const std::uint64_t lo =
+                static_cast<std::uint32_t>(static_cast<std::int32_t>(lon / 180 * 2147483648.0));
             const std::uint64_t dist = scaled(speed * i, 100);
             if (o.compressed_records && i > 0) w.compressed(RECORD_C2, t, {la, lo, dist, 140});
             else w.data(RECORD, {t, la, lo, dist, 140});
@@ -168,23 +192,28 @@ Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
         const bool totals = o.totals_in_session;
         auto time_or_none = [&](double secs) { return totals ? scaled(secs, 1000) : invalid(UINT32); };
         const std::uint64_t dist = totals && s.distance_m ? scaled(*s.distance_m, 100) : invalid(UINT32);
-        const std::uint32_t stop = fit_time(s.start_utc + static_cast<std::int64_t>(std::max(s.elapsed_s, s.timer_s)));
+        const std::uint32_t stop =
+            fit_time(s.start_utc + static_cast<std::int64_t>(std::max(s.elapsed_s, s.timer_s)));
         w.data(LAP, {stop, fit_time(s.start_utc), time_or_none(s.elapsed_s), time_or_none(s.timer_s), dist,
                      static_cast<std::uint64_t>(s.sport), static_cast<std::uint64_t>(s.sub_sport)});
         w.data(SESSION,
-               {stop, fit_time(s.start_utc), static_cast<std::uint64_t>(s.sport), static_cast<std::uint64_t>(s.sub_sport),
-                time_or_none(s.elapsed_s), time_or_none(s.timer_s), dist,
-                s.pool_length_m ? scaled(*s.pool_length_m, 100) : invalid(UINT16),
+               {stop, fit_time(s.start_utc), static_cast<std::uint64_t>(s.sport),
+                static_cast<std::uint64_t>(s.sub_sport), time_or_none(s.elapsed_s), time_or_none(s.timer_s),
+                dist, s.pool_length_m ? scaled(*s.pool_length_m, 100) : invalid(UINT16),
                 s.pool_length_m ? static_cast<std::uint64_t>(s.pool_unit) : invalid(ENUM),
                 s.active_lengths ? static_cast<std::uint64_t>(*s.active_lengths) : invalid(UINT16),
-                s.avg_grade ? static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(*s.avg_grade * 100)))
-                            : invalid(SINT16)});
-        end = std::max<std::int64_t>(end, s.start_utc + static_cast<std::int64_t>(std::max(s.elapsed_s, s.timer_s)));
+                s.avg_grade
+                    ? static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(*s.avg_grade * 100)))
+                    : invalid(SINT16)});
+        end = std::max<std::int64_t>(
+            end, s.start_utc + static_cast<std::int64_t>(std::max(s.elapsed_s, s.timer_s)));
     }
     double timer = 0;
     for (const Session& s : sessions) timer += s.timer_s;
-    w.define(ACTIVITY, 34, {{253, UINT32}, {0, UINT32}, {1, UINT16}, {2, ENUM}, {3, ENUM}, {4, ENUM}, {5, UINT32}});
-    const std::uint64_t local = o.local_offset ? fit_time(end) + static_cast<std::int64_t>(*o.local_offset) : invalid(UINT32);
+    w.define(ACTIVITY, 34,
+             {{253, UINT32}, {0, UINT32}, {1, UINT16}, {2, ENUM}, {3, ENUM}, {4, ENUM}, {5, UINT32}});
+    const std::uint64_t local =
+        o.local_offset ? fit_time(end) + static_cast<std::int64_t>(*o.local_offset) : invalid(UINT32);
     w.data(ACTIVITY, {fit_time(end), o.totals_in_session ? scaled(timer, 1000) : invalid(UINT32),
                       sessions.size(), 0, 26, 1, local});
     return w.finish(o.header_size, o.header_crc);
@@ -194,29 +223,33 @@ std::string tcx_activity(const std::string& sport, const std::string& id, const 
                          bool positions, const std::string& x) {
     std::string t =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\" xmlns:" +
-        x + "=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">\n <Activities>\n  <Activity Sport=\"" + sport +
-        "\">\n   <Id>" + id + "</Id>\n";
+        "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\" "
+        "xmlns:" +
+        x +
+        "=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">\n <Activities>\n  <Activity Sport=\"" +
+        sport + "\">\n   <Id>" + id + "</Id>\n";
     double run = 0;
     for (const TcxLap& l : laps) {
         char num[64];
         std::snprintf(num, sizeof num, "%.1f", l.seconds);
         t += "   <Lap StartTime=\"" + l.start + "\">\n    <TotalTimeSeconds>" + num + "</TotalTimeSeconds>\n";
         std::snprintf(num, sizeof num, "%.1f", l.metres);
-        t += "    <DistanceMeters>" + std::string(num) + "</DistanceMeters>\n    <Intensity>Active</Intensity>\n";
+        t += "    <DistanceMeters>" + std::string(num) +
+             "</DistanceMeters>\n    <Intensity>Active</Intensity>\n";
         t += "    <Track>\n";
         for (int k = 0; k < 2; ++k) {
             run += k ? l.metres : 0;
             std::snprintf(num, sizeof num, "%.1f", run);
             t += "     <Trackpoint><Time>" + l.start + "</Time>";
             if (positions)
-                t += "<Position><LatitudeDegrees>48.85</LatitudeDegrees><LongitudeDegrees>2.35</LongitudeDegrees>"
+                t += "<Position><LatitudeDegrees>48.85</LatitudeDegrees><LongitudeDegrees>2.35</"
+                     "LongitudeDegrees>"
                      "</Position>";
             t += "<DistanceMeters>" + std::string(num) + "</DistanceMeters><Extensions><" + x + ":TPX><" + x +
                  ":Speed>3.2</" + x + ":Speed></" + x + ":TPX></Extensions></Trackpoint>\n";
         }
-        t += "    </Track>\n    <Extensions><" + x + ":LX><" + x + ":AvgSpeed>3.2</" + x + ":AvgSpeed></" + x +
-             ":LX></Extensions>\n   </Lap>\n";
+        t += "    </Track>\n    <Extensions><" + x + ":LX><" + x + ":AvgSpeed>3.2</" + x + ":AvgSpeed></" +
+             x + ":LX></Extensions>\n   </Lap>\n";
     }
     return t + "  </Activity>\n </Activities>\n</TrainingCenterDatabase>\n";
 }
@@ -224,7 +257,8 @@ std::string tcx_activity(const std::string& sport, const std::string& id, const 
 std::string gpx_track(const std::string& version, const std::string& type,
                       const std::vector<std::vector<GpxPoint>>& segments) {
     const std::string ns = "http://www.topografix.com/GPX/" + std::string(version == "1.0" ? "1/0" : "1/1");
-    std::string t = "<?xml version=\"1.0\"?>\n<gpx version=\"" + version + "\" creator=\"tests\" xmlns=\"" + ns +
+    std::string t = "<?xml version=\"1.0\"?>\n<gpx version=\"" + version + "\" creator=\"tests\" xmlns=\"" +
+                    ns +
                     "\" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\">\n <trk>\n";
     if (!type.empty()) t += "  <type>" + type + "</type>\n";
     for (const auto& seg : segments) {
@@ -234,7 +268,8 @@ std::string gpx_track(const std::string& version, const std::string& type,
             std::snprintf(at, sizeof at, "   <trkpt lat=\"%.6f\" lon=\"%.6f\">", p.lat, p.lon);
             t += at;
             if (!p.time.empty()) t += "<time>" + p.time + "</time>";
-            t += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></gpxtpx:TrackPointExtension>"
+            t += "<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>140</gpxtpx:hr></"
+                 "gpxtpx:TrackPointExtension>"
                  "</extensions></trkpt>\n";
         }
         t += "  </trkseg>\n";

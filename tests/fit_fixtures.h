@@ -15,8 +15,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Base types by their protocol numbers.
 enum Base : std::uint8_t {
-    ENUM = 0x00, SINT8 = 0x01, UINT8 = 0x02, SINT16 = 0x83, UINT16 = 0x84, SINT32 = 0x85, UINT32 = 0x86,
-    STRING = 0x07, UINT32Z = 0x8C,
+    ENUM = 0x00,
+    SINT8 = 0x01,
+    UINT8 = 0x02,
+    SINT16 = 0x83,
+    UINT16 = 0x84,
+    SINT32 = 0x85,
+    UINT32 = 0x86,
+    STRING = 0x07,
+    UINT32Z = 0x8C,
 };
 // The invalid value of a base type, to leave a field without a value.
 std::uint64_t invalid(Base b);
@@ -61,10 +68,10 @@ struct Session {
     std::optional<double> avg_grade;
     // Pool swims.
     std::optional<double> pool_length_m;
-    int pool_unit = 0;                      // 0 metres, 1 yards
-    std::optional<int> active_lengths;      // in the session
+    int pool_unit = 0;                          // 0 metres, 1 yards
+    std::optional<int> active_lengths;          // in the session
     int length_messages = 0, idle_lengths = 0;  // length messages written (active first, then idle)
-    int records = 0;                        // one a second from the start
+    int records = 0;                            // one a second from the start
 };
 
 struct FileOptions {

@@ -142,8 +142,8 @@ TEST(FitReader, ChainedFilesAndMultisportLegs) {
     EXPECT_EQ(r.legs[1].start_utc - r.legs[0].start_utc, 86400);
 
     // Swim, transition, ride, transition, run: three entries, transitions skipped.
-    fx::Session swim = with(run(), 5, 18), t1 = with(run(), 3, 0), ride = with(run(), 2, 7), t2 = with(run(), 3, 0),
-                leg3 = with(run(), 1, 0);
+    fx::Session swim = with(run(), 5, 18), t1 = with(run(), 3, 0), ride = with(run(), 2, 7),
+                t2 = with(run(), 3, 0), leg3 = with(run(), 1, 0);
     swim.distance_m = 1500;
     ride.distance_m = 40000;
     std::int64_t at = swim.start_utc;
@@ -276,9 +276,11 @@ TEST(ActivityEntry, EachKindGetsTheMeasuresItsDialogAsks) {
 }
 
 TEST(TcxReader, LapsNamespacesAndStationaryRides) {
-    const std::vector<fx::TcxLap> laps = {{"2026-07-01T06:00:00Z", 1200, 4000}, {"2026-07-01T06:20:00Z", 1270, 4080}};
+    const std::vector<fx::TcxLap> laps = {{"2026-07-01T06:00:00Z", 1200, 4000},
+                                          {"2026-07-01T06:20:00Z", 1270, 4080}};
     for (const char* prefix : {"ns3", "ax"}) {
-        const ReadResult r = read_text(fx::tcx_activity("Running", "2026-07-01T06:00:00Z", laps, true, prefix));
+        const ReadResult r =
+            read_text(fx::tcx_activity("Running", "2026-07-01T06:00:00Z", laps, true, prefix));
         ASSERT_EQ(r.error, "") << prefix;
         ASSERT_EQ(r.legs.size(), 1u);
         EXPECT_EQ(r.format, activity::Format::Tcx);
@@ -296,7 +298,8 @@ TEST(TcxReader, LapsNamespacesAndStationaryRides) {
     const ReadResult outside = read_text(fx::tcx_activity("Biking", "2026-07-01T06:00:00Z", laps, true));
     EXPECT_EQ(activity::kind_of_sport(outside.legs.at(0)).code, CYCLING);
     const ReadResult other = read_text(fx::tcx_activity("Other", "2026-07-01T06:00:00Z", laps));
-    EXPECT_NE(activity::plan_entry(other.legs.at(0), {.zone = "UTC"}).error.find("--kind"), std::string::npos);
+    EXPECT_NE(activity::plan_entry(other.legs.at(0), {.zone = "UTC"}).error.find("--kind"),
+              std::string::npos);
 }
 
 TEST(GpxReader, DistanceAlongTheTrackAndMovingTimeWithinSegments) {
@@ -316,7 +319,8 @@ TEST(GpxReader, DistanceAlongTheTrackAndMovingTimeWithinSegments) {
             EXPECT_NEAR(*r.legs[0].distance_m, 2 * 1111.95, 0.5);
             EXPECT_EQ(activity::kind_of_sport(r.legs[0]).code, RUNNING) << type;
         }
-        const ReadResult untimed = read_text(fx::gpx_track(version, "running", {{{45, 6, ""}, {45.01, 6, ""}}}));
+        const ReadResult untimed =
+            read_text(fx::gpx_track(version, "running", {{{45, 6, ""}, {45.01, 6, ""}}}));
         EXPECT_TRUE(untimed.legs.empty()) << version;
         EXPECT_EQ(untimed.error.rfind("no times", 0), 0u) << untimed.error;
     }
@@ -331,23 +335,27 @@ TEST(XmlReader, RefusesWhatIsNoWorkoutFileAndLoadsNoEntity) {
         {"another XML file", "<html><body/></html>", "not a FIT, TCX or GPX file"},
         {"not XML at all", "date,weight\n2026-01-01,150\n", "not a FIT, TCX or GPX file"},
         {"an entity bomb",
-         "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]><gpx>&b;</gpx>",
+         "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;\">]><gpx>&b;</gpx>",
          "XML entities declared"},
         {"an external entity",
-         "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY x SYSTEM \"/etc/passwd\">]><gpx><trk>&x;</trk></gpx>",
+         "<?xml version=\"1.0\"?><!DOCTYPE gpx [<!ENTITY x SYSTEM "
+         "\"/etc/passwd\">]><gpx><trk>&x;</trk></gpx>",
          "XML entities declared"},
-        {"an external DTD, never read", "<!DOCTYPE gpx SYSTEM \"/etc/passwd\"><gpx><trk><trkseg/></trk></gpx>",
-         "no times"},
+        {"an external DTD, never read",
+         "<!DOCTYPE gpx SYSTEM \"/etc/passwd\"><gpx><trk><trkseg/></trk></gpx>", "no times"},
         {"broken XML", fx::gpx_track("1.1", "running", {{{45, 6, "2026-07-01T06:00:00Z"}}}).substr(0, 300),
          "damaged: XML error"},
         {"nested too deep", "<gpx>" + std::string(2000, '<') + "</gpx>", "damaged: XML error"},
-        {"deep nesting of real tags", [] {
+        {"deep nesting of real tags",
+         [] {
              std::string t = "<gpx>";
              for (int i = 0; i < 100; ++i) t += "<a>";
              return t;
          }(),
          "not a TCX or GPX file of any app (nested too deep)"},
-        {"a TCX without activities", "<TrainingCenterDatabase><Courses/></TrainingCenterDatabase>", "no activity in it"},
+        {"a TCX without activities", "<TrainingCenterDatabase><Courses/></TrainingCenterDatabase>",
+         "no activity in it"},
     };
     for (const Case& c : cases) {
         const ReadResult r = read_text(c.text);
