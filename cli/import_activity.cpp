@@ -27,10 +27,11 @@
 
 namespace cli {
 
-const char* const IMPORT_ACTIVITY_SUMMARY = "Enter workouts from FIT, TCX and GPX files into the charts.";
+const char* const IMPORT_ACTIVITY_SUMMARY = "Enter workouts from FIT, TCX and GPX files.";
 const char* const IMPORT_ACTIVITY_USAGE =
-    "fitledger import-activity [--chart CHART] [--create] [--dry-run] [--kind KIND]\n"
-    "                 [--tz ZONE] [--grade PCT] [--rate N] [-r] FILE|DIR...";
+    "fitledger import-activity [--chart CHART] [--create] [--dry-run]\n"
+    "                 [--kind KIND] [--tz ZONE] [--grade PCT] [--rate N] [-r]\n"
+    "                 FILE|DIR...";
 const char* const IMPORT_ACTIVITY_DETAILS =
     "DESCRIPTION\n"
     "       Reads the workouts that watches, bike computers and phone apps record\n"
@@ -51,12 +52,12 @@ const char* const IMPORT_ACTIVITY_DETAILS =
     "       skipped, and no entry is ever replaced. A workout imported before (from\n"
     "       this file or another format of it), or an entry of its kind that day\n"
     "       within 2 seconds and 1 % of distance, is a duplicate and adds nothing;\n"
-    "       each chart keeps the record of its imports in FITLEDGER.nnn.imported.\n"
+    "       each chart keeps the record of its imports in FITLEDGR.nnn.imported.\n"
     "\n"
     "       Every file is read first; then each chart concerned is written once,\n"
     "       while no FitLedger has the charts open. A chart with password protection\n"
     "       asks for its password on the terminal. Each workout gets a line:\n"
-    "         added  2026-07-01  Running  8.08 km  41:10  28.5 pts  run-0701.fit\n"
+    "         added  2026-07-01  Running  8.10 km  41:10  28.6 pts  run-0701.fit\n"
     "       or \"duplicate ...\", or \"skipped  ...: why\", then a summary line.\n"
     "\n"
     "OPTIONS\n"

@@ -325,8 +325,10 @@ std::string entry_from_values(ExerciseEntry& e, long seconds, bool english) {
     const bool distance = has_distance(e.code) || method == PointsMethod::Personal, rate = has_rate(e.code);
     clear_unshown_measures(e, distance, rate);
     for (const MeasureField* m : measure_fields(e.code, distance, rate, method, english)) {
-        const double v = e.*m->value;
-        if (!(v >= m->lo && v <= m->hi) || (m->number == Number::Whole && v != std::trunc(v)))
+        // The values are kept as floats: a limit is the float nearest to it.
+        const float v = e.*m->value;
+        if (!(v >= static_cast<float>(m->lo) && v <= static_cast<float>(m->hi)) ||
+            (m->number == Number::Whole && v != std::trunc(v)))
             return m->error;
     }
     if (seconds < 0 || seconds > 65535) return DURATION_ERROR;
