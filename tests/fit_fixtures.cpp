@@ -287,4 +287,14 @@ bool write_file(const std::string& path, const Bytes& bytes) {
 bool write_file(const std::string& path, const std::string& text) {
     return write_file(path, Bytes(text.begin(), text.end()));
 }
+
+Bytes read_file(const std::string& path) {
+    Bytes out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    std::uint8_t buf[65536];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, f)) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+    return out;
+}
 }  // namespace fit_fixtures

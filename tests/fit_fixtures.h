@@ -112,4 +112,6 @@ std::string gpx_track(const std::string& version, const std::string& type,
 // Writes `bytes` to `path`; false when it cannot.
 bool write_file(const std::string& path, const Bytes& bytes);
 bool write_file(const std::string& path, const std::string& text);
+// A file's bytes; empty when it cannot be read.
+Bytes read_file(const std::string& path);
 }  // namespace fit_fixtures
