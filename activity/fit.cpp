@@ -315,10 +315,12 @@ enum SessionField {
     S_ELAPSED = 7,
     S_TIMER = 8,
     S_DISTANCE = 9,
+    S_AVG_SPEED = 14,
     S_POOL_LENGTH = 44,
     S_POOL_UNIT = 46,
     S_ACTIVE_LENGTHS = 47,
     S_AVG_GRADE = 52,
+    S_ENHANCED_AVG_SPEED = 124,
 };
 enum LapField {
     L_START = 2,
@@ -350,8 +352,8 @@ constexpr double SEMICIRCLE_DEG = 180.0 / 2147483648.0;
 using Opt = std::optional<double>;
 
 struct Session {
-    Opt start, end, timer, elapsed, distance, pool_length, pool_unit, active_lengths, avg_grade, sport,
-        sub_sport;
+    Opt start, end, timer, elapsed, distance, avg_speed, pool_length, pool_unit, active_lengths, avg_grade,
+        sport, sub_sport;
 };
 struct Lap {
     Opt start, end, timer, distance, active_lengths, sport, sub_sport;
@@ -416,6 +418,10 @@ struct Collector {
                 s.timer = m.value(S_TIMER, 1000);
                 s.elapsed = m.value(S_ELAPSED, 1000);
                 s.distance = m.value(S_DISTANCE, 100);
+                // The enhanced field holds the same value with room for more; the
+                // short one is only what older devices write.
+                s.avg_speed = m.value(S_ENHANCED_AVG_SPEED, 1000);
+                if (!s.avg_speed) s.avg_speed = m.value(S_AVG_SPEED, 1000);
                 s.pool_length = m.value(S_POOL_LENGTH, 100);
                 s.pool_unit = t(S_POOL_UNIT);
                 s.active_lengths = t(S_ACTIVE_LENGTHS);
@@ -545,6 +551,8 @@ Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
     if (!leg.distance_m && r.dist_max && *r.dist_max > *r.dist_min)
         leg.distance_m = *r.dist_max - *r.dist_min;
     if (!leg.distance_m && r.has_position && r.path > 0) leg.distance_m = r.path;
+    if (!leg.distance_m && s.avg_speed && *s.avg_speed > 0 && leg.timer_seconds > 0)
+        leg.distance_m = *s.avg_speed * leg.timer_seconds;
     leg.has_positions = r.has_position;
     leg.avg_grade = s.avg_grade;
 

@@ -168,7 +168,9 @@ Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
               {44, UINT16},
               {46, ENUM},
               {47, UINT16},
-              {52, SINT16}});
+              {52, SINT16},
+              {14, UINT16},
+              {124, UINT32}});
     double lat = 48.8566, lon = 2.3522;
     std::int64_t end = first;
     for (const Session& s : sessions) {
@@ -204,7 +206,9 @@ Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
                 s.active_lengths ? static_cast<std::uint64_t>(*s.active_lengths) : invalid(UINT16),
                 s.avg_grade
                     ? static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(*s.avg_grade * 100)))
-                    : invalid(SINT16)});
+                    : invalid(SINT16),
+                s.avg_speed ? scaled(*s.avg_speed, 1000) : invalid(UINT16),
+                s.enhanced_avg_speed ? scaled(*s.enhanced_avg_speed, 1000) : invalid(UINT32)});
         end = std::max<std::int64_t>(
             end, s.start_utc + static_cast<std::int64_t>(std::max(s.elapsed_s, s.timer_s)));
     }

@@ -66,6 +66,7 @@ struct Session {
     double timer_s = 0, elapsed_s = 0;
     std::optional<double> distance_m;
     std::optional<double> avg_grade;
+    std::optional<double> avg_speed, enhanced_avg_speed;  // m/s
     // Pool swims.
     std::optional<double> pool_length_m;
     int pool_unit = 0;                          // 0 metres, 1 yards

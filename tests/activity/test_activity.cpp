@@ -92,6 +92,20 @@ TEST(FitReader, ASessionWithoutTotalsTakesThemFromItsRecords) {
     }
 }
 
+// Without a distance, the average speed gives one: its enhanced field first.
+TEST(FitReader, TheEnhancedSpeedComesBeforeTheShortOne) {
+    fx::Session both = run(), short_only = run();
+    both.distance_m.reset();
+    both.avg_speed = 3.0;
+    both.enhanced_avg_speed = 3.25;
+    short_only.distance_m.reset();
+    short_only.avg_speed = 3.0;
+    const ReadResult a = read_bytes(fx::fit_activity({both})), b = read_bytes(fx::fit_activity({short_only}));
+    ASSERT_EQ(a.error + b.error, "");
+    EXPECT_NEAR(a.legs.at(0).distance_m.value_or(0), 3.25 * 2470, 0.01);
+    EXPECT_NEAR(b.legs.at(0).distance_m.value_or(0), 3.0 * 2470, 0.01);
+}
+
 TEST(FitReader, FaultsAreRefusedWithWhatIsWrong) {
     const fx::Bytes good = fx::fit_activity({run()});
     fx::Bytes bad_crc = good;
