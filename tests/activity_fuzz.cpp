@@ -56,16 +56,6 @@ bool is_fit(const Bytes& b) {
     return b.size() >= 12 && b[8] == '.' && b[9] == 'F' && b[10] == 'I' && b[11] == 'T';
 }
 
-std::uint16_t crc16(const std::uint8_t* p, std::size_t n) {
-    std::uint16_t crc = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= p[i];
-        for (int k = 0; k < 8; ++k)
-            crc = static_cast<std::uint16_t>(crc & 1 ? (crc >> 1) ^ 0xA001 : crc >> 1);
-    }
-    return crc;
-}
-
 // The CRCs of the first FIT file in `b` made right again, as a writer that
 // wrote these bytes on purpose would have them.
 void fix_crcs(Bytes& b) {

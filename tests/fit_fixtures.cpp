@@ -8,7 +8,10 @@ namespace fit_fixtures {
 namespace {
 constexpr std::int64_t FIT_EPOCH = 631065600;
 
-std::uint16_t crc16(std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
+}  // namespace
+
+std::uint16_t crc16(const std::uint8_t* p, std::size_t n) {
+    std::uint16_t crc = 0;
     for (std::size_t i = 0; i < n; ++i) {
         crc ^= p[i];
         for (int k = 0; k < 8; ++k)
@@ -17,6 +20,7 @@ std::uint16_t crc16(std::uint16_t crc, const std::uint8_t* p, std::size_t n) {
     return crc;
 }
 
+namespace {
 int size_of(Base b) {
     switch (b) {
         case SINT16:
@@ -106,12 +110,12 @@ Bytes FitWriter::finish(int header_size, bool header_crc) const {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
     for (char c : std::string(".FIT")) out.push_back(static_cast<std::uint8_t>(c));
     if (header_size == 14) {
-        const std::uint16_t h = header_crc ? crc16(0, out.data(), 12) : 0;
+        const std::uint16_t h = header_crc ? crc16(out.data(), 12) : 0;
         out.push_back(static_cast<std::uint8_t>(h));
         out.push_back(static_cast<std::uint8_t>(h >> 8));
     }
     out.insert(out.end(), body_.begin(), body_.end());
-    const std::uint16_t c = crc16(0, out.data(), out.size());
+    const std::uint16_t c = crc16(out.data(), out.size());
     out.push_back(static_cast<std::uint8_t>(c));
     out.push_back(static_cast<std::uint8_t>(c >> 8));
     return out;

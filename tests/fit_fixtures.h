@@ -28,6 +28,9 @@ enum Base : std::uint8_t {
 // The invalid value of a base type, to leave a field without a value.
 std::uint64_t invalid(Base b);
 
+// The protocol's CRC-16 of `n` bytes, from 0.
+std::uint16_t crc16(const std::uint8_t* p, std::size_t n);
+
 // Messages one after another, then the header and the CRC around them.
 class FitWriter {
   public:

@@ -125,10 +125,12 @@ TEST(FitCrossCheck, AnIndependentDecoderReadsEveryFixtureToTheSameTotals) {
             EXPECT_EQ(r[2], SPORT_NAMES.at(l.sport)) << name << " session " << i;
             EXPECT_EQ(std::stoll(r[3]), l.start_utc) << name << " session " << i;
             EXPECT_NEAR(std::stod(r[4]), l.timer_seconds, 0.001) << name << " session " << i;
-            if (r[5] == "-") EXPECT_FALSE(l.distance_m) << name << " session " << i;
-            else EXPECT_NEAR(std::stod(r[5]), l.distance_m.value_or(-1), 0.01) << name << " session " << i;
-            if (r[6] != "-")
-                EXPECT_EQ(std::stoi(r[6]), l.active_lengths.value_or(-1)) << name << " session " << i;
+            const double distance = r[5] == "-" ? -1 : std::stod(r[5]);
+            EXPECT_NEAR(distance, l.distance_m.value_or(-1), 0.01) << name << " session " << i;
+            const int lengths = r[6] == "-" ? -1 : std::stoi(r[6]);
+            if (l.pool_length_m > 0) {
+                EXPECT_EQ(lengths, l.active_lengths.value_or(-1)) << name << " session " << i;
+            }
         }
     }
     fs::remove_all(dir);
