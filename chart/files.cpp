@@ -241,6 +241,7 @@ bool save_if_changed() {
 }
 
 std::string recovery_file_name(const std::string& chart_file) { return chart_file + ".unsaved"; }
+std::string import_record_file_name(const std::string& chart_file) { return chart_file + ".imported"; }
 
 bool lock_data_directory() {
     std::string dir = data_directory();

@@ -59,6 +59,9 @@ void forget_unwritten_chart();
 // terminal goes away before the user could answer "Save Changes?" (never the
 // chart itself).
 std::string recovery_file_name(const std::string& chart_file);
+// "<chart_file>.imported": the workouts imported into that chart from activity
+// files (cli import-activity), so that importing them again adds nothing.
+std::string import_record_file_name(const std::string& chart_file);
 // Writes the changed Current Chart to its recovery file; true when there was
 // nothing to keep or it was kept.
 bool keep_unsaved_chart();

@@ -41,33 +41,9 @@ struct QuietBackend : plat::Backend {
     void show_final(const plat::Screen&, int) override {}
 };
 
-// The Data Directory's lock for as long as the import writes.
-struct DirectoryHold {
-    int fd = -1;
-    DirectoryHold() = default;
-    DirectoryHold(const DirectoryHold&) = delete;
-    DirectoryHold& operator=(const DirectoryHold&) = delete;
-    ~DirectoryHold() { plat::unlock_directory(fd); }
-};
-
 struct ExportArgs {
     std::optional<std::string> chart, output;
 };
-
-// "--name=value" as two words, as plot takes them too.
-std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
-    std::vector<std::string> out;
-    for (const std::string& a : args) {
-        std::size_t eq = a.find('=');
-        if (a.starts_with("--") && eq != std::string::npos) {
-            out.push_back(a.substr(0, eq));
-            out.push_back(a.substr(eq + 1));
-        } else {
-            out.push_back(a);
-        }
-    }
-    return out;
-}
 
 int parse_export(const std::vector<std::string>& words, ExportArgs& out) {
     const std::vector<std::string> args = split_long_options(words);

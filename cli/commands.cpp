@@ -83,6 +83,8 @@ const SubCommand COMMANDS[] = {
      "                   lie in it\n"
      "\n",
      CSV_APPENDIX},
+    {"import-activity", &import_activity_command, IMPORT_ACTIVITY_SUMMARY, IMPORT_ACTIVITY_USAGE,
+     IMPORT_ACTIVITY_DETAILS},
     {"plot", &cli::plot_command, cli::PLOT_SUMMARY, cli::PLOT_USAGE, cli::PLOT_DETAILS},
     {"summary", &cli::summary_command, cli::SUMMARY_SUMMARY, cli::SUMMARY_USAGE, cli::SUMMARY_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",

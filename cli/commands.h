@@ -55,6 +55,11 @@ int run_command_line(const std::vector<std::string>& args);
 // The two commands of the chart files (cli/chart_commands.cpp).
 int export_command(const std::vector<std::string>& args);
 int import_command(const std::vector<std::string>& args);
+// Workouts from FIT, TCX and GPX files (cli/import_activity.cpp), and its page.
+int import_activity_command(const std::vector<std::string>& args);
+extern const char* const IMPORT_ACTIVITY_SUMMARY;
+extern const char* const IMPORT_ACTIVITY_USAGE;
+extern const char* const IMPORT_ACTIVITY_DETAILS;
 
 // How a protected chart's password is asked for; tests replace it.
 struct CliHooks {

@@ -189,4 +189,20 @@ int load_chart_quietly(const std::string& path, std::string& error) {
     chart::choose_opening_day();
     return EXIT_DONE;
 }
+
+DirectoryHold::~DirectoryHold() { plat::unlock_directory(fd); }
+
+std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) {
+        std::size_t eq = a.find('=');
+        if (a.starts_with("--") && eq != std::string::npos) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
 }  // namespace cli

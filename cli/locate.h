@@ -56,4 +56,16 @@ int read_chart_quietly(const std::string& path, ChartFile& out, std::string& err
 // The same into the Current Chart, statistics computed and the opening day
 // chosen as the program would.
 int load_chart_quietly(const std::string& path, std::string& error);
+
+// The Data Directory's lock for as long as a command writes there.
+struct DirectoryHold {
+    int fd = -1;
+    DirectoryHold() = default;
+    DirectoryHold(const DirectoryHold&) = delete;
+    DirectoryHold& operator=(const DirectoryHold&) = delete;
+    ~DirectoryHold();
+};
+
+// "--name=value" as two words.
+std::vector<std::string> split_long_options(const std::vector<std::string>& args);
 }  // namespace cli
