@@ -589,60 +589,77 @@ const char* const KEY_EVENTS[] = {"main menu bar move", "daily entry screen", "w
 
 // Start-up, the main menu's bar moved round, a blank chart opened; then, again and
 // again: the daily entry screen, its weight dialog opened and closed, Tomorrow, back.
-std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) {
+// A run of the program from start-up on a metered terminal, in a temporary current
+// directory (holding the sample chart when asked), on 19 December 1992 at 09:00.
+struct ProgramRun {
     std::filesystem::path old_cwd = std::filesystem::current_path();
-    char tmpl[] = "/tmp/fitledger-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    std::filesystem::current_path(tmpl);
-    plat::HeadlessBackend& keys = plat::default_headless();
-    keys.reset();
-    app::reset_program_state();
-    plat::fail_writes_after(-1);
-    plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
-    std::map<std::string, Cost> costs;
-    {
-        KeyMeter meter(output);
+    std::string dir = "/tmp/fitledger-bench-XXXXXX";
+
+    explicit ProgramRun(bool sample) {
+        if (!::mkdtemp(dir.data())) std::abort();
+        std::filesystem::current_path(dir);
+        if (sample &&
+            !plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht", "sample.cht")) {
+            std::fprintf(stderr, "no sample.cht in %s/progfiles: build the program files first\n",
+                         FITLEDGER_BUILD_DIR);
+            std::abort();
+        }
+        plat::default_headless().reset();
+        app::reset_program_state();
+        gfx::reset();
+        plat::fail_writes_after(-1);
+        plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
+    }
+    ~ProgramRun() {
+        std::filesystem::current_path(old_cwd);
+        std::filesystem::remove_all(dir);
+    }
+    // The program on `meter` until the scripted keys are used up.
+    static void run(KeyMeter& meter) {
         plat::set_backend(&meter);
         plat::clear_screen(0x07);
         plat::kit_start();
         ui::set_colours();
-        auto label = [&meter](const char* name) {
-            return plat::Step::check([&meter, name] { meter.label(name); });
-        };
-        keys.add(label("start"));
-        keys.add("x");
-        for (int i = 0; i < rounds; ++i) {
-            keys.add(label(KEY_EVENTS[0]));
-            keys.add(key::DOWN);
-        }
-        keys.add(label("open a chart"));
-        keys.script({"P", key::RET, key::RET, " "});
-        for (int i = 0; i < rounds; ++i) {
-            keys.add(label(KEY_EVENTS[1]));
-            keys.add(key::RET);
-            keys.add(label("item bar"));
-            keys.add("1");
-            keys.add(label(KEY_EVENTS[2]));
-            keys.add(key::RET);
-            keys.add(label(KEY_EVENTS[3]));
-            keys.add(key::ESC);
-            keys.add(label("item bar"));
-            keys.add("T");
-            keys.add(label(KEY_EVENTS[4]));
-            keys.add(key::RET);
-            keys.add(label("back to the chart menu"));
-            keys.add(key::ESC);
-        }
         try {
             app::run_guarded();
         } catch (const plat::KeysExhausted&) {}
         plat::kit_reset();
         plat::set_backend(nullptr);
-        costs = meter.costs();
     }
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(tmpl);
-    return costs;
+};
+
+// A step that names the event the next key makes.
+plat::Step label(KeyMeter& meter, const char* name) {
+    return plat::Step::check([&meter, name] { meter.label(name); });
+}
+
+// The key `k`, its cost counted as event `name`.
+void add_key(KeyMeter& meter, const char* name, const plat::Step& k) {
+    plat::default_headless().add(label(meter, name));
+    plat::default_headless().add(k);
+}
+
+std::map<std::string, Cost> run_program_keys(TerminalOutput output, int rounds) {
+    ProgramRun program(false);
+    plat::HeadlessBackend& keys = plat::default_headless();
+    KeyMeter meter(output);
+    add_key(meter, "start", "x");
+    for (int i = 0; i < rounds; ++i) {
+        add_key(meter, KEY_EVENTS[0], key::DOWN);
+    }
+    keys.add(label(meter, "open a chart"));
+    keys.script({"P", key::RET, key::RET, " "});
+    for (int i = 0; i < rounds; ++i) {
+        add_key(meter, KEY_EVENTS[1], key::RET);
+        add_key(meter, "item bar", "1");
+        add_key(meter, KEY_EVENTS[2], key::RET);
+        add_key(meter, KEY_EVENTS[3], key::ESC);
+        add_key(meter, "item bar", "T");
+        add_key(meter, KEY_EVENTS[4], key::RET);
+        add_key(meter, "back to the chart menu", key::ESC);
+    }
+    ProgramRun::run(meter);
+    return meter.costs();
 }
 
 void BM_TerminalKey(benchmark::State& state, const char* event) {
@@ -714,79 +731,46 @@ struct SampleRun {
 // its chart menu opened, Tomorrow in the daily entry screen, Page Down in the
 // aerobic overview, the views menu opened and the detailed days panned through.
 SampleRun run_sample_keys(TerminalOutput output, int rounds) {
-    std::filesystem::path old_cwd = std::filesystem::current_path();
-    char tmpl[] = "/tmp/fitledger-bench-XXXXXX";
-    if (!::mkdtemp(tmpl)) std::abort();
-    std::filesystem::current_path(tmpl);
-    if (!plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht", "sample.cht")) {
-        std::fprintf(stderr, "no sample.cht in %s/progfiles: build the program files first\n",
-                     FITLEDGER_BUILD_DIR);
-        std::abort();
-    }
+    ProgramRun program(true);
     plat::HeadlessBackend& keys = plat::default_headless();
-    keys.reset();
-    app::reset_program_state();
-    gfx::reset();
-    plat::fail_writes_after(-1);
-    plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
-    SampleRun run;
-    {
-        KeyMeter meter(output);
-        std::FILE* no_input = std::fopen("/dev/null", "r");
-        MeteredDisplay display(meter, fileno(no_input));
-        gfx::set_display(&display);
-        plat::set_backend(&meter);
-        plat::clear_screen(0x07);
-        plat::kit_start();
-        ui::set_colours();
-        auto label = [&meter](const char* name) {
-            return plat::Step::check([&meter, name] { meter.label(name); });
-        };
-        keys.add(label("start"));
-        keys.script({"x", "P", key::RET, key::RET});
-        keys.add(label(SAMPLE_EVENTS[0]));
-        keys.add(" ");  // the goal display ends
-        for (int i = 0; i < rounds; ++i) {
-            keys.add(label("other"));
-            keys.script({"1", key::RET, "T"});
-            keys.add(label(SAMPLE_EVENTS[1]));
-            keys.add(key::RET);
-            keys.add(label("other"));
-            keys.script({key::ESC, "2", key::RET, "2", key::RET, key::HOME, key::PGDN});
-            keys.add(label(SAMPLE_EVENTS[2]));
-            keys.add(key::PGDN);
-            keys.add(label("other"));
-            keys.script({key::ESC, key::ESC});
-        }
-        keys.script({"3"});
-        keys.add(label(SAMPLE_EVENTS[3]));
-        keys.add(key::RET);
-        keys.add(label("other"));
-        keys.script({"3", key::RET});
-        for (int i = 0; i < SAMPLE_PANS; ++i) {
-            keys.add(label(SAMPLE_EVENTS[4]));
-            keys.add(i < SAMPLE_PANS / 2 ? key::RIGHT : key::LEFT);
-        }
-        keys.add(label("other"));
+    KeyMeter meter(output);
+    std::FILE* no_input = std::fopen("/dev/null", "r");
+    MeteredDisplay display(meter, fileno(no_input));
+    gfx::set_display(&display);
+    keys.add(label(meter, "start"));
+    keys.script({"x", "P", key::RET, key::RET});
+    add_key(meter, SAMPLE_EVENTS[0], " ");  // the goal display ends
+    for (int i = 0; i < rounds; ++i) {
+        keys.add(label(meter, "other"));
+        keys.script({"1", key::RET, "T"});
+        add_key(meter, SAMPLE_EVENTS[1], key::RET);
+        keys.add(label(meter, "other"));
+        keys.script({key::ESC, "2", key::RET, "2", key::RET, key::HOME, key::PGDN});
+        add_key(meter, SAMPLE_EVENTS[2], key::PGDN);
+        keys.add(label(meter, "other"));
         keys.script({key::ESC, key::ESC});
-        try {
-            app::run_guarded();
-        } catch (const plat::KeysExhausted&) {}
-        plat::kit_reset();
-        plat::set_backend(nullptr);
-        gfx::set_display(nullptr);
-        gfx::reset();
-        std::fclose(no_input);
-        run.costs = meter.costs();
-        if (display.frames) {
-            run.kitty_per_frame = static_cast<double>(display.kitty) / static_cast<double>(display.frames);
-            run.sixel_per_frame = static_cast<double>(display.sixel) / static_cast<double>(display.frames);
-            run.kitty_first = display.kitty_first;
-            run.sixel_first = display.sixel_first;
-        }
     }
-    std::filesystem::current_path(old_cwd);
-    std::filesystem::remove_all(tmpl);
+    keys.script({"3"});
+    add_key(meter, SAMPLE_EVENTS[3], key::RET);
+    keys.add(label(meter, "other"));
+    keys.script({"3", key::RET});
+    for (int i = 0; i < SAMPLE_PANS; ++i) {
+        add_key(meter, SAMPLE_EVENTS[4], i < SAMPLE_PANS / 2 ? key::RIGHT : key::LEFT);
+    }
+    keys.add(label(meter, "other"));
+    keys.script({key::ESC, key::ESC});
+    ProgramRun::run(meter);
+    gfx::set_display(nullptr);
+    gfx::reset();
+    std::fclose(no_input);
+    SampleRun run;
+    run.costs = meter.costs();
+    if (display.frames) {
+        run.kitty_per_frame = static_cast<double>(display.kitty) / static_cast<double>(display.frames);
+        run.sixel_per_frame = static_cast<double>(display.sixel) / static_cast<double>(display.frames);
+        run.kitty_first = display.kitty_first;
+        run.sixel_first = display.sixel_first;
+    }
     return run;
 }
 

@@ -11,7 +11,6 @@
 #include <tuple>
 #include <vector>
 
-#include "chart/calendar.h"
 #include "chart/model.h"
 #include "graph/views.h"
 #include "platform/clock.h"
@@ -21,6 +20,7 @@
 #include "platform/png.h"
 #include "platform/screen.h"
 #include "platform/term_style.h"
+#include "tests/busy_chart.h"
 #include "tests/ecma48.h"
 #include "tests/pipe_terminal.h"
 
@@ -487,33 +487,10 @@ struct KittyTerminal {
     }
 };
 
-// A full year: every day weighed, strategies, activity and exercise throughout.
-void make_busy_chart() {
-    chart::reset_chart_state();
-    chart::current.header.year = 1992;
-    chart::set_year_fields(chart::current.header);
-    chart::current.header.goal_lb = 160;
-    for (int d = 1; d <= 366; ++d) {
-        auto e = std::make_unique<chart::DayEntry>();
-        e->day = static_cast<std::int16_t>(d);
-        chart::day_to_date(d, 1992, e->month, e->mday);
-        e->weight_lb = static_cast<std::uint16_t>(180 - d / 20 + d % 5);
-        e->weight_kg = e->weight_lb / 2.2f;
-        e->strategies = static_cast<std::uint32_t>(d * 37 % 256);
-        e->activity = static_cast<std::int16_t>(1 + d % 5);
-        if (d % 3) {
-            e->ex1_code = 1;
-            e->ex1_dist = static_cast<float>(1 + d % 6);
-            e->ex1_time = static_cast<std::uint16_t>(600 + 60 * (d % 40));
-        }
-        chart::current.days[static_cast<std::size_t>(d)] = std::move(e);
-    }
-    chart::compute_chart_stats();
-}
 }  // namespace
 
 TEST_F(PixelOutput, KittyKeepsOneImageThroughALongSessionOfPans) {
-    make_busy_chart();
+    testing_support::make_busy_chart();
     ScriptedTty tty;
     tty.reply = "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c";
     gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
