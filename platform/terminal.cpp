@@ -152,7 +152,7 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
             termios mode{};
             if (::tcgetattr(fileno(out_), &mode) == 0 && (mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR))
                 caps->lf = false;
-            writer_.emplace(*caps, glyphs_);
+            writer_.emplace(*caps, glyphs_, braille_table(utf8_));
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
             // Where the cursor is does not matter to curses, which draws nothing now.
