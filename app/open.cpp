@@ -6,6 +6,7 @@
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/manager.h"
 #include "chart/model.h"
 #include "chart/title.h"
@@ -64,7 +65,7 @@ int first_run() {
     }
     chart::create_chart(SAMPLE_TITLE, 1992);
     // A direct copy: no command line goes through a shell.
-    if (!plat::copy_file(chart::SAMPLE_FILE, chart::current.file_name)) {
+    if (!plat::copy_file(chart::SAMPLE_FILE, chart::current.file_name, chart::format::CHART_MAX_BYTES)) {
         ui::show_message(true, ui::MSG_CANT_LOAD_SAMPLE);
         end_program(2);
     }

@@ -85,7 +85,7 @@ enum class PathUse { Taken, Again, Fail };
 bool lists_charts(const std::string& path) {
     std::string name = join_path(path, "FITLEDGR.DIR");
     if (!plat::file_exists(name)) return false;
-    auto bytes = plat::read_file(name);
+    auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     return !bytes || format::decode_directory(*bytes).last_index >= 0;
 }
 
@@ -139,7 +139,7 @@ bool usable_data_directory(const std::string& path) {
     if (!fits(path) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
         return false;
-    auto bytes = plat::read_file(dir_file);
+    auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
     if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
     const std::string first = join_path(path, "FITLEDGR.000");
     return plat::file_exists(first) && plat::file_writable(first);

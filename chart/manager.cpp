@@ -10,6 +10,7 @@
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
 #include "chart/title.h"
@@ -120,7 +121,7 @@ bool close_gap(int n) {
         // a file (the one there is the doomed chart or already copied down).
         if (!plat::file_exists(chart_file_name(i + 1))) {
             if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
-        } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
+        } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i), format::CHART_MAX_BYTES)) {
             ui::show_message(true, ui::MSG_WRITE_FAILED);
             return false;
         }

@@ -259,19 +259,20 @@ int import_command(const std::vector<std::string>& args) {
     std::string title;
     if (!chart_title(a, title)) return EXIT_USAGE;
 
-    auto bytes = plat::read_file(a.file);
-    if (!bytes) {
+    // Streamed: however large the input, only a row at a time is held, and a file
+    // that cannot be a year of rows is refused as soon as that shows.
+    csv::CsvImport reader(a.year);
+    if (!plat::read_in_pieces(a.file, [&](std::string_view piece) { return reader.feed(piece); })) {
         error("import", "cannot read " + a.file + " (" + last_error_text() + ")");
         return EXIT_FILE;
     }
-    std::vector<std::string> problems;
-    csv::ImportData data = csv::read_chart(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), a.year, problems);
+    std::vector<std::string> problems = reader.finish();
     if (!problems.empty()) {
         for (const std::string& p : problems) error("import", a.file + ": " + p);
         error("import", "nothing was written");
         return EXIT_USAGE;
     }
+    const csv::ImportData& data = reader.data;
     int year = a.year ? a.year : data.year ? data.year : plat::today().year;
     std::string problem;
     if (!read_data_directory(problem)) {

@@ -2,6 +2,7 @@
 #include "cli/locate.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -48,19 +49,28 @@ int check_password(const chart::ChartHeader& h, std::string& error) {
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
 
+std::string read_failure(const std::string& path, const std::string& what, std::size_t limit) {
+    if (plat::last_error() == EFBIG)
+        return path + " is damaged: larger than a " + what + " can be (" + std::to_string(limit) + " bytes)";
+    if (plat::last_error() == EINVAL) return path + " is damaged: not a regular file";
+    return "cannot read " + path + " (" + last_error_text() + ")";
+}
+
 bool read_data_directory(std::string& error) {
-    auto s = plat::read_file(chart::SETTINGS_FILE);
+    auto s = plat::read_file(chart::SETTINGS_FILE, chart::format::SETTINGS_BYTES);
     if (!s) {
-        error = std::string("cannot read ") + chart::SETTINGS_FILE + " in the current directory (" +
-                last_error_text() + "); start FitLedger here once to set up a Data Directory";
+        bool damaged = plat::last_error() == EFBIG || plat::last_error() == EINVAL;
+        error = damaged ? read_failure(chart::SETTINGS_FILE, "settings file", chart::format::SETTINGS_BYTES)
+                        : std::string("cannot read ") + chart::SETTINGS_FILE + " in the current directory (" +
+                              last_error_text() + "); start FitLedger here once to set up a Data Directory";
         return false;
     }
     chart::settings = chart::format::decode_settings(*s);
     std::string dir = chart::directory_file_name();
-    auto d = plat::read_file(dir);
+    auto d = plat::read_file(dir, chart::format::DIRECTORY_BYTES);
     if (!d || d->size() < chart::format::DIRECTORY_BYTES) {
-        error = "cannot read the Data Directory's " + dir +
-                (d ? std::string(": the file is too short") : " (" + last_error_text() + ")");
+        error = d ? "cannot read the Data Directory's " + dir + ": the file is too short"
+                  : read_failure(dir, "directory file", chart::format::DIRECTORY_BYTES);
         return false;
     }
     chart::directory = chart::format::decode_directory(*d);
@@ -93,9 +103,9 @@ LocateResult locate_chart(const std::string& arg) {
 }
 
 int read_chart_quietly(const std::string& path, ChartFile& out, std::string& error) {
-    auto bytes = plat::read_file(path);
+    auto bytes = plat::read_file(path, chart::format::CHART_MAX_BYTES);
     if (!bytes) {
-        error = "cannot read " + path + " (" + last_error_text() + ")";
+        error = read_failure(path, "chart", chart::format::CHART_MAX_BYTES);
         return EXIT_FILE;
     }
     chart::format::ReadReport r =

@@ -3,6 +3,7 @@
 // (the Current Chart when none is given), read without the screen. Every
 // problem becomes a message for standard error and an exit code.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ namespace cli {
 
 // Why the last file operation failed, in the system's words.
 std::string last_error_text();
+// Why plat::read_file of `path`, a `what` ("chart", ...) of at most `limit`
+// bytes, just failed: too large or no regular file (then damaged), or the
+// system's reason.
+std::string read_failure(const std::string& path, const std::string& what, std::size_t limit);
 
 // ./fitledgr.sys and the directory file it names, into chart::settings and
 // chart::directory. False, with `error` set, when either cannot be read.

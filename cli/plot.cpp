@@ -158,7 +158,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
 
 // The options of ./fitledgr.sys, when it is there, for a chart named by its path.
 void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::SETTINGS_FILE))
+    if (auto sys = plat::read_file(chart::SETTINGS_FILE, chart::format::SETTINGS_BYTES))
         chart::settings = chart::format::decode_settings(*sys);
 }
 

@@ -2,8 +2,11 @@
 // save, a read-only directory, a symlinked file, nor a second FitLedger.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -466,4 +469,106 @@ TEST_F(UnwrittenChart, NoToSavingItWhileItStaysCurrentKeepsItUnlisted) {
     chart::save_chart(false);  // saved at last: listed now
     auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
     EXPECT_EQ(on_disk.last_index, 1);
+}
+
+namespace {
+// What a file of the program may be found replaced by: a pipe, or a sparse
+// file of 4 GiB. `make` puts it at a path.
+struct NoChart {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+void make_fifo(const std::string& path) {
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+void make_sparse(const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::resize_file((std::ofstream(path), path), std::uintmax_t{4} << 30);
+}
+constexpr NoChart NO_CHARTS[] = {{"a FIFO", &make_fifo}, {"a 4 GiB sparse file", &make_sparse}};
+
+std::uintmax_t size_or_kind(const std::string& path) {
+    namespace fs = std::filesystem;
+    return fs::is_regular_file(path) ? fs::file_size(path)
+                                     : static_cast<std::uintmax_t>(fs::status(path).type());
+}
+}  // namespace
+
+TEST_F(ChartSafety, ARecoveryFileThatCannotBeAChartIsReportedAndLeftAlone) {
+    namespace fs = std::filesystem;
+    for (const NoChart& bad : NO_CHARTS) {
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0) << bad.name;
+        const std::string kept = chart0() + ".unsaved";
+        bad.make(kept);
+        const auto before = size_or_kind(kept);
+        const auto chart_before = file_bytes(chart0());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        bool reported = false, offered = true;
+        keys({"x", "P", key::RET, " ", Step::check([&] {
+                  reported = screen_has("File read operation failed!");
+                  offered = screen_has("Recover unsaved changes?");
+              }),
+              " ", Step::check([&] { offered = offered || screen_has("Recover unsaved changes?"); }),
+              key::ESC, key::ESC, key::RET});
+        EXPECT_EQ(run_program(), 0) << bad.name;
+        EXPECT_TRUE(reported) << bad.name;
+        EXPECT_FALSE(offered) << bad.name;
+        EXPECT_EQ(size_or_kind(kept), before) << bad.name << ": left as it was";
+        EXPECT_EQ(file_bytes(chart0()), chart_before) << bad.name;
+    }
+}
+
+TEST_F(ChartSafety, FilesLargerThanTheirFormatOrNotRegularAreDamagedAndLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* file;
+        const NoChart& bad;
+        const char* shown;
+        int code;
+    } cases[] = {
+        {"CHARTS/FITLEDGR.000", NO_CHARTS[0], "File Problem!", 1},
+        {"fitledgr.sys", NO_CHARTS[0], "File Problem!", 1},
+        {"CHARTS/FITLEDGR.DIR", NO_CHARTS[0], "File Problem!", 1},
+        // Read as far as a chart (a directory, settings) goes, no further: here
+        // zeros, so the settings name no Data Directory.
+        {"CHARTS/FITLEDGR.000", NO_CHARTS[1], "File read operation failed!", 0},
+        {"fitledgr.sys", NO_CHARTS[1], "File read operation failed!", 1},
+        {"CHARTS/FITLEDGR.DIR", NO_CHARTS[1], "File read operation failed!", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + " as " + c.bad.name;
+        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0) << what;
+        c.bad.make(dir->file(c.file));
+        const auto before = size_or_kind(dir->file(c.file));
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        bool shown = false;
+        // The box, then whatever follows (a File Problem box ends the program;
+        // a zeroed settings record names no Data Directory), then out.
+        keys({"x", "P", key::RET, Step::check([&] { shown = screen_has(c.shown); }), " ", " ", key::ESC,
+              key::ESC, key::ESC, key::RET});
+        int code = -1;
+        try {
+            code = run_program();
+        } catch (const plat::KeysExhausted&) {}
+        EXPECT_TRUE(shown) << what << "\n" << dump();
+        EXPECT_EQ(code, c.code) << what;
+        EXPECT_EQ(size_or_kind(dir->file(c.file)), before) << what << ": nothing written";
+    }
 }

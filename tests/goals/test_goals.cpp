@@ -267,7 +267,7 @@ TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
     testing_support::TempDir dir;
     chart::current.file_name = dir.file("FITLEDGR.000");
     chart::save_chart(false);
-    auto file = plat::read_file(chart::current.file_name);
+    auto file = plat::read_file(chart::current.file_name, testing_support::ANY_SIZE);
     ASSERT_TRUE(file.has_value());
     chart::ChartHeader h;
     chart::GoalTexts g;
