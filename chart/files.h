@@ -8,6 +8,8 @@ namespace chart {
 
 inline constexpr const char* SETTINGS_FILE = "fitledgr.sys";
 inline constexpr const char* SAMPLE_FILE = "sample.cht";
+// The sample's title in the directory once the first run has installed it.
+inline constexpr const char* SAMPLE_TITLE = "*** From SAMPLE.CHT ***";
 
 // `dir` and `name` joined with "/" (none added when `dir` already ends with one).
 std::string join_path(std::string_view dir, std::string_view name);

@@ -198,7 +198,7 @@ TEST_F(Recovery, NoRemovesThem) {
     EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
 }
 
-TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingChart) {
+TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrTheWholeSample) {
     namespace fs = std::filesystem;
     auto leftovers = [this] {
         int n = 0;
@@ -213,6 +213,7 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
     for (int n = 0;; ++n) {
         for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
         ASSERT_TRUE(testing_support::copy_program_file(chart::SAMPLE_FILE, dir->path()));
+        const auto sample = file_bytes(dir->file(chart::SAMPLE_FILE));
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
@@ -227,24 +228,38 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
         plat::clear_file_faults();
         if (!killed) break;
         ++kills;
+        const std::string context = "killed at file call " + std::to_string(n);
+        const bool set_up = plat::file_exists(dir->file(chart::SETTINGS_FILE));
+        if (set_up) EXPECT_EQ(leftovers(), 0) << context;
 
-        // The next start: never the File Problem box.
+        // The next start: the first run again (its proposal taken as it is), or
+        // the sample; either way the sample with all its days, listed once.
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
-        bool settled = false;
+        bool first_run_again = false, settled = false;
         keys({"x", "P", key::RET, Step::check([&] {
-                  settled = !screen_has("File Problem!") &&
-                            (screen_has("Initialize Chart Data Directory") || screen_has("Goal Statements") ||
-                             screen_has("- CHART MENU -"));
+                  first_run_again = screen_has("Initialize Chart Data Directory");
+                  if (first_run_again) headless().add(Step(key::RET));
+                  headless().add(Step::check([&] {
+                      settled = !screen_has("File Problem!") && !screen_has("Directory exists") &&
+                                screen_has("Goal Statements");
+                  }));
+                  headless().add(Step(" "));
               })});
         run_until_script_ends();
-        EXPECT_TRUE(settled) << "killed at file call " << n << "\n" << dump();
-        if (plat::file_exists(dir->file(chart::SETTINGS_FILE))) {
-            EXPECT_EQ(leftovers(), 0) << "killed at file call " << n;
-        }
+        EXPECT_TRUE(settled) << context << "\n" << dump();
+        EXPECT_EQ(first_run_again, !set_up) << context;
+        auto d = chart::format::decode_directory(file_bytes(dir->file("CHARTS/FITLEDGR.DIR")));
+        EXPECT_EQ(d.last_index, 0) << context << ": one chart, listed once";
+        EXPECT_EQ(chart::text_of(d.titles[0]), chart::SAMPLE_TITLE) << context;
+        EXPECT_EQ(file_bytes(chart0()), sample) << context << ": the sample with all its days";
+        EXPECT_EQ(chart::count_records(chart::current.days), 366) << context;
+        EXPECT_EQ(chart::format::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE))).current_chart,
+                  0)
+            << context;
     }
-    EXPECT_GE(kills, 10) << "settings, directory, chart, directory, settings, sample copy";
+    EXPECT_GE(kills, 10) << "directory, sample copy, directory, settings";
 }
 
 TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
