@@ -8,6 +8,7 @@
 
 #include "chart/calendar.h"
 #include "chart/create.h"
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/manager.h"
@@ -156,6 +157,14 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
 // read and written, and files can be made there. Anything less would end the
 // program at the first file it could not open, so it is refused at once.
 bool usable_data_directory(const std::string& path) {
+    // A deletion cut short there is finished first, under the directory's lock
+    // (one running in another FitLedger is its own to finish).
+    int fd = -1;
+    if (fits(path) && plat::path_exists(deletion_file_name(path)) &&
+        plat::lock_directory(path, fd) == plat::LockResult::Taken) {
+        finish_interrupted_deletion(path, false);
+        plat::unlock_directory(fd);
+    }
     const std::string dir_file = join_path(path, "FITLEDGR.DIR");
     if (!fits(path) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
@@ -281,7 +290,7 @@ void change_data_path() {
         return;
     }
     ui::show_status("       Reading Directory. ");
-    read_directory();
+    read_directory(false);  // the Current Chart is still the old directory's
     ui::show_status("       Reading Chart.     ");
     current.file_name = chart_file_name(0);
     current.title = text_of(directory.titles[0]);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/calendar.h"
+#include "chart/deletion.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/personal.h"
@@ -116,9 +117,12 @@ void read_settings() {
 
 bool write_settings() { return write_whole(SETTINGS_FILE, format::encode_settings(settings)); }
 
-void read_directory() {
+void read_directory(bool current_chart_here) {
     // Temporary files of saves that were killed half-way.
-    plat::remove_stale_temp_files(text_of(settings.data_path), "FITLEDGR.");
+    const std::string data_path = text_of(settings.data_path);
+    plat::remove_stale_temp_files(data_path, "FITLEDGR.");
+    if (!finish_interrupted_deletion(data_path, current_chart_here))
+        ui::file_problem(deletion_file_name(data_path));
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name, format::DIRECTORY_BYTES);
     directory = format::decode_directory(b);

@@ -25,7 +25,11 @@ bool settings_exist();
 // after a failed write (message 12 shown, the old file intact).
 void read_settings();
 bool write_settings();
-void read_directory();
+// A deletion cut short in the directory is finished first (a record of it that
+// cannot be carried out ends the program through the file problem box). With
+// `current_chart_here` the settings' Current Chart is of this directory and
+// follows the charts that the deletion moves.
+void read_directory(bool current_chart_here = true);
 bool write_directory();
 // Twenty empty titles, last_index -1, written at once.
 bool reset_directory();

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "chart/calendar.h"
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "cli/csv.h"
@@ -49,6 +50,27 @@ int check_password(const chart::ChartHeader& h, std::string& error) {
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
 
+namespace {
+// A chart deletion a killed FitLedger left in the Data Directory is finished
+// before anything of it is read, under the directory's lock.
+bool finish_deletion(std::string& error) {
+    const std::string data_path = chart::text_of(chart::settings.data_path);
+    if (!plat::path_exists(chart::deletion_file_name(data_path))) return true;
+    int fd = -1;
+    plat::LockResult lock = plat::lock_directory(data_path, fd);
+    if (lock == plat::LockResult::Busy) {
+        error = "a chart of " + data_path + " is being deleted by another FitLedger; try again";
+        return false;
+    }
+    bool done = chart::finish_interrupted_deletion(data_path, true);
+    plat::unlock_directory(fd);
+    if (!done)
+        error = "a chart deletion cut short in " + data_path + " cannot be finished (" + last_error_text() +
+                "): " + chart::deletion_file_name(data_path);
+    return done;
+}
+}  // namespace
+
 std::string read_failure(const std::string& path, const std::string& what, std::size_t limit) {
     if (plat::last_error() == EFBIG)
         return path + " is damaged: larger than a " + what + " can be (" + std::to_string(limit) + " bytes)";
@@ -66,6 +88,7 @@ bool read_data_directory(std::string& error) {
         return false;
     }
     chart::settings = chart::format::decode_settings(*s);
+    if (!finish_deletion(error)) return false;
     std::string dir = chart::directory_file_name();
     auto d = plat::read_file(dir, chart::format::DIRECTORY_BYTES);
     if (!d || d->size() < chart::format::DIRECTORY_BYTES) {

@@ -230,7 +230,9 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrTheWholeSa
         ++kills;
         const std::string context = "killed at file call " + std::to_string(n);
         const bool set_up = plat::file_exists(dir->file(chart::SETTINGS_FILE));
-        if (set_up) EXPECT_EQ(leftovers(), 0) << context;
+        if (set_up) {
+            EXPECT_EQ(leftovers(), 0) << context;
+        }
 
         // The next start: the first run again (its proposal taken as it is), or
         // the sample; either way the sample with all its days, listed once.
