@@ -229,6 +229,12 @@ int export_command(const std::vector<std::string>& args) {
         error("export", "bad arguments; see fitledger export --help");
         return EXIT_USAGE;
     }
+    if (a.output && *a.output != "-") {
+        if (std::optional<std::string> own = own_file_at(*a.output)) {
+            error("export", "refusing to write over FitLedger's own file " + *own);
+            return EXIT_FILE;
+        }
+    }
     LocateResult where = locate_chart(a.chart.value_or(""));
     if (where.code != EXIT_DONE) {
         error("export", where.error);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -13,8 +15,10 @@
 #include "chart/format.h"
 #include "cli/csv.h"
 #include "exercise/catalogue.h"
+#include "guide/book.h"
 #include "platform/dos.h"
 #include "platform/secret.h"
+#include "ui/companion.h"
 
 namespace cli {
 namespace {
@@ -98,6 +102,38 @@ bool read_data_directory(std::string& error) {
     }
     chart::directory = chart::format::decode_directory(*d);
     return true;
+}
+
+std::string program_directory() {
+    const std::string settings = chart::SETTINGS_FILE;
+    auto slash = settings.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : settings.substr(0, slash);
+}
+
+std::optional<std::string> own_file_at(const std::string& output) {
+    const std::string target = plat::resolved_path(output);
+    const auto slash = target.rfind('/');
+    if (target.empty() || slash == std::string::npos) return std::nullopt;
+    const std::string dir = slash == 0 ? "/" : target.substr(0, slash), name = target.substr(slash + 1);
+    auto in = [&](const std::string& d, std::initializer_list<std::string> names) {
+        return !d.empty() && plat::resolved_path(d) == dir &&
+               std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::string settings_name = chart::SETTINGS_FILE;
+    settings_name.erase(0, settings_name.rfind('/') + 1);
+    if (in(program_directory(), {settings_name, chart::SAMPLE_FILE, ui::GUIDE_PROGRAM, guide::WAY_FILE}))
+        return target;
+    auto s = plat::read_file(chart::SETTINGS_FILE, chart::format::SETTINGS_BYTES);
+    if (!s) return std::nullopt;
+    const std::string data_path = chart::text_of(chart::format::decode_settings(*s).data_path);
+    if (in(data_path, {"FITLEDGR.DIR", "FITLEDGR.DEL"})) return target;
+    for (int n = 0; n < chart::MAX_CHARTS; ++n) {
+        char chart_name[16];
+        std::snprintf(chart_name, sizeof chart_name, "FITLEDGR.%03d", n);
+        if (in(data_path, {chart_name, chart::recovery_file_name(chart_name)})) return target;
+    }
+    return std::nullopt;
 }
 
 LocateResult locate_chart(const std::string& arg) {

@@ -4,6 +4,7 @@
 // problem becomes a message for standard error and an exit code.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ std::string read_failure(const std::string& path, const std::string& what, std::
 // ./fitledgr.sys and the directory file it names, into chart::settings and
 // chart::directory. False, with `error` set, when either cannot be read.
 bool read_data_directory(std::string& error);
+
+// The program directory: where the settings file is.
+std::string program_directory();
+// FitLedger's own file that writing `output` would replace, once its links are
+// followed: the settings, the sample and the guide's files in the program
+// directory; the directory file, the chart files, their kept changes and a
+// deletion's record in the Data Directory the settings name. Nullopt for any
+// other file.
+std::optional<std::string> own_file_at(const std::string& output);
 
 struct LocateResult {
     int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had

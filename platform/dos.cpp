@@ -487,6 +487,21 @@ bool copy_file(const std::string& from, const std::string& to, std::size_t limit
     return data && write_file_atomic(to, *data);
 }
 
+std::string resolved_path(const std::string& path) {
+    const std::string target = link_target(path);
+    std::string dir = parent_of(target);
+    auto slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char buf[PATH_MAX];
+    if (name.empty() || name == "." || name == ".." || !::realpath(dir.c_str(), buf)) {
+        // A directory named itself: its own absolute path.
+        if (!::realpath(target.c_str(), buf)) return {};
+        return buf;
+    }
+    std::string out = buf;
+    return out == "/" ? "/" + name : out + "/" + name;
+}
+
 bool remove_file(const std::string& path) {
     if (int e = fault(FileCall::Remove)) {
         g_errno = e;

@@ -82,6 +82,9 @@ void unlock_directory(int fd);
 bool holds_lock_on(int fd, const std::string& path);
 // The file `from` (at most `limit` bytes, as read_file) written whole to `to`.
 bool copy_file(const std::string& from, const std::string& to, std::size_t limit);
+// The absolute path of the file `path` names once its links are followed (the
+// file need not exist, its directory must); empty when that cannot be told.
+std::string resolved_path(const std::string& path);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 

@@ -10,7 +10,7 @@
 namespace ui {
 void run_user_guide() {
     plat::ScreenCells saved = plat::save_screen();
-    plat::LaunchResult r = plat::run_program("manual.exe", {"BRISKO"});
+    plat::LaunchResult r = plat::run_program(GUIDE_PROGRAM, {"BRISKO"});
     if (!r.started) {
         launch_failed(r.error == ENOENT ? 2 : r.error == ENOMEM ? 12 : r.error);
     } else if (r.exit_code == 1) {

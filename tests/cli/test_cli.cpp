@@ -713,3 +713,49 @@ TEST_F(Cli, ARowOrAFileLongerThanAYearOfRowsIsRefused) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("more than a year of rows can fill"), std::string::npos) << r.err;
 }
+
+TEST_F(Cli, ExportAndPlotRefuseToWriteOverFitLedgersOwnFiles) {
+    first_run();
+    ASSERT_TRUE(put_file(dir->file("empty.csv"), "date\n"));
+    ASSERT_EQ(cli({"import", "empty.csv"}).code, 0);  // chart 2, FITLEDGR.001
+    ASSERT_TRUE(put_file(dir->file("manual.exe"), "the guide program"));
+    ASSERT_TRUE(put_file(dir->file("FITLEDGR.WAY"), "the guide"));
+    ASSERT_TRUE(put_file(chart_file(0) + ".unsaved", "kept changes"));
+    ASSERT_TRUE(plat::make_directory(dir->file("other")) == 0);
+    const std::string real = plat::resolved_path(dir->path());
+    // The chart exported itself, another chart, and names FitLedger would make.
+    const char* targets[] = {"fitledgr.sys",        "sample.cht",
+                             "manual.exe",          "FITLEDGR.WAY",
+                             "CHARTS/FITLEDGR.DIR", "CHARTS/FITLEDGR.000",
+                             "CHARTS/FITLEDGR.001", "CHARTS/FITLEDGR.000.unsaved",
+                             "CHARTS/FITLEDGR.019", "CHARTS/FITLEDGR.019.unsaved",
+                             "CHARTS/FITLEDGR.DEL"};
+    int links = 0;
+    for (const char* t : targets) {
+        const std::string target = dir->file(t);
+        const bool existed = plat::path_exists(target);
+        const std::string before = text_of_file(target);
+        for (bool via_link : {false, true}) {
+            std::string path = t;
+            if (via_link) {
+                path = "other/link" + std::to_string(++links);
+                ASSERT_EQ(::symlink(target.c_str(), dir->file(path).c_str()), 0);
+            }
+            for (const std::vector<std::string>& command :
+                 {std::vector<std::string>{"export", "1", "-o", path},
+                  std::vector<std::string>{"plot", "big-picture", "1", "-o", path}}) {
+                CliRun r = cli(command);
+                EXPECT_EQ(r.code, 2) << command[0] << " -o " << path;
+                EXPECT_NE(r.err.find("refusing to write over FitLedger's own file " + real + "/" + t),
+                          std::string::npos)
+                    << r.err;
+                EXPECT_EQ(plat::path_exists(target), existed) << t;
+                EXPECT_EQ(text_of_file(target), before) << t << ": byte for byte as it was";
+            }
+        }
+    }
+    // The same names anywhere else are the user's to write.
+    EXPECT_EQ(cli({"export", "1", "-o", "other/FITLEDGR.000"}).code, 0);
+    EXPECT_EQ(cli({"plot", "big-picture", "1", "-o", "other/fitledgr.sys"}).code, 0);
+    EXPECT_EQ(cli({"export", "1", "-o", "out.csv"}).code, 0);
+}
