@@ -3,11 +3,12 @@
 # building and starting FitLedger (console-setup-linux brings the console font
 # the graphics text is made from, libpng-dev saves graphs as pictures), "test"
 # (the default) also for the tests, the benchmarks and the tmux end-to-end
-# scenarios (pgrep comes from procps).
+# scenarios (pgrep comes from procps; cups gives the printing test a private
+# print server of its own).
 # As root it runs apt-get; otherwise it prints the one line to run and fails.
 set -euo pipefail
 want=(cmake g++ make libncurses-dev console-setup-linux libpng-dev)
-[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev tmux procps)
+[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev tmux procps cups)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
