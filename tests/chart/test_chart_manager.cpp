@@ -222,11 +222,20 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
 
 TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
     struct Case {
+        const char* password;
         const char* typed;
         bool escape, accepted;
-    } cases[] = {{"Secret", false, true}, {"secret", false, false}, {"", true, false}};
+    } cases[] = {
+        {"Secret", "Secret", false, true},
+        {"Secret", "secret", false, false},
+        {"Secret", "", true, false},
+        // The full nine characters, and the same but for the last one.
+        {"WalkFar19", "WalkFar19", false, true},
+        {"WalkFar19", "WalkFar18", false, false},
+        {"WalkFar19", "WalkFar1", false, false},
+    };
     for (const Case& c : cases) {
-        make_charts({{"Open"}, {"Locked", "Secret", 1}}, 0);
+        make_charts({{"Open"}, {"Locked", c.password, 1}}, 0);
         open_manager();
         keys({"3", key::RET});
         pick(1);
@@ -642,6 +651,28 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
               EXPECT_EQ(title_line(), padded("Guarded")) << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
               EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
+              EXPECT_EQ(disk_current(), 0);
+          })});
+    run_until_script_ends();
+}
+
+// A directory file listing charts whose first chart's file is missing would
+// end the program at its reading: it is refused as no Data Directory, and the
+// chart held stays current.
+TEST_F(Manager, ChangeDataPathRefusesADirectoryListingChartsWithoutItsFirstFile) {
+    const std::string second = dir->file("Second");
+    make_charts({{"Gone"}, {"There"}}, 0, second);
+    std::filesystem::remove(second + "/FITLEDGR.000");
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << plat::screen_dump();
+          }),
+          " ", key::ESC, Step::check([this] {
+              EXPECT_FALSE(screen_has("File Problem!"));
+              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
               EXPECT_EQ(disk_current(), 0);
           })});
     run_until_script_ends();

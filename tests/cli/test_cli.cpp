@@ -759,3 +759,79 @@ TEST_F(Cli, ExportAndPlotRefuseToWriteOverFitLedgersOwnFiles) {
     EXPECT_EQ(cli({"plot", "big-picture", "1", "-o", "other/fitledgr.sys"}).code, 0);
     EXPECT_EQ(cli({"export", "1", "-o", "out.csv"}).code, 0);
 }
+
+TEST_F(Cli, DatesFrom1900To2099AndLinesCountedThroughQuotedLineBreaks) {
+    first_run();
+    const std::string head = header_row() + "\r\n";
+    struct Case {
+        const char* date;
+        bool taken;
+    } cases[] = {{"1899-12-31", false}, {"1900-01-01", true}, {"2099-12-31", true}, {"2100-01-01", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            put_file(dir->file("day.csv"), head + row({{"date", c.date}, {"weight_lb", "150"}}) + "\r\n"));
+        CliRun r = cli({"import", "day.csv", "--title", c.date});
+        EXPECT_EQ(r.code, c.taken ? 0 : 1) << c.date << ": " << r.err;
+        if (!c.taken) {
+            EXPECT_NE(r.err.find(std::string("line 2: date \"") + c.date +
+                                 "\" is not a date YYYY-MM-DD from 1900 to 2099"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+    // A quoted note over two lines (itself refused) moves the next row to line 4.
+    ASSERT_TRUE(put_file(dir->file("two.csv"),
+                         head + row({{"date", "1992-01-02"}, {"note", "\"two\r\nlines\""}}) + "\r\n" +
+                             row({{"date", "1992-01-03"}, {"weight_lb", "79"}}) + "\r\n"));
+    CliRun r = cli({"import", "two.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("two.csv: line 2: note holds a line break"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("two.csv: line 4: weight_lb \"79\""), std::string::npos) << r.err;
+}
+
+// Each import limit at both accepted edges and both refused neighbours.
+TEST_F(Cli, ImportLimitsHoldAtBothEdges) {
+    first_run();
+    const std::string head = header_row() + "\r\n";
+    struct Case {
+        std::map<std::string, std::string> cells;
+        bool taken;
+    } cases[] = {
+        {{{"weight_lb", "80"}}, true},
+        {{{"weight_lb", "700"}}, true},
+        {{{"weight_lb", "79"}}, false},
+        {{{"weight_lb", "701"}}, false},
+        {{{"weight_kg", "20.0"}}, true},
+        {{{"weight_kg", "555.0"}}, true},
+        {{{"weight_kg", "19.9"}}, false},
+        {{{"weight_kg", "555.1"}}, false},
+        {{{"note", std::string(39, 'n')}}, true},
+        {{{"note", std::string(40, 'n')}}, false},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "0"}}, true},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "200"}}, true},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "-0.1"}}, false},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "200.1"}}, false},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "0:00:00"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "18:12:15"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "18:12:16"}}, false},
+        {{{"ex1_kind", "Running"}, {"ex1_miles", "100"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_miles", "100.1"}}, false},
+    };
+    int n = 0;
+    for (Case& c : cases) {
+        c.cells["date"] = "1992-01-02";
+        ASSERT_TRUE(put_file(dir->file("edge.csv"), head + row(c.cells) + "\r\n"));
+        CliRun r = cli({"import", "edge.csv", "--title", "Edge " + std::to_string(++n % 10)});
+        EXPECT_EQ(r.code, c.taken ? 0 : 1) << row(c.cells) << "\n" << r.err;
+        // Back to one chart, so the imports never fill the directory.
+        if (r.code == 0) plat::remove_file(chart_file(1));
+        chart::ChartDirectory d =
+            fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR", testing_support::ANY_SIZE));
+        d.last_index = 0;
+        ASSERT_TRUE(plat::write_file_atomic(charts() + "/FITLEDGR.DIR", fmt::encode_directory(d)));
+    }
+    // The chart year: 1900 and 2099 taken, 1899 and 2100 refused.
+    ASSERT_TRUE(put_file(dir->file("empty.csv"), head));
+    for (auto [year, code] : {std::pair{"1900", 0}, {"2099", 0}, {"1899", 1}, {"2100", 1}})
+        EXPECT_EQ(cli({"import", "empty.csv", "--year", year}).code, code) << year;
+}

@@ -137,6 +137,10 @@ const std::vector<RowCase>& row_cases() {
              chart::set_text(d.note, NOTE);
          },
          {"12/19     165                  Worked on my breathing                  "}},
+        {"a weight under 100 lb, zero-filled to three digits",
+         2,
+         [](DayEntry& d) { weigh(d, 95, 43.09f); },
+         {"12/19     095                                                          "}},
         {"one exercise, in the second entry",
          2,
          [](DayEntry& d) {
