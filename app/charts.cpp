@@ -25,20 +25,34 @@ namespace app {
 namespace {
 constexpr const char* USER_GUIDE_STATUS = "Topical details.  Factoids.  Navigational help.";
 
+// Results of the chart menu.
+enum class ChartChoice {
+    Daily = 1,
+    Review = 2,
+    Plot = 3,
+    WeightReport = 4,
+    ExerciseReport = 5,
+    Goals = 6,
+    Manager = 7,
+    Options = 8,
+    Guide = 9,
+    Esc = ui::MENU_ESC,
+};
+
 // clang-format off
 ui::MenuTable chart_table{
     nullptr, 0, -1, 1, 9,
     {
         {1, 5, "- CHART MENU -", "", 0},
-        {3, 1, "1. Enter Daily Items  ", "Record or edit daily information in the Current Chart.", 1},
-        {4, 1, "2. Review Daily Items ", "Fourteen day overviews of the Current Chart.", 2},
-        {5, 1, "3. Plot Current Chart ", "Graphs based on Current Chart.", 3},
-        {6, 1, "4. Print Weight Report", "Progress reports on weight control based on the Current Chart.", 4},
-        {7, 1, "5. Print Exercise Rprt", "Exercise summaries reports based on the Current Chart.", 5},
-        {9, 1, "6. Establish Goals    ", "Define your personal goals for use in the Current Chart.", 6},
-        {10, 1, "7. The Chart Manager  ", "Create, Select, Save, Rename or Delete a Personal Chart.", 7},
-        {11, 1, "8. Set Chart Options  ", "Select English or Metric measures and other system options.", 8},
-        {12, 1, "U.    User Guide      ", USER_GUIDE_STATUS, 9},
+        {3, 1, "1. Enter Daily Items  ", "Record or edit daily information in the Current Chart.", ChartChoice::Daily},
+        {4, 1, "2. Review Daily Items ", "Fourteen day overviews of the Current Chart.", ChartChoice::Review},
+        {5, 1, "3. Plot Current Chart ", "Graphs based on Current Chart.", ChartChoice::Plot},
+        {6, 1, "4. Print Weight Report", "Progress reports on weight control based on the Current Chart.", ChartChoice::WeightReport},
+        {7, 1, "5. Print Exercise Rprt", "Exercise summaries reports based on the Current Chart.", ChartChoice::ExerciseReport},
+        {9, 1, "6. Establish Goals    ", "Define your personal goals for use in the Current Chart.", ChartChoice::Goals},
+        {10, 1, "7. The Chart Manager  ", "Create, Select, Save, Rename or Delete a Personal Chart.", ChartChoice::Manager},
+        {11, 1, "8. Set Chart Options  ", "Select English or Metric measures and other system options.", ChartChoice::Options},
+        {12, 1, "U.    User Guide      ", USER_GUIDE_STATUS, ChartChoice::Guide},
         {14, 2, "Position Cursor With", "", 0},
         {15, 3, "Arrow Keys Or Menu", "", 0},
         {16, 3, "Item Number/Letter", "", 0},
@@ -48,16 +62,26 @@ ui::MenuTable chart_table{
     }};
 // clang-format on
 
+// Results of the review menu.
+enum class ReviewChoice {
+    DailyActivities = 1,
+    AerobicOverview = 2,
+    AerobicDetails = 3,
+    StrategyChecks = 4,
+    Guide = 5,
+    Esc = ui::MENU_ESC,
+};
+
 // clang-format off
 ui::MenuTable review_table{
     nullptr, 0, -1, 1, 5,
     {
         {1, 4, "- CHART REVIEW -", "", 0},
-        {3, 1, "1. Daily Activities   ", "Intuitive exam of physical activity level.", 1},
-        {4, 1, "2. Aerobic Overview   ", "Reviews aerobics, weight, and progress notes.", 2},
-        {5, 1, "3. Aerobic Details    ", "Points, duration, and all the sweaty rest.", 3},
-        {6, 1, "4. Strategy Check List", "What's working for you on the Strategy Check List?", 4},
-        {8, 1, "U.    User Guide      ", USER_GUIDE_STATUS, 5},
+        {3, 1, "1. Daily Activities   ", "Intuitive exam of physical activity level.", ReviewChoice::DailyActivities},
+        {4, 1, "2. Aerobic Overview   ", "Reviews aerobics, weight, and progress notes.", ReviewChoice::AerobicOverview},
+        {5, 1, "3. Aerobic Details    ", "Points, duration, and all the sweaty rest.", ReviewChoice::AerobicDetails},
+        {6, 1, "4. Strategy Check List", "What's working for you on the Strategy Check List?", ReviewChoice::StrategyChecks},
+        {8, 1, "U.    User Guide      ", USER_GUIDE_STATUS, ReviewChoice::Guide},
         {10, 2, "Each Display Shows A", "", 0},
         {11, 3, "Selection Of Daily", "", 0},
         {12, 2, "Entry Items From The", "", 0},
@@ -71,14 +95,14 @@ ui::MenuTable review_table{
 
 // Chart menu items whose texts follow whether the chart has values.
 struct ValueItem {
-    int index;
+    ChartChoice choice;
     const char* with_values;
     const char* without;
 };
 constexpr ValueItem VALUE_ITEMS[] = {
-    {3, "3. Plot Current Chart ", "  No Values To Graph! "},
-    {4, "4. Print Weight Report", "  No Values To Report!"},
-    {5, "5. Print Exercise Rprt", "  No Values To Report!"},
+    {ChartChoice::Plot, "3. Plot Current Chart ", "  No Values To Graph! "},
+    {ChartChoice::WeightReport, "4. Print Weight Report", "  No Values To Report!"},
+    {ChartChoice::ExerciseReport, "5. Print Exercise Rprt", "  No Values To Report!"},
 };
 
 }  // namespace
@@ -90,7 +114,7 @@ bool refresh_chart_items() {
     // A text that changes must be drawn again: the manager may have made another
     // chart current and cleared the flag on its own way out.
     for (const ValueItem& v : VALUE_ITEMS) {
-        auto& text = chart_table.items[static_cast<std::size_t>(v.index)].text;
+        auto& text = ui::item_with(chart_table, v.choice).text;
         const auto& want = has_values ? v.with_values : v.without;
         if (text != want) {
             text = want;
@@ -102,10 +126,18 @@ bool refresh_chart_items() {
 
 void review_menu() {
     for (;;) {
-        std::int16_t r = ui::run_submenu(review_table);
-        if (r == ui::MENU_ESC) return;
-        if (r >= 1 && r <= 4) review::review_show(r);
-        if (r == 5) ui::run_user_guide();
+        switch (static_cast<ReviewChoice>(ui::run_submenu(review_table))) {
+            case ReviewChoice::Esc: return;
+            case ReviewChoice::DailyActivities:
+                review::review_show(review::ReviewKind::DailyActivities);
+                break;
+            case ReviewChoice::AerobicOverview:
+                review::review_show(review::ReviewKind::AerobicOverview);
+                break;
+            case ReviewChoice::AerobicDetails: review::review_show(review::ReviewKind::AerobicDetails); break;
+            case ReviewChoice::StrategyChecks: review::review_show(review::ReviewKind::StrategyChecks); break;
+            case ReviewChoice::Guide: ui::run_user_guide(); break;
+        }
     }
 }
 
@@ -114,35 +146,36 @@ void chart_menu() {
     refresh_chart_items();
     chart::show_chart_title();
     for (;;) {
-        std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, ui::colours.menu,
-                                      ui::colours.menu_border, chart_table, false);
+        const auto choice =
+            static_cast<ChartChoice>(ui::run_menu(plat::WinKind::Bordered, 1, 1, 24, 20, ui::colours.menu,
+                                                  ui::colours.menu_border, chart_table, false));
         ui::menus_changed = false;
-        switch (r) {
-            case ui::MENU_ESC: return;
-            case 1:
+        switch (choice) {
+            case ChartChoice::Esc: return;
+            case ChartChoice::Daily:
                 daily::daily_entry_screen(0, false, nullptr, 0);
                 refresh_chart_items();
                 break;
-            case 2:
+            case ChartChoice::Review:
                 review_menu();
                 refresh_chart_items();
                 break;
-            case 3:  // only a chart with values has graphs
+            case ChartChoice::Plot:  // only a chart with values has graphs
                 if (refresh_chart_items()) graph::views_menu();
                 break;
-            case 4:
-            case 5:
-                if (refresh_chart_items())
-                    report::run_monthly_reports(r == 4 ? report::WEIGHT_REPORTS : report::EXERCISE_REPORTS);
+            case ChartChoice::WeightReport:
+                if (refresh_chart_items()) report::run_monthly_reports(report::WEIGHT_REPORTS);
                 break;
-            case 6: goals::goals_menu(); break;
-            case 7:
+            case ChartChoice::ExerciseReport:
+                if (refresh_chart_items()) report::run_monthly_reports(report::EXERCISE_REPORTS);
+                break;
+            case ChartChoice::Goals: goals::goals_menu(); break;
+            case ChartChoice::Manager:
                 chart::manager_menu();
                 refresh_chart_items();  // the manager may have made another chart current
                 break;
-            case 8: chart_options(); break;
-            case 9: ui::run_user_guide(); break;
-            default: break;
+            case ChartChoice::Options: chart_options(); break;
+            case ChartChoice::Guide: ui::run_user_guide(); break;
         }
     }
 }

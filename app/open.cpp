@@ -12,6 +12,7 @@
 #include "chart/title.h"
 #include "goals/display.h"
 #include "platform/dos.h"
+#include "platform/progdir.h"
 #include "platform/window.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
@@ -31,14 +32,14 @@ plat::WindowHandle open_goal_window() {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Grow, 0, 0, 78, 23,
                       static_cast<std::uint8_t>(ui::colours.screen_hue * 16 + 7), ui::colours.value);
-    if (!w) ui::memory_problem(1);
+    if (!w) ui::memory_problem(ui::MemoryFor::Window);
     return w;
 }
 
 void load_with_busy_box() {
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     chart::load_chart();
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
 }
 
 void close_goal_window(plat::WindowHandle w) {
@@ -69,8 +70,9 @@ void install_sample() {
     chart::release_days();
     chart::current.file_name = chart::chart_file_name(0);
     // A direct copy: no command line goes through a shell.
-    if (!plat::copy_file(chart::SAMPLE_FILE, chart::current.file_name, chart::format::CHART_MAX_BYTES)) {
-        ui::show_message(true, ui::MSG_CANT_LOAD_SAMPLE);
+    const std::string sample = plat::program_file(chart::SAMPLE_FILE);
+    if (!plat::copy_file(sample, chart::current.file_name, chart::format::CHART_MAX_BYTES)) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantLoadSample);
         end_program(2);
     }
     chart::directory.last_index = 0;
@@ -85,9 +87,9 @@ int first_run(int year) {
     if (!chart::lock_data_directory()) return CHARTS_IN_USE;
     // A directory taken over from a first run killed half-way may hold its
     // temporary files.
-    plat::remove_stale_temp_files(chart::text_of(chart::settings.data_path), "FITLEDGR.");
-    if (!plat::file_exists(chart::SAMPLE_FILE)) {
-        ui::show_message(true, ui::MSG_NO_SAMPLE);
+    plat::remove_stale_temp_files(chart::data_directory(), "FITLEDGR.");
+    if (!plat::file_exists(plat::program_file(chart::SAMPLE_FILE))) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NoSample);
         // Written as every new chart is: its file, the directory, the settings.
         blank_chart(year);
         return 0;

@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/hangup.h"
+#include "platform/progdir.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -27,15 +28,18 @@
 
 namespace app {
 namespace {
+// Results of the main menu.
+enum class MainChoice { Charts = 1, Help = 5, Guide = 6, Exit = 7, Esc = ui::MENU_ESC };
+
 // clang-format off
 ui::MenuTable main_menu{
     nullptr, 0, -1, 1, 4,
     {
         {1, 5, "- MAIN MENU -", "", 0},
-        {3, 1, "P. Personal Charts    ", "Analyze, update and manage charts.  Configure program options.", 1},
-        {7, 1, "H.  Help & Information", "Screen help.  Plus, the benefits of Aerobic Exercise.", 5},
-        {8, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 6},
-        {9, 1, "E.    Exit to DOS     ", "Quit Program", 7},
+        {3, 1, "P. Personal Charts    ", "Analyze, update and manage charts.  Configure program options.", MainChoice::Charts},
+        {7, 1, "H.  Help & Information", "Screen help.  Plus, the benefits of Aerobic Exercise.", MainChoice::Help},
+        {8, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", MainChoice::Guide},
+        {9, 1, "E.    Exit to DOS     ", "Quit Program", MainChoice::Exit},
         {13, 2, "Position Cursor With", "", 0},
         {14, 3, "Arrow Keys Or Menu", "", 0},
         {15, 3, "Item Number/Letter", "", 0},
@@ -54,17 +58,17 @@ bool confirm_exit() {
 void main_menu_loop() {
     for (;;) {
         plat::wn_puts(ui::areas.title, 0, 30, "     The Personal Aerobic Exercise Log Book");
-        std::int16_t r = ui::run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, ui::colours.menu,
-                                      ui::colours.menu_border, main_menu, false);
-        switch (r) {
-            case 1: open_charts(); break;
-            case 5: help_screens(); break;
-            case 6: ui::run_user_guide(); break;
-            case 7:
-            case ui::MENU_ESC:
+        const auto choice =
+            static_cast<MainChoice>(ui::run_menu(plat::WinKind::Bordered, 1, 0, 24, 21, ui::colours.menu,
+                                                 ui::colours.menu_border, main_menu, false));
+        switch (choice) {
+            case MainChoice::Charts: open_charts(); break;
+            case MainChoice::Help: help_screens(); break;
+            case MainChoice::Guide: ui::run_user_guide(); break;
+            case MainChoice::Exit:
+            case MainChoice::Esc:
                 if (confirm_exit()) return;
                 break;
-            default: break;
         }
     }
 }
@@ -89,7 +93,7 @@ int run_program() {
     splash_screen();
     chart::cal.today = plat::today();
     // Temporary files of a settings save that was killed half-way.
-    plat::remove_stale_temp_files(".", chart::SETTINGS_FILE);
+    plat::remove_stale_temp_files(plat::program_file("."), chart::SETTINGS_FILE);
     ui::areas = ui::open_screen_areas(" FitLedger v1.00 ");
     main_menu_loop();
     shutdown_screen();
@@ -98,6 +102,7 @@ int run_program() {
 }
 
 void reset_program_state() {
+    plat::places = plat::ProgramPlaces{};
     plat::kit_reset();
     ui::reset_menus();
     ui::areas = ui::ScreenAreas{};

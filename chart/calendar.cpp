@@ -11,9 +11,13 @@
 
 namespace chart {
 namespace {
-constexpr std::array<int, 13> DAYS_BEFORE{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-constexpr std::array<int, 13> DAYS_BEFORE_LEAP{0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
-constexpr std::array<int, 13> DAYS_IN{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// Days of the year before the first of each month, 1..12.
+constexpr std::array<int, 13> days_before(bool leap) {
+    std::array<int, 13> t{};
+    for (int m = 2; m <= 12; ++m) t[m] = t[m - 1] + plat::month_length(m - 1, leap);
+    return t;
+}
+constexpr std::array<int, 13> DAYS_BEFORE = days_before(false), DAYS_BEFORE_LEAP = days_before(true);
 constexpr std::array<int, 13> WEEKDAY_KEY{0, 0, 3, 3, 6, 1, 4, 6, 2, 5, 0, 3, 5};
 
 // clang-format off
@@ -32,10 +36,7 @@ void reset_calendar() { cal = CalendarState{}; }
 
 int days_in_year(int year) { return is_leap_year(year) ? 366 : 365; }
 
-int days_in_month(int month, int year) {
-    if (!good_month(month)) return 0;
-    return month == 2 && is_leap_year(year) ? 29 : DAYS_IN[month];
-}
+int days_in_month(int month, int year) { return plat::month_length(month, is_leap_year(year)); }
 
 int days_before_month(int month, int year) {
     if (!good_month(month)) return 0;

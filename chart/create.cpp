@@ -14,7 +14,7 @@ namespace chart {
 bool create_chart(std::string_view title, int year) {
     // A damaged directory or settings file can bring us here with a full directory.
     if (directory.last_index >= MAX_CHARTS - 1) {
-        ui::show_message(true, ui::MSG_CANT_CREATE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);
         return false;
     }
     // A chart whose save failed stays current with its edits.

@@ -16,6 +16,7 @@
 #include "chart/title.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
+#include "platform/progdir.h"
 #include "platform/window.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
@@ -92,7 +93,7 @@ bool first_run_chart_untouched(const std::string& path, const std::string& title
     auto chart = plat::read_file(join_path(path, "FITLEDGR.000"), format::CHART_MAX_BYTES);
     if (!chart) return false;
     if (title == SAMPLE_TITLE) {
-        auto sample = plat::read_file(SAMPLE_FILE, format::CHART_MAX_BYTES);
+        auto sample = plat::read_file(plat::program_file(SAMPLE_FILE), format::CHART_MAX_BYTES);
         return sample && *sample == *chart;
     }
     ChartHeader h;
@@ -116,27 +117,28 @@ bool lists_charts(const std::string& path, PathDialog dialog) {
              first_run_chart_untouched(path, text_of(d.titles[0])));
 }
 
-PathUse take_path(const std::string& path, PathDialog dialog) {
-    if (!fits(path)) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+PathUse take_path(const std::string& typed, PathDialog dialog) {
+    if (!fits(typed)) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
+    const std::string path = plat::program_file(typed);
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
-        ui::show_message(true, ui::MSG_NEED_SPACE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NeedSpace);
         return PathUse::Fail;
     }
     if (lists_charts(path, dialog)) {
         // The charts listed there stay untouched.
         if (dialog == PathDialog::Make) ui::show_status("       Previously created!");
-        ui::show_message(true, ui::MSG_DIR_EXISTS);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirExists);
         return PathUse::Again;
     }
     // Any failure to make it lets the user type another path (a missing
     // parent is the usual one, or a file of that name); an existing directory
     // is used as it is.
-    bool made = plat::make_directory(path) == plat::DOS_OK;
+    bool made = plat::make_directory(path) == plat::DosError::Ok;
     if (!made || (dialog == PathDialog::Make && !plat::directory_writable(path))) {
-        ui::show_message(true, ui::MSG_CANT_MAKE_DIR);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
     return PathUse::Taken;
@@ -147,26 +149,27 @@ PathUse take_path(const std::string& path, PathDialog dialog) {
 plat::WindowHandle open_path_window(int row, int height, const char* title) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, row, 15, 57, height, ui::colours.alert,
                                          ui::colours.alert_border);
-    if (!w) ui::memory_problem(1);
+    if (!w) ui::memory_problem(ui::MemoryFor::Window);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     return w;
 }
 
 // A Data Directory to change to: its directory file and first chart can be
 // read and written, and files can be made there. Anything less would end the
 // program at the first file it could not open, so it is refused at once.
-bool usable_data_directory(const std::string& path) {
+bool usable_data_directory(const std::string& typed) {
+    const std::string path = plat::program_file(typed);
     // A deletion cut short there is finished first, under the directory's lock
     // (one running in another FitLedger is its own to finish).
     int fd = -1;
-    if (fits(path) && plat::path_exists(deletion_file_name(path)) &&
+    if (fits(typed) && plat::path_exists(deletion_file_name(path)) &&
         plat::lock_directory(path, fd) == plat::LockResult::Taken) {
         finish_interrupted_deletion(path, false);
         plat::unlock_directory(fd);
     }
     const std::string dir_file = join_path(path, "FITLEDGR.DIR");
-    if (!fits(path) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
+    if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
         return false;
     auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
@@ -215,7 +218,7 @@ bool write_first_files() {
 std::uint64_t free_space(const std::string& path) {
     auto bytes = plat::free_bytes(path);
     if (bytes) return *bytes;
-    ui::show_message(true, ui::MSG_FREE_SPACE_UNKNOWN);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::FreeSpaceUnknown);
     return 1;
 }
 
@@ -223,12 +226,12 @@ bool enough_space(std::uint64_t bytes, const std::string& path) { return free_sp
 
 bool init_data_directory() {
     settings = SystemSettings{};  // the first-run values
-    auto cwd = plat::current_directory();
-    if (!cwd || cwd->size() > CURRENT_DIR_WIDTH) {
-        ui::show_message(true, ui::MSG_DIRECTORY_PATH);
+    auto home = plat::program_directory();
+    if (!home || home->size() > CURRENT_DIR_WIDTH) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DirectoryPath);
         return false;
     }
-    set_text(settings.data_path, join_path(*cwd, "CHARTS"));
+    set_text(settings.data_path, join_path(*home, "CHARTS"));
 
     plat::WindowHandle w = open_path_window(4, 12, " Initialize Chart Data Directory ");
     for (const Line& l : INIT_TEXT) plat::wn_puts(w, l.row, 5, l.text);
@@ -271,7 +274,7 @@ void change_data_path() {
     for (;;) {
         path = edit_path(w, 3, typed);
         if (!path || usable_data_directory(*path)) break;
-        ui::show_message(true, ui::MSG_BAD_PATH);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::BadPath);
     }
     // The chart held is saved into its own directory, under that directory's lock;
     // the new directory's lock is taken before anything of it is read.

@@ -81,14 +81,23 @@ bool move_if_there(const std::string& from, const std::string& to) {
 }
 bool remove_if_there(const std::string& path) { return !plat::path_exists(path) || plat::remove_file(path); }
 
+// A chart's files beside its chart file, which belong to its number: its kept
+// unsaved changes and its record of imported workouts.
+constexpr std::string (*COMPANIONS[])(const std::string&) = {&recovery_file_name, &import_record_file_name};
+
 // One step; done again after a kill it changes nothing more.
 bool run_step(const Deletion& d, int step) {
     if (step == 0) {
         const std::string doomed = file_of(d, d.doomed);
-        return remove_if_there(recovery_file_name(doomed)) && remove_if_there(doomed);
+        for (auto companion : COMPANIONS)
+            if (!remove_if_there(companion(doomed))) return false;
+        return remove_if_there(doomed);
     }
     const std::string from = file_of(d, d.doomed + step), to = file_of(d, d.doomed + step - 1);
-    return move_if_there(from, to) && move_if_there(recovery_file_name(from), recovery_file_name(to));
+    if (!move_if_there(from, to)) return false;
+    for (auto companion : COMPANIONS)
+        if (!move_if_there(companion(from), companion(to))) return false;
+    return true;
 }
 
 int current_after(const Deletion& d, int current) {
@@ -112,7 +121,7 @@ bool run_deletion(Deletion d, bool current_chart_here, Moved moved) {
         return false;
     if (current_chart_here && settings.current_chart == d.current_before) {
         settings.current_chart = static_cast<std::int16_t>(current_after(d, d.current_before));
-        if (!plat::write_file_atomic(SETTINGS_FILE, format::encode_settings(settings))) return false;
+        if (!plat::write_file_atomic(settings_file_name(), format::encode_settings(settings))) return false;
     }
     return plat::remove_file(deletion_file_name(d.data_path));
 }
@@ -122,7 +131,7 @@ std::string deletion_file_name(const std::string& data_path) { return join_path(
 
 DeletionResult delete_chart_files(int n) {
     Deletion d;
-    d.data_path = text_of(settings.data_path);
+    d.data_path = data_directory();
     d.doomed = n;
     d.last = directory.last_index;
     d.current_before = settings.current_chart;

@@ -14,6 +14,7 @@
 #include "chart/model.h"
 #include "chart/personal.h"
 #include "platform/dos.h"
+#include "platform/progdir.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
 
@@ -26,7 +27,7 @@ std::string parent_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void report_short_read() { ui::show_message(true, ui::MSG_READ_FAILED); }
+void report_short_read() { ui::show_message(ui::Tone::Caution, ui::MessageCode::ReadFailed); }
 
 // The file's bytes, at most `limit` (the largest its format allows). The program
 // opens its files for update, so one that is missing, unreadable, read-only or
@@ -64,7 +65,7 @@ HeadRead g_head;
 bool write_checked(const std::string& name, const format::Bytes& bytes) {
     if (name == g_head.name) g_head = HeadRead{};
     if (plat::write_file_atomic(name, bytes)) return true;
-    ui::show_message(true, ui::MSG_WRITE_FAILED);
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
     return false;
 }
 
@@ -97,29 +98,33 @@ std::string join_path(std::string_view dir, std::string_view name) {
     return p += name;
 }
 
-std::string directory_file_name() { return join_path(text_of(settings.data_path), "FITLEDGR.DIR"); }
+std::string settings_file_name() { return plat::program_file(SETTINGS_FILE); }
+
+std::string data_directory() { return plat::program_file(text_of(settings.data_path)); }
+
+std::string directory_file_name() { return join_path(data_directory(), "FITLEDGR.DIR"); }
 
 std::string chart_file_name(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "FITLEDGR.%03d", number);
-    return join_path(text_of(settings.data_path), name);
+    return join_path(data_directory(), name);
 }
 
 // Anything under the name (a pipe, say) is a settings file that cannot be
 // opened, not a first run that would write into it.
-bool settings_exist() { return plat::path_exists(SETTINGS_FILE); }
+bool settings_exist() { return plat::path_exists(settings_file_name()); }
 
 void read_settings() {
-    format::Bytes b = read_whole(SETTINGS_FILE, format::SETTINGS_BYTES);
+    format::Bytes b = read_whole(settings_file_name(), format::SETTINGS_BYTES);
     settings = format::decode_settings(b);
     if (b.size() < format::SETTINGS_BYTES) report_short_read();
 }
 
-bool write_settings() { return write_whole(SETTINGS_FILE, format::encode_settings(settings)); }
+bool write_settings() { return write_whole(settings_file_name(), format::encode_settings(settings)); }
 
 void read_directory(bool current_chart_here) {
     // Temporary files of saves that were killed half-way.
-    const std::string data_path = text_of(settings.data_path);
+    const std::string data_path = data_directory();
     plat::remove_stale_temp_files(data_path, "FITLEDGR.");
     if (!finish_interrupted_deletion(data_path, current_chart_here))
         ui::file_problem(deletion_file_name(data_path));
@@ -173,7 +178,7 @@ void hang_chart(const format::Bytes& b) {
     for (const DayEntry& rec : records) {
         auto* d = new (std::nothrow) DayEntry(rec);
         if (!d) {
-            ui::memory_problem(2);
+            ui::memory_problem(ui::MemoryFor::DayRecord);
             continue;
         }
         current.days[static_cast<std::size_t>(rec.day)].reset(d);  // a later record of a day wins
@@ -196,22 +201,22 @@ void load_chart() {
 }
 
 void save_chart(bool ask) {
-    if (ask && ui::ask_confirm(1) != 1) {
+    if (ask && !ui::ask_confirm(ui::Question::SaveChanges)) {
         current.chart_changed = false;  // not asked again until the next change
         discard_recovery();             // the user's own "no"
         // A new chart that never reached the disk stays unlisted until it does.
         if (!new_chart_unwritten()) g_listing_due = false;
         return;
     }
-    ui::busy_box(1);
+    ui::busy_box(ui::Busy::Show);
     require_writable(current.file_name);  // the file problem box shows over the busy box
-    ui::busy_box(2);
+    ui::busy_box(ui::Busy::Dim);
     format::Bytes image =
         format::encode_chart(current.header, current.goals, current.strategies, current.days);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
-    ui::busy_box(3);
+    ui::busy_box(ui::Busy::Brighten);
     bool written = write_checked(current.file_name, image);
-    ui::busy_box(0);
+    ui::busy_box(ui::Busy::Remove);
     // After a failed write the chart is only in memory (a new chart has no file
     // at all): keep offering to save it.
     current.chart_changed = !written;
@@ -248,9 +253,10 @@ bool save_if_changed() {
 }
 
 std::string recovery_file_name(const std::string& chart_file) { return chart_file + ".unsaved"; }
+std::string import_record_file_name(const std::string& chart_file) { return chart_file + ".imported"; }
 
 bool lock_data_directory() {
-    std::string dir = text_of(settings.data_path);
+    std::string dir = data_directory();
     // The same directory spelt another way: a second lock of this program's own
     // would be refused as another FitLedger's.
     if (g_lock.fd >= 0 && (g_lock.path == dir || plat::holds_lock_on(g_lock.fd, dir))) {
@@ -265,7 +271,7 @@ bool lock_data_directory() {
             g_lock = DirectoryLock{dir, fd};
             return true;
         case plat::LockResult::Busy:
-            ui::show_alert("Charts in use by another FitLedger.", true);
+            ui::show_alert("Charts in use by another FitLedger.", ui::Tone::Caution);
             return false;
         // A directory that cannot be opened is reported when its files are read.
         case plat::LockResult::Unavailable: return true;

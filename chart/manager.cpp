@@ -32,27 +32,45 @@ constexpr const char* ENABLE_TEXT = "9. Enable Password    ";
 constexpr const char* DISABLE_TEXT = "9. Disable Password   ";
 constexpr int PICK_ROW_WIDTH = 33;
 constexpr int TITLE_WIDTH = 27;
-constexpr int ITEM_9 = 9;  // index of item 9 in the table
+
+// Results of the manager menu.
+enum class ManagerChoice {
+    Save = 1,
+    Create = 2,
+    Select = 3,
+    Rename = 4,
+    Delete = 5,
+    MakeDirectory = 6,
+    ChangePath = 7,
+    DefinePassword = 8,
+    SwitchProtection = 9,
+    Guide = 10,
+    Esc = ui::MENU_ESC,
+};
 
 // clang-format off
 ui::MenuTable manager_table{
     nullptr, 0, -1, 1, 10,
     {
         {1, 4, "- MANAGER MENU -", "", 0},
-        {3, 1, "1. Save Current       ", "Save entries made to Current Chart.", 1},
-        {4, 1, "2. Create New Chart   ", "Start a new Personal Entry Chart.", 2},
-        {5, 1, "3. Change Current     ", "Make another chart the Current Chart.", 3},
-        {6, 1, "4. Rename a Chart     ", "Change name of a Chart.", 4},
-        {7, 1, "5. Delete a Chart     ", "Select a Chart for removal.", 5},
-        {9, 1, "6. Make Data Directory", " Define DOS path to Current Chart Data Directory", 6},
-        {10, 1, "7. Change Data Path   ", " Change Current Chart Data Directory", 7},
-        {12, 1, "8. Define Password    ", " Create or Edit Current Chart's Password", 8},
-        {13, 1, ENABLE_TEXT, " Switch Current Chart Password Protection ON or OFF", 9},
-        {15, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
+        {3, 1, "1. Save Current       ", "Save entries made to Current Chart.", ManagerChoice::Save},
+        {4, 1, "2. Create New Chart   ", "Start a new Personal Entry Chart.", ManagerChoice::Create},
+        {5, 1, "3. Change Current     ", "Make another chart the Current Chart.", ManagerChoice::Select},
+        {6, 1, "4. Rename a Chart     ", "Change name of a Chart.", ManagerChoice::Rename},
+        {7, 1, "5. Delete a Chart     ", "Select a Chart for removal.", ManagerChoice::Delete},
+        {9, 1, "6. Make Data Directory", " Define DOS path to Current Chart Data Directory", ManagerChoice::MakeDirectory},
+        {10, 1, "7. Change Data Path   ", " Change Current Chart Data Directory", ManagerChoice::ChangePath},
+        {12, 1, "8. Define Password    ", " Create or Edit Current Chart's Password", ManagerChoice::DefinePassword},
+        {13, 1, ENABLE_TEXT, " Switch Current Chart Password Protection ON or OFF", ManagerChoice::SwitchProtection},
+        {15, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", ManagerChoice::Guide},
         {18, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 // clang-format on
+
+// Results of the delete question.
+enum class DeleteChoice { Remove = 1, Cancel = 2, Esc = ui::MENU_ESC };
+constexpr std::size_t DELETE_TITLE_LINE = 1;  // the label that shows the chart's title
 
 // clang-format off
 ui::MenuTable delete_question{
@@ -60,8 +78,8 @@ ui::MenuTable delete_question{
     {
         {0, 7, "Ok to Delete Personal Chart?", "", 0},
         {2, 3, "123456789 123456789 1234567?", "", 0},
-        {4, 3, "Y. Yes, Remove", " Remove Personal Chart from Directory. ", 1},
-        {4, 25, "N. No, Cancel", " Abort cancel operation and go back to Manager Menu. ", 2},
+        {4, 3, "Y. Yes, Remove", " Remove Personal Chart from Directory. ", DeleteChoice::Remove},
+        {4, 25, "N. No, Cancel", " Abort cancel operation and go back to Manager Menu. ", DeleteChoice::Cancel},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 // clang-format on
@@ -70,8 +88,9 @@ std::string title_of(int n) { return text_of(directory.titles[static_cast<std::s
 
 bool listed(int n) { return n >= 0 && n <= directory.last_index; }
 
-void set_item_9_text() {
-    manager_table.items[ITEM_9].text = current.header.password_on ? DISABLE_TEXT : ENABLE_TEXT;
+void set_protection_text() {
+    ui::item_with(manager_table, ManagerChoice::SwitchProtection).text =
+        current.header.password_on ? DISABLE_TEXT : ENABLE_TEXT;
 }
 
 void switch_protection() {
@@ -84,7 +103,7 @@ bool build_pick_rows() {
     for (int n = 0; n < MAX_CHARTS; ++n) {
         char* row = ui::alloc_row(n);
         if (!row) {
-            ui::memory_problem(2);
+            ui::memory_problem(ui::MemoryFor::DayRecord);
             ui::free_rows(0, MAX_CHARTS);
             return false;
         }
@@ -103,9 +122,11 @@ bool build_pick_rows() {
 void remove_chart(int n) {
     switch (delete_chart_files(n)) {
         case DeletionResult::Done: break;
-        case DeletionResult::NothingChanged: ui::show_message(true, ui::MSG_WRITE_FAILED); return;
+        case DeletionResult::NothingChanged:
+            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
+            return;
         case DeletionResult::CutShort:
-            ui::show_message(true, ui::MSG_WRITE_FAILED);
+            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             ui::file_problem(deletion_file_name(text_of(settings.data_path)));
     }
     if (directory.last_index < 0) {
@@ -124,14 +145,14 @@ int pick_chart(const std::string& title, const std::string& status) {
     plat::wn_title(frame, title);
     ui::show_status(status);
     plat::wn_puts(frame, 7, 1, text_of(settings.data_path));
-    plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BOTTOM_CENTRE);
+    plat::wn_bordertext(frame, " RET: Ok    ESC: Cancel    F1: Help ", plat::BorderPos::BottomCentre);
     if (!build_pick_rows()) {
         plat::wn_close(frame);
         return ui::LIST_CANCELLED;
     }
     plat::WindowHandle list =
         ui::open_window(plat::WinKind::Plain, 6, 31, PICK_ROW_WIDTH, 5, ui::colours.menu, ui::colours.menu);
-    int r = ui::list_view(0, MAX_CHARTS, ui::START_AT_TOP, 5, ui::row_texts(MAX_CHARTS), list,
+    int r = ui::list_view(0, MAX_CHARTS, ui::StartMode::AtTop, 5, ui::row_texts(MAX_CHARTS), list,
                           ui::colours.menu, nullptr, 0, 0, 0);
     plat::wn_close(list);
     plat::wn_close(frame);
@@ -179,7 +200,7 @@ void rename_chart() {
     if (!listed(n)) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 5);
     plat::wn_title(w, " Rename Chart ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     const std::string old_title = title_of(n);
     plat::wn_puts(w, 1, 6, "Old:  " + old_title);
     std::array<char, TITLE_WIDTH + 1> typed{};
@@ -206,29 +227,30 @@ void rename_chart() {
 void delete_chart() {
     int n = pick_chart(" Select for Deleting ", "PRESS RETURN TO DELETE CHART UNDER BAR");
     if (n == settings.current_chart && directory.last_index != 0) {
-        ui::show_message(true, ui::MSG_DELETE_ALONE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DeleteAlone);
         return;
     }
     if (!listed(n)) return;
-    delete_question.items[1].text = title_of(n);
-    std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, ui::colours.alert,
-                                  ui::colours.alert_border, delete_question, true);
-    if (r != 1) return;
+    delete_question.items[DELETE_TITLE_LINE].text = title_of(n);
+    const auto choice =
+        static_cast<DeleteChoice>(ui::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, ui::colours.alert,
+                                               ui::colours.alert_border, delete_question, true));
+    if (choice != DeleteChoice::Remove) return;
     remove_chart(n);
 }
 
 void create_chart_dialog() {
     if (directory.last_index >= MAX_CHARTS - 1) {
-        ui::show_message(true, ui::MSG_CANT_CREATE);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);
         return;
     }
     // Too little room is refused without a word (message 7 speaks of the far
     // larger need of a Data Directory); only a free space that cannot be told
     // shows its message.
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
+    if (!enough_space(NEW_CHART_SPACE, data_directory())) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     std::array<char, TITLE_WIDTH + 1> title{};
     int year = chart::cal.today.year;
     std::string year_text = std::to_string(year);
@@ -251,31 +273,30 @@ void create_chart_dialog() {
 
 void manager_menu() {
     ui::menus_changed = false;
-    set_item_9_text();
+    set_protection_text();
     for (;;) {
-        std::int16_t r = ui::run_submenu(manager_table);
+        const auto choice = static_cast<ManagerChoice>(ui::run_submenu(manager_table));
         ui::menus_changed = false;
-        switch (r) {
-            case ui::MENU_ESC: return;
-            case 1:
+        switch (choice) {
+            case ManagerChoice::Esc: return;
+            case ManagerChoice::Save:
                 if (current.chart_changed) save_if_changed();
-                else ui::show_message(false, ui::MSG_NOT_CHANGED);
+                else ui::show_message(ui::Tone::Plain, ui::MessageCode::NotChanged);
                 break;
-            case 2: create_chart_dialog(); break;
-            case 3:
+            case ManagerChoice::Create: create_chart_dialog(); break;
+            case ManagerChoice::Select:
                 if (select_chart()) offer_recovery();
                 break;
-            case 4: rename_chart(); break;
-            case 5: delete_chart(); break;
-            case 6: make_data_directory(); break;
-            case 7: change_data_path(); break;
-            case 8: edit_password(); break;
-            case 9: switch_protection(); break;
-            case 10: ui::run_user_guide(); break;
-            default: break;
+            case ManagerChoice::Rename: rename_chart(); break;
+            case ManagerChoice::Delete: delete_chart(); break;
+            case ManagerChoice::MakeDirectory: make_data_directory(); break;
+            case ManagerChoice::ChangePath: change_data_path(); break;
+            case ManagerChoice::DefinePassword: edit_password(); break;
+            case ManagerChoice::SwitchProtection: switch_protection(); break;
+            case ManagerChoice::Guide: ui::run_user_guide(); break;
         }
-        // Item 9 follows the chart now current, whichever action made it so.
-        set_item_9_text();
+        // The protection item follows the chart now current, whichever action made it so.
+        set_protection_text();
         ui::menus_changed = true;
         chart::show_chart_title_direct();
     }

@@ -16,6 +16,9 @@ constexpr int NO_CHART = 666;
 // The fixed factors between the two weight units every weight is kept in.
 constexpr double KG_PER_LB = 0.4536;
 constexpr double LB_PER_KG = 2.2046;
+// The weights a day or the goal may hold, in either unit.
+constexpr int MIN_WEIGHT_LB = 80, MAX_WEIGHT_LB = 700;
+constexpr int MIN_WEIGHT_KG = 20, MAX_WEIGHT_KG = 555;
 // And between the two units of a distance: miles and kilometres, or for
 // Swimming yards and metres.
 constexpr double KM_PER_MILE = 1.6093;

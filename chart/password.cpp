@@ -52,7 +52,7 @@ bool type_password(const PasswordDialog& d, const std::string& extra, PasswordBu
     plat::WindowHandle w = ui::open_dialog(d.row, d.col, d.width, 8);
     window = w != nullptr;
     plat::wn_title(w, d.title);
-    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BorderPos::BottomRight);
     ui::show_status(d.status);
     int row = 1;
     for (const char* line : d.lines)

@@ -3,6 +3,7 @@
 #include "cli/csv.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,18 +27,29 @@ constexpr std::size_t NOTE_LEN = 39, PERSONAL_NAME_LEN = 23;
 // The conversion factors of the entry dialogs, and the field limits they keep.
 using chart::KG_PER_LB, chart::LB_PER_KG, chart::KM_PER_MILE, chart::MILES_PER_KM, chart::M_PER_YARD,
     chart::YARDS_PER_M;
+using chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB, chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG;
 constexpr double YARDS_PER_MILE = 1760;
 
-// The per-entry column stems, in order.
+// The per-entry columns and their stems, in order.
+enum class EntryColumn { Kind, Duration, Miles, Km, Rate, Elevation, Units, Points, Calories };
 constexpr const char* ENTRY_COLUMNS[] = {"kind",      "duration", "miles",  "km",      "rate",
                                          "elevation", "units",    "points", "calories"};
-enum EntryColumn { KIND, DURATION, MILES, KM, RATE, ELEVATION, UNITS, POINTS, CALORIES };
 constexpr int ENTRY_COLUMN_COUNT = 9;
+static_assert(std::size(ENTRY_COLUMNS) == ENTRY_COLUMN_COUNT);
 constexpr int FIRST_ENTRY_COLUMN = 13;  // date, 2 weights, activity, note, 8 strategies
 
-std::string entry_column(int entry, int column) {
-    return "ex" + std::to_string(entry) + "_" + ENTRY_COLUMNS[column];
+constexpr EntryColumn column_at(int k) { return static_cast<EntryColumn>(k); }
+constexpr int column_index(EntryColumn c) { return static_cast<int>(c); }
+
+std::string entry_column(int entry, EntryColumn column) {
+    return "ex" + std::to_string(entry) + "_" + ENTRY_COLUMNS[column_index(column)];
 }
+
+// One exercise entry's fields, in column order.
+struct EntryFields {
+    std::array<std::string, ENTRY_COLUMN_COUNT> text;
+    std::string& operator[](EntryColumn c) { return text[static_cast<std::size_t>(column_index(c))]; }
+};
 
 // The shortest fixed-point text that reads back as the same value.
 template <typename T>
@@ -72,7 +84,8 @@ std::string trim(std::string_view s) {
     return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
 }
 
-// Lower case with blank runs made one blank, for comparing names.
+}  // namespace
+
 std::string name_key(std::string_view s) {
     std::string out;
     for (char c : trim(s)) {
@@ -85,6 +98,7 @@ std::string name_key(std::string_view s) {
     return out;
 }
 
+namespace {
 // A fixed kind's name with its padding and double blanks taken out.
 std::string display_name(std::string_view padded) {
     std::string out;
@@ -96,25 +110,7 @@ std::string display_name(std::string_view padded) {
 }
 
 std::string kind_text(const chart::ChartHeader& h, int code) {
-    if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
-    std::string own = h.po_defined ? cp437_to_utf8(display_name(chart::text_of(h.po_long))) : std::string();
-    return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
-}
-
-// RFC 4180: a field holding a comma, a quote or a line break is quoted.
-std::string quoted(const std::string& f) {
-    if (f.find_first_of(",\"\r\n") == std::string::npos) return f;
-    std::string out = "\"";
-    for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
-void add_row(std::string& out, const std::vector<std::string>& fields) {
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
-        out += quoted(fields[i]);
-    }
-    out += "\r\n";
+    return kind_name(code, h.po_defined ? chart::text_of(h.po_long) : std::string());
 }
 
 std::string duration(std::uint16_t seconds) {
@@ -133,33 +129,34 @@ std::string note_text(const chart::DayEntry& d) {
 }
 
 void entry_fields(const chart::ChartHeader& h, const chart::ExerciseEntry& e, std::vector<std::string>& row) {
-    std::vector<std::string> f(ENTRY_COLUMN_COUNT);
+    using C = EntryColumn;
+    EntryFields f;
     if (exercise::valid_code(e.code)) {
-        f[KIND] = kind_text(h, e.code);
-        f[DURATION] = duration(e.time);
+        f[C::Kind] = kind_text(h, e.code);
+        f[C::Duration] = duration(e.time);
         switch (exercise::measures(e.code)) {
             case Measures::Miles:
-                f[MILES] = unless_zero(e.dist);
-                f[KM] = unless_zero(e.dist_m);
+                f[C::Miles] = unless_zero(e.dist);
+                f[C::Km] = unless_zero(e.dist_m);
                 break;
             case Measures::Yards:  // kept in yards and metres
-                f[MILES] = scaled(e.dist, YARDS_PER_MILE);
-                f[KM] = scaled(e.dist_m, 1000);
+                f[C::Miles] = scaled(e.dist, YARDS_PER_MILE);
+                f[C::Km] = scaled(e.dist_m, 1000);
                 break;
             case Measures::SpeedElevation:
-                f[RATE] = unless_zero(e.rate);
-                f[ELEVATION] = unless_zero(e.dist);
+                f[C::Rate] = unless_zero(e.rate);
+                f[C::Elevation] = unless_zero(e.dist);
                 break;
             case Measures::Holes:
             case Measures::Steps:
-            case Measures::RoundTrips: f[RATE] = unless_zero(e.rate); break;
-            case Measures::OwnUnits: f[UNITS] = unless_zero(e.dist); break;
+            case Measures::RoundTrips: f[C::Rate] = unless_zero(e.rate); break;
+            case Measures::OwnUnits: f[C::Units] = unless_zero(e.dist); break;
             case Measures::None: break;
         }
-        f[POINTS] = exact(e.points);
-        f[CALORIES] = std::to_string(exercise::calories_from_points(e.points));
+        f[C::Points] = exact(e.points);
+        f[C::Calories] = std::to_string(exercise::calories_from_points(e.points));
     }
-    row.insert(row.end(), f.begin(), f.end());
+    row.insert(row.end(), f.text.begin(), f.text.end());
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -184,12 +181,6 @@ std::optional<T> measure(const std::string& s, double lo, double hi) {
 }
 
 std::string limits_text(double lo, double hi) { return exact(lo) + " to " + exact(hi); }
-
-// One CSV record: its fields and the line on which it starts (1-based).
-struct Record {
-    int line = 0;
-    std::vector<std::string> fields;
-};
 
 struct RowReader {
     const std::map<std::string, int>& columns;
@@ -252,8 +243,8 @@ std::optional<std::uint16_t> parse_duration(const std::string& s) {
     return static_cast<std::uint16_t>(total);
 }
 
-// The code a kind text names; 0 when it names none. A Personal Option with its
-// own name gives that name in `personal`.
+}  // namespace
+
 int kind_code(const std::string& text, std::string& personal) {
     std::string key = name_key(text);
     if (key == name_key(DEFAULT_PERSONAL)) return exercise::PERSONAL_CODE;
@@ -268,13 +259,15 @@ int kind_code(const std::string& text, std::string& personal) {
     return 0;
 }
 
+namespace {
 void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
-    auto col = [n](int c) { return entry_column(n, c); };
-    std::string kind = r.get(col(KIND));
+    using C = EntryColumn;
+    auto col = [n](EntryColumn c) { return entry_column(n, c); };
+    std::string kind = r.get(col(C::Kind));
     if (kind.empty()) {
-        for (int c = DURATION; c < ENTRY_COLUMN_COUNT; ++c)
-            if (!r.get(col(c)).empty()) {
-                r.fail(col(c) + " is given for an exercise entry without a kind");
+        for (int k = column_index(C::Duration); k < ENTRY_COLUMN_COUNT; ++k)
+            if (!r.get(col(column_at(k))).empty()) {
+                r.fail(col(column_at(k)) + " is given for an exercise entry without a kind");
                 return;
             }
         return;
@@ -282,34 +275,34 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
     std::string personal;
     chart::ExerciseEntry e;
     e.code = static_cast<std::int16_t>(kind_code(kind, personal));
-    if (e.code == 0) return r.fail(col(KIND) + " \"" + kind + "\" is no kind of exercise");
+    if (e.code == 0) return r.fail(col(C::Kind) + " \"" + kind + "\" is no kind of exercise");
     if (!personal.empty()) {
         std::string cp;
         if (!utf8_to_cp437(personal, cp) || cp.size() > PERSONAL_NAME_LEN)
-            return r.fail(col(KIND) + ": a Personal Option name has at most 23 characters");
+            return r.fail(col(C::Kind) + ": a Personal Option name has at most 23 characters");
         if (!data.personal_name.empty() && data.personal_name != cp)
-            return r.fail(col(KIND) + ": a chart has one Personal Option, here \"" +
+            return r.fail(col(C::Kind) + ": a chart has one Personal Option, here \"" +
                           cp437_to_utf8(data.personal_name) + "\"");
         data.personal_name = cp;
     }
-    if (std::string t = r.get(col(DURATION)); !t.empty()) {
+    if (std::string t = r.get(col(C::Duration)); !t.empty()) {
         std::optional<std::uint16_t> s = parse_duration(t);
-        if (!s) r.fail(col(DURATION) + " \"" + t + "\" is not h:mm:ss up to 18:12:15");
+        if (!s) r.fail(col(C::Duration) + " \"" + t + "\" is not h:mm:ss up to 18:12:15");
         else e.time = *s;
     }
     const Measures m = exercise::measures(e.code);
     const std::string name = display_name(exercise::find_kind(e.code)->name);
     // A column the kind has no field for cannot hold a value.
-    auto unused = [&](std::initializer_list<int> columns) {
-        for (int c : columns)
+    auto unused = [&](std::initializer_list<EntryColumn> columns) {
+        for (EntryColumn c : columns)
             if (!r.get(col(c)).empty()) r.fail(col(c) + " is given, but " + name + " has no such measure");
     };
     switch (m) {
         case Measures::Miles: {
             // Given in one unit only, the other follows as the dialog derives it.
-            unused({RATE, ELEVATION, UNITS});
-            auto mi = r.checked(col(MILES), 0, 100, "a distance in miles");
-            auto km = r.checked(col(KM), 0, 100 * KM_PER_MILE, "a distance in kilometres");
+            unused({C::Rate, C::Elevation, C::Units});
+            auto mi = r.checked(col(C::Miles), 0, 100, "a distance in miles");
+            auto km = r.checked(col(C::Km), 0, 100 * KM_PER_MILE, "a distance in kilometres");
             e.dist = mi ? *mi : km ? static_cast<float>(*km * MILES_PER_KM) : 0;
             e.dist_m = km ? *km : mi ? static_cast<float>(*mi * KM_PER_MILE) : 0;
             break;
@@ -317,9 +310,9 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
         case Measures::Yards: {
             // Swimming is kept in yards and metres; the columns give miles and
             // kilometres, written exactly enough to come back unchanged.
-            unused({RATE, ELEVATION, UNITS});
-            auto mi = r.checked<double>(col(MILES), 0, 3000 / YARDS_PER_MILE, "a distance in miles");
-            auto km = r.checked<double>(col(KM), 0, 3000 * M_PER_YARD / 1000, "a distance in kilometres");
+            unused({C::Rate, C::Elevation, C::Units});
+            auto mi = r.checked<double>(col(C::Miles), 0, 3000 / YARDS_PER_MILE, "a distance in miles");
+            auto km = r.checked<double>(col(C::Km), 0, 3000 * M_PER_YARD / 1000, "a distance in kilometres");
             double yd = mi ? *mi * YARDS_PER_MILE : km ? *km * 1000 * YARDS_PER_M : 0;
             double metres = km ? *km * 1000 : mi ? *mi * YARDS_PER_MILE * M_PER_YARD : 0;
             e.dist = static_cast<float>(yd);
@@ -329,29 +322,29 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
         case Measures::Holes:
         case Measures::Steps:
         case Measures::RoundTrips:
-            unused({MILES, KM, ELEVATION, UNITS});
-            e.rate = static_cast<float>(r.count(col(RATE), 0, 999, "a whole number"));
+            unused({C::Miles, C::Km, C::Elevation, C::Units});
+            e.rate = static_cast<float>(r.count(col(C::Rate), 0, 999, "a whole number"));
             break;
         case Measures::SpeedElevation:
-            unused({MILES, KM, UNITS});
-            e.rate = r.value(col(RATE), 0, 10, "a speed in miles per hour");
-            e.dist = static_cast<float>(r.count(col(ELEVATION), 0, 20, "a grade in percent"));
+            unused({C::Miles, C::Km, C::Units});
+            e.rate = r.value(col(C::Rate), 0, 10, "a speed in miles per hour");
+            e.dist = static_cast<float>(r.count(col(C::Elevation), 0, 20, "a grade in percent"));
             break;
         case Measures::OwnUnits:
-            unused({MILES, KM, RATE, ELEVATION});
-            e.dist = r.value(col(UNITS), 0, 9999.9, "a count of units");
+            unused({C::Miles, C::Km, C::Rate, C::Elevation});
+            e.dist = r.value(col(C::Units), 0, 9999.9, "a count of units");
             break;
-        case Measures::None: unused({MILES, KM, RATE, ELEVATION, UNITS}); break;
+        case Measures::None: unused({C::Miles, C::Km, C::Rate, C::Elevation, C::Units}); break;
     }
-    if (std::string p = r.get(col(POINTS)); !p.empty()) {
-        e.points = r.value(col(POINTS), 0, 200, "a number of points");
+    if (std::string p = r.get(col(C::Points)); !p.empty()) {
+        e.points = r.value(col(C::Points), 0, 200, "a number of points");
     } else {
         int elevation = m == Measures::SpeedElevation ? static_cast<int>(e.dist) : 0;
         e.points = exercise::compute_points(e.code, exercise::points_method(e.code), e.time, e.dist, e.rate,
                                             elevation, 0);
     }
-    if (std::string c = r.get(col(CALORIES)); !c.empty() && !whole(c))
-        r.fail(col(CALORIES) + " \"" + c + "\" is not a whole number");
+    if (std::string c = r.get(col(C::Calories)); !c.empty() && !whole(c))
+        r.fail(col(C::Calories) + " \"" + c + "\" is not a whole number");
     chart::write_exercise_entry(d, n, e);
 }
 
@@ -360,15 +353,16 @@ void read_weight(RowReader& r, chart::DayEntry& d) {
     // Entered in one unit, the other follows: so 20 kg stands beside 44 lb, and
     // 700 lb beside 317.5 kg.
     if (!lb.empty() && !kg.empty()) {
-        d.weight_lb =
-            static_cast<std::uint16_t>(r.count("weight_lb", static_cast<int>(20 * LB_PER_KG),
-                                               static_cast<int>(555 * LB_PER_KG), "a weight in pounds"));
-        d.weight_kg = r.value("weight_kg", 20, 555, "a weight in kilograms");
+        d.weight_lb = static_cast<std::uint16_t>(
+            r.count("weight_lb", static_cast<int>(MIN_WEIGHT_KG * LB_PER_KG),
+                    static_cast<int>(MAX_WEIGHT_KG * LB_PER_KG), "a weight in pounds"));
+        d.weight_kg = r.value("weight_kg", MIN_WEIGHT_KG, MAX_WEIGHT_KG, "a weight in kilograms");
     } else if (!lb.empty()) {
-        d.weight_lb = static_cast<std::uint16_t>(r.count("weight_lb", 80, 700, "a weight in pounds"));
+        d.weight_lb = static_cast<std::uint16_t>(
+            r.count("weight_lb", MIN_WEIGHT_LB, MAX_WEIGHT_LB, "a weight in pounds"));
         d.weight_kg = static_cast<float>(d.weight_lb * KG_PER_LB);
     } else if (!kg.empty()) {
-        d.weight_kg = r.value("weight_kg", 20, 555, "a weight in kilograms");
+        d.weight_kg = r.value("weight_kg", MIN_WEIGHT_KG, MAX_WEIGHT_KG, "a weight in kilograms");
         d.weight_lb = static_cast<std::uint16_t>(d.weight_kg * LB_PER_KG);
     }
 }
@@ -424,11 +418,33 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
 }
 }  // namespace
 
+std::string kind_name(int code, std::string_view personal) {
+    if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
+    std::string own = cp437_to_utf8(display_name(personal));
+    return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
+}
+
+// RFC 4180: a field holding a comma, a quote or a line break is quoted.
+void add_row(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
+        const std::string& f = fields[i];
+        if (f.find_first_of(",\"\r\n") == std::string::npos) {
+            out += f;
+            continue;
+        }
+        out += '"';
+        for (char c : f) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += '"';
+    }
+    out += "\r\n";
+}
+
 std::vector<std::string> column_names() {
     std::vector<std::string> c = {"date", "weight_lb", "weight_kg", "activity", "note"};
     for (int i = 1; i <= chart::STRATEGY_COUNT; ++i) c.push_back("strategy_" + std::to_string(i));
     for (int n = 1; n <= ENTRIES; ++n)
-        for (int k = 0; k < ENTRY_COLUMN_COUNT; ++k) c.push_back(entry_column(n, k));
+        for (int k = 0; k < ENTRY_COLUMN_COUNT; ++k) c.push_back(entry_column(n, column_at(k)));
     return c;
 }
 
@@ -456,66 +472,32 @@ std::string write_chart(const chart::ChartHeader& header, const chart::DayTable&
     return out;
 }
 
-CsvImport::CsvImport(int year) : year_(year) {}
-
-void CsvImport::refuse(int line, const std::string& why) {
-    problems_.push_back("line " + std::to_string(line) + ": " + why);
-    refused_ = true;
+bool RecordReader::refuse(int line, const std::string& why) {
+    error = "line " + std::to_string(line) + ": " + why;
+    stopped_ = true;
+    return false;
 }
 
-void CsvImport::end_field() {
+void RecordReader::end_field() {
     fields_.push_back(std::move(field_));
     field_.clear();
     closed_ = false;
 }
 
-void CsvImport::end_record() {
+bool RecordReader::end_record() {
     end_field();
-    bool blank = fields_.size() == 1 && trim(fields_[0]).empty();
-    if (!blank) {
-        if (!header_done_) take_header();
-        else take_row();
-    }
+    Record rec{record_line_, std::move(fields_)};
     fields_.clear();
     record_bytes_ = 0;
     pending_ = quoted_ = quote_seen_ = false;
     ++line_;
     record_line_ = line_;
+    bool blank = rec.fields.size() == 1 && trim(rec.fields[0]).empty();
+    if (!blank && !take(std::move(rec))) stopped_ = true;
+    return !stopped_;
 }
 
-void CsvImport::take_header() {
-    header_done_ = true;
-    header_fields_ = fields_.size();
-    std::vector<std::string> known = column_names();
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-        std::string name = name_key(fields_[i]);
-        if (std::find(known.begin(), known.end(), name) == known.end())
-            problems_.push_back("line " + std::to_string(record_line_) + ": unknown column \"" + fields_[i] +
-                                "\"");
-        else if (!columns_.emplace(name, static_cast<int>(i)).second)
-            problems_.push_back("line " + std::to_string(record_line_) + ": column " + name + " twice");
-    }
-    if (!columns_.count("date")) problems_.push_back("line 1: there is no date column");
-    refused_ = !problems_.empty();
-}
-
-void CsvImport::take_row() {
-    if (++data_rows_ > MAX_DATA_ROWS)
-        return refuse(record_line_, "more rows than a year has days (" + std::to_string(MAX_DATA_ROWS) + ")");
-    std::vector<std::string> found;
-    Record rec{record_line_, std::move(fields_)};
-    if (rec.fields.size() != header_fields_) {
-        found.push_back("line " + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
-                        " fields where the header has " + std::to_string(header_fields_));
-    } else {
-        RowReader r{columns_, rec, found};
-        read_row(r, year_, seen_, data);
-    }
-    if (found.empty()) return;
-    if (++bad_rows_ <= BAD_ROWS_SHOWN) problems_.insert(problems_.end(), found.begin(), found.end());
-}
-
-bool CsvImport::feed(std::string_view piece) {
+bool RecordReader::feed(std::string_view piece) {
     // A byte-order mark may come split over pieces: the first three bytes wait.
     if (!head_checked_) {
         std::size_t n = std::min(piece.size(), BOM.size() - head_.size());
@@ -523,28 +505,24 @@ bool CsvImport::feed(std::string_view piece) {
         piece.remove_prefix(n);
         if (head_.size() < BOM.size()) return true;
         head_checked_ = true;
-        if (head_ != BOM && !take(head_)) return false;
+        if (head_ != BOM && !split(head_)) return false;
     }
-    return take(piece);
+    return split(piece);
 }
 
-bool CsvImport::take(std::string_view piece) {
+bool RecordReader::split(std::string_view piece) {
     for (char c : piece) {
-        if (refused_) return false;
-        if (++bytes_ > MAX_CSV_BYTES) {
-            refuse(line_, "the file goes on past " + std::to_string(MAX_CSV_BYTES) +
-                              " bytes, more than a year of rows can fill");
-            return false;
-        }
+        if (stopped_) return false;
+        if (++bytes_ > max_bytes)
+            return refuse(line_, "the file goes on past " + std::to_string(max_bytes) +
+                                     " bytes, more than a year of rows can fill");
         if (after_cr_) {
             after_cr_ = false;
             if (c == '\n') continue;  // CR LF ends one record
         }
-        // A row's bytes, its line end aside.
-        if ((quoted_ || (c != '\r' && c != '\n')) && ++record_bytes_ > MAX_ROW_BYTES) {
-            refuse(record_line_, "a row longer than " + std::to_string(MAX_ROW_BYTES) + " bytes");
-            return false;
-        }
+        // A record's bytes, its line end aside.
+        if ((quoted_ || (c != '\r' && c != '\n')) && ++record_bytes_ > max_record_bytes)
+            return refuse(record_line_, "a row longer than " + std::to_string(max_record_bytes) + " bytes");
         if (quoted_) {
             if (!quote_seen_ && c == '"') {
                 quote_seen_ = true;
@@ -565,26 +543,95 @@ bool CsvImport::take(std::string_view piece) {
             end_field();
         } else if (c == '\r' || c == '\n') {
             after_cr_ = c == '\r';
-            end_record();
+            if (!end_record()) return false;
         } else if (closed_) {
-            refuse(line_, "text after a closing quote");
+            return refuse(line_, "text after a closing quote");
         } else if (c == '"' && field_.empty()) {
             quoted_ = true;
         } else {
             field_ += c;
         }
     }
+    return !stopped_;
+}
+
+bool RecordReader::finish() {
+    if (!head_checked_) {  // shorter than a byte-order mark
+        head_checked_ = true;
+        split(head_);
+    }
+    if (stopped_) return error.empty();
+    if (quoted_ && !quote_seen_) return refuse(record_line_, "a quoted field is never closed");
+    if (pending_ || quoted_) end_record();  // the last record, without a line end
+    return error.empty();
+}
+
+bool split_records(std::string_view text, std::vector<Record>& records, std::string& error) {
+    RecordReader reader;
+    reader.take = [&](Record&& rec) {
+        records.push_back(std::move(rec));
+        return true;
+    };
+    reader.feed(text);
+    bool ok = reader.finish();
+    error = reader.error;
+    return ok;
+}
+
+CsvImport::CsvImport(int year) : year_(year) {
+    records_.take = [this](Record&& rec) { return take_record(std::move(rec)); };
+    records_.max_record_bytes = MAX_ROW_BYTES;
+    records_.max_bytes = MAX_CSV_BYTES;
+}
+
+bool CsvImport::take_record(Record&& rec) {
+    if (!header_done_) take_header(rec);
+    else take_row(std::move(rec));
     return !refused_;
 }
 
-std::vector<std::string> CsvImport::finish() {
-    if (!head_checked_) {  // shorter than a byte-order mark
-        head_checked_ = true;
-        take(head_);
+void CsvImport::take_header(const Record& rec) {
+    header_done_ = true;
+    header_fields_ = rec.fields.size();
+    std::vector<std::string> known = column_names();
+    for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+        std::string name = name_key(rec.fields[i]);
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            problems_.push_back("line " + std::to_string(rec.line) + ": unknown column \"" + rec.fields[i] +
+                                "\"");
+        else if (!columns_.emplace(name, static_cast<int>(i)).second)
+            problems_.push_back("line " + std::to_string(rec.line) + ": column " + name + " twice");
     }
-    if (!refused_ && quoted_ && !quote_seen_) refuse(record_line_, "a quoted field is never closed");
-    if (!refused_ && (pending_ || quoted_)) end_record();  // the last record, without a line end
-    if (!refused_ && !header_done_) problems_.push_back("line 1: the header row is missing");
+    if (!columns_.count("date")) problems_.push_back("line 1: there is no date column");
+    refused_ = !problems_.empty();
+}
+
+void CsvImport::take_row(Record&& rec) {
+    if (++data_rows_ > MAX_DATA_ROWS) {
+        problems_.push_back("line " + std::to_string(rec.line) + ": more rows than a year has days (" +
+                            std::to_string(MAX_DATA_ROWS) + ")");
+        refused_ = true;
+        return;
+    }
+    std::vector<std::string> found;
+    if (rec.fields.size() != header_fields_) {
+        found.push_back("line " + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
+                        " fields where the header has " + std::to_string(header_fields_));
+    } else {
+        RowReader r{columns_, rec, found};
+        read_row(r, year_, seen_, data);
+    }
+    if (found.empty()) return;
+    if (++bad_rows_ <= BAD_ROWS_SHOWN) problems_.insert(problems_.end(), found.begin(), found.end());
+}
+
+bool CsvImport::feed(std::string_view piece) { return !refused_ && records_.feed(piece) && !refused_; }
+
+std::vector<std::string> CsvImport::finish() {
+    if (!refused_ && !records_.finish()) problems_.push_back(records_.error);
+    else if (!records_.error.empty() && problems_.empty()) problems_.push_back(records_.error);
+    if (!refused_ && records_.error.empty() && !header_done_)
+        problems_.push_back("line 1: the header row is missing");
     if (bad_rows_ > BAD_ROWS_SHOWN)
         problems_.push_back("\u2026 and " + std::to_string(bad_rows_ - BAD_ROWS_SHOWN) + " more bad rows");
     data.year = year_;
@@ -607,5 +654,10 @@ std::string cp437_to_utf8(std::string_view cp437) {
     std::string out;
     for (char ch : cp437) cp437::append_utf8(out, cp437::to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
+}
+
+int kind_of_name(const std::string& text) {
+    std::string personal;
+    return kind_code(text, personal);
 }
 }  // namespace cli::csv

@@ -3,6 +3,8 @@
 // text that reads back as the same value), so a round trip loses nothing.
 #pragma once
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -39,8 +41,48 @@ constexpr std::size_t MAX_CSV_BYTES = (MAX_DATA_ROWS + 1) * MAX_ROW_BYTES;
 // Bad rows reported one by one; the rest are counted.
 constexpr int BAD_ROWS_SHOWN = 20;
 
-// Reads an import's CSV (RFC 4180; a UTF-8 byte-order mark and blank lines are
-// skipped) from pieces of any size, checking each row as it completes, so
+// One CSV record: its fields and the line on which it starts (1-based).
+struct Record {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// RFC 4180 records from text handed in pieces of any size; a UTF-8 byte-order
+// mark and blank lines are skipped. Each record goes to `take` once complete
+// (false from it stops the reading). A quote never closed, a character after a
+// closing quote, a record past `max_record_bytes` or an input past
+// `max_bytes` refuse the rest, with `error` naming the line.
+struct RecordReader {
+    std::function<bool(Record&&)> take;
+    std::size_t max_record_bytes = SIZE_MAX, max_bytes = SIZE_MAX;
+    std::string error;
+    // False once the reading has stopped.
+    bool feed(std::string_view piece);
+    // The end of the input; false when it was refused.
+    bool finish();
+
+  private:
+    bool split(std::string_view piece);
+    void end_field();
+    bool end_record();
+    bool refuse(int line, const std::string& why);
+
+    std::vector<std::string> fields_;
+    std::string field_;
+    int line_ = 1, record_line_ = 1;
+    std::size_t bytes_ = 0, record_bytes_ = 0;
+    bool quoted_ = false, quote_seen_ = false, closed_ = false, after_cr_ = false;
+    bool pending_ = false;  // a record has begun
+    bool stopped_ = false;
+    // The first bytes, until they are known to be a byte-order mark or not.
+    static constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    std::string head_;
+    bool head_checked_ = false;
+};
+// The whole text's records; false with `error` as RecordReader refuses.
+bool split_records(std::string_view text, std::vector<Record>& records, std::string& error);
+
+// Reads an import's CSV piece by piece, checking each row as it completes, so
 // memory stays bounded whatever the input. `year` 0 takes the chart year from
 // the first row; otherwise every date must lie in it. Points left empty are
 // computed from the entry's measures.
@@ -50,19 +92,17 @@ struct CsvImport {
     // never closed, a row too long, more rows than a year holds): read no more.
     bool feed(std::string_view piece);
     // The end of the input. The problems found, "line N: what is wrong" each,
-    // those of the first BAD_ROWS_SHOWN bad rows and then "… and N more bad
+    // those of the first BAD_ROWS_SHOWN bad rows and then "\u2026 and N more bad
     // rows"; empty when every row is good.
     std::vector<std::string> finish();
     ImportData data;
 
   private:
-    void end_field();
-    void end_record();
-    void take_header();
-    void take_row();
-    void refuse(int line, const std::string& why);
-    bool take(std::string_view piece);
+    bool take_record(Record&& rec);
+    void take_header(const Record& rec);
+    void take_row(Record&& rec);
 
+    RecordReader records_;
     int year_;
     std::map<std::string, int> columns_;
     std::size_t header_fields_ = 0;
@@ -70,18 +110,23 @@ struct CsvImport {
     std::vector<std::string> problems_;
     int bad_rows_ = 0, data_rows_ = 0;
     bool refused_ = false, header_done_ = false;
-    // The record being read.
-    std::vector<std::string> fields_;
-    std::string field_;
-    int line_ = 1, record_line_ = 1;
-    std::size_t bytes_ = 0, record_bytes_ = 0;
-    bool quoted_ = false, quote_seen_ = false, closed_ = false, after_cr_ = false;
-    bool pending_ = false;  // a record has begun
-    // The first bytes, until they are known to be a byte-order mark or not.
-    static constexpr std::string_view BOM = "\xEF\xBB\xBF";
-    std::string head_;
-    bool head_checked_ = false;
 };
+
+// One CSV record of `fields`, quoted where they need it, ended by CR LF.
+void add_row(std::string& out, const std::vector<std::string>& fields);
+
+// A kind's name as export writes it, in UTF-8: a fixed kind's name without
+// its padding; the Personal Option's as "NAME (Personal Option)" with the name
+// a chart gives it (code page 437), or "<Personal Option>" without one.
+std::string kind_name(int code, std::string_view personal);
+// The code such a name (in any case) gives; 0 for none. A Personal Option
+// named "NAME (Personal Option)" gives NAME in `personal`.
+int kind_code(const std::string& text, std::string& personal);
+// A name in lower case with its blank runs made one blank, for comparing names.
+std::string name_key(std::string_view s);
+// The kind a name gives, as the exN_kind column takes it (case and blanks
+// aside); 0 for none.
+int kind_of_name(const std::string& text);
 
 // Plain-text helpers shared with the command line.
 // UTF-8 to code page 437; false when a character has no CP437 form or the

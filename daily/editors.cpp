@@ -27,17 +27,8 @@ constexpr std::uint8_t CHECK_MARK = 251;
 plat::WindowHandle open_dialog(int row, int col, int width, int height, std::string_view title) {
     plat::WindowHandle w = ui::open_dialog(row, col, width, height);
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
     return w;
-}
-
-// Runs one field; true when it was accepted (not left with ESC, not failed).
-bool run_field(plat::WindowHandle w, const plat::Field& f) {
-    if (!plat::wn_run(w, f)) {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
-        return false;
-    }
-    return !plat::kit_escaped();
 }
 
 std::string text_3u(unsigned v) {
@@ -67,8 +58,9 @@ void show_weight_texts() {
 bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
     std::uint16_t lb = r.weight_lb;
     std::string text = entry.pounds_text;
-    plat::Field f = plat::wn_gint(1, 2, "Pounds:  ", &lb, 3, 80, 700, &text, "", "80 - 700 Lbs");
-    if (!run_field(w, f)) return false;
+    plat::Field f = plat::wn_gint(1, 2, "Pounds:  ", &lb, 3, chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB,
+                                  &text, "", "80 - 700 Lbs");
+    if (!ui::run_entry_field(w, f)) return false;
     r.weight_lb = lb;
     r.weight_kg = static_cast<float>(lb * KG_PER_LB);
     entry.pounds_text = text_3u(lb);
@@ -79,14 +71,25 @@ bool ask_pounds(plat::WindowHandle w, chart::DayEntry& r) {
 bool ask_kilos(plat::WindowHandle w, chart::DayEntry& r) {
     float kg = r.weight_kg;
     std::string text = entry.kilos_text;
-    plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, 20, 555, &text, "", "20 - 555 Kilos");
-    if (!run_field(w, f)) return false;
+    plat::Field f = plat::wn_gfloat(1, 4, "Kilos:  ", &kg, 5, 1, chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG,
+                                    &text, "", "20 - 555 Kilos");
+    if (!ui::run_entry_field(w, f)) return false;
     r.weight_kg = kg;
     r.weight_lb = static_cast<std::uint16_t>(static_cast<double>(kg) * LB_PER_KG);
     entry.kilos_text = text_3_1f(kg);
     entry.pounds_text = text_3u(r.weight_lb);
     return true;
 }
+
+// Results of the activity menu: the levels the record stores.
+enum class ActivityChoice {
+    Comatose = 1,
+    Slacker = 2,
+    Active = 3,
+    InTraining = 4,
+    SuperStar = 5,
+    Esc = ui::MENU_ESC,
+};
 
 ui::MenuTable& activity_menu() {
     static const char* const STATUS = "Select the best description of the day's activity level.";
@@ -97,11 +100,11 @@ ui::MenuTable& activity_menu() {
                               5,
                               {
                                   {0, 1, "Physical Style", "", 0},
-                                  {2, 1, "1. Comatose   ", STATUS, 1},
-                                  {3, 1, "2. Slacker    ", STATUS, 2},
-                                  {4, 1, "3. Active     ", STATUS, 3},
-                                  {5, 1, "4. In Training", STATUS, 4},
-                                  {6, 1, "5. Super Star ", STATUS, 5},
+                                  {2, 1, "1. Comatose   ", STATUS, ActivityChoice::Comatose},
+                                  {3, 1, "2. Slacker    ", STATUS, ActivityChoice::Slacker},
+                                  {4, 1, "3. Active     ", STATUS, ActivityChoice::Active},
+                                  {5, 1, "4. In Training", STATUS, ActivityChoice::InTraining},
+                                  {6, 1, "5. Super Star ", STATUS, ActivityChoice::SuperStar},
                                   {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
                               }};
     return menu;
@@ -136,11 +139,11 @@ int edit_weight() {
 int edit_activity() {
     chart::DayEntry* r = entry.record;
     if (!r) return 0;
-    std::int16_t result = ui::run_menu(plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar,
-                                       ui::colours.bright_bar, activity_menu(), true);
+    const auto choice = static_cast<ActivityChoice>(ui::run_menu(
+        plat::WinKind::Shadow, 3, 41, 16, 8, ui::colours.bar, ui::colours.bright_bar, activity_menu(), true));
     int changed = 0;
-    if (result >= 1 && result <= 5) {
-        r->activity = result;
+    if (choice != ActivityChoice::Esc) {
+        r->activity = static_cast<std::int16_t>(choice);
         changed = 1;
     }
     ui::put_screen_text(4, 63, chart::activity_name(r->activity), ui::colours.value);
@@ -155,7 +158,7 @@ int edit_note() {
     // The field copies its text into its buffer even on ESC: it edits a copy.
     std::array<char, 40> note = r->note;
     note.back() = 0;
-    bool accepted = run_field(w, plat::wn_gtext(1, 3, "", note, 39));
+    bool accepted = ui::run_entry_field(w, plat::wn_gtext(1, 3, "", note, 39));
     plat::wn_close(w);
     if (!accepted) return 0;
     note.back() = 0;

@@ -58,6 +58,21 @@ constexpr Span LABEL_SPANS[] = {{4, 35, 40}, {6, 33, 14}, {9, 33, 25}, {12, 33, 
 constexpr Span VALUE_SPANS[] = {{7, 35, 40}, {9, 52, 18}, {10, 35, 45}};
 
 constexpr const char* DAILY_SUMMARY = "DAILY SUMMARY          ";
+
+// Results of the DAILY ENTRY MENU.
+enum class DailyChoice {
+    Weight = 1,
+    Activity = 2,
+    Note = 3,
+    Aerobic = 4,
+    CheckList = 5,
+    Erase = 6,
+    ChangeDate = 7,
+    Yesterday = 8,
+    Tomorrow = 9,
+    Guide = 10,
+    Esc = ui::MENU_ESC,
+};
 constexpr int TITLE_ROW = 9, TITLE_COL = 52, SUMMARY_ROW = 10;
 
 bool g_refuse_records = false;
@@ -104,7 +119,7 @@ struct Caller {
 void refresh_review(Caller& c) {
     if (!c.from_review || !c.day_to_row) return;
     const ReviewHooks& h = review_hooks;
-    if (c.kind == 3) {
+    if (c.kind == REVIEW_BY_ENTRIES) {
         if (h.free_rows) h.free_rows(c.row_count);
         if (h.gather) c.row_count = h.gather(c.day_to_row, c.kind);
     } else if (h.build_day) {
@@ -127,7 +142,7 @@ void use_scratch(bool report) {
     std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
     if (!scratch) {
         scratch = new_day_record();
-        if (!scratch && report) ui::memory_problem(2);
+        if (!scratch && report) ui::memory_problem(ui::MemoryFor::DayRecord);
     }
     if (scratch) *scratch = chart::DayEntry{};
     entry.record = scratch.get();
@@ -154,6 +169,18 @@ bool record_ready() {
     return entry.record != nullptr;
 }
 
+// The scratch day, dated with the current date, becomes the record in `slot`
+// (the current day's, empty) and the record being edited.
+void hang_scratch_day(std::unique_ptr<chart::DayEntry>& slot) {
+    std::unique_ptr<chart::DayEntry>& scratch = entry.scratch_day;
+    scratch->day = chart::cal.current_day;
+    scratch->month = chart::cal.current_month;
+    scratch->mday = chart::cal.current_mday;
+    slot = std::move(scratch);
+    entry.record = slot.get();
+    entry.on_scratch = false;
+}
+
 // A changed scratch day joins the chart; any changed day updates the review
 // and the statistics.
 void store_day(Caller& c) {
@@ -161,16 +188,11 @@ void store_day(Caller& c) {
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (entry.on_scratch && entry.record && !slot) {
         std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
-        scratch->day = chart::cal.current_day;
-        scratch->month = chart::cal.current_month;
-        scratch->mday = chart::cal.current_mday;
         const int before = chart::count_records(chart::current.days);
-        slot = std::move(scratch);
-        entry.record = slot.get();
-        entry.on_scratch = false;
+        hang_scratch_day(slot);
         recount_days(before);
         scratch = new_day_record();
-        if (!scratch) ui::memory_problem(2);
+        if (!scratch) ui::memory_problem(ui::MemoryFor::DayRecord);
     }
     refresh_review(c);
     chart::compute_chart_stats();
@@ -181,14 +203,9 @@ void store_day(Caller& c) {
 
 void hang_day_in_progress() {
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
-    std::unique_ptr<chart::DayEntry>& scratch = daily::entry.scratch_day;
+    const std::unique_ptr<chart::DayEntry>& scratch = entry.scratch_day;
     if (!entry.day_changed || !entry.on_scratch || !scratch || entry.record != scratch.get() || slot) return;
-    scratch->day = chart::cal.current_day;
-    scratch->month = chart::cal.current_month;
-    scratch->mday = chart::cal.current_mday;
-    slot = std::move(scratch);
-    entry.record = slot.get();
-    entry.on_scratch = false;
+    hang_scratch_day(slot);
     entry.day_changed = false;
     chart::current.header.day_count = static_cast<std::int16_t>(chart::count_records(chart::current.days));
 }
@@ -200,7 +217,7 @@ void leave_day(Caller& c) {
 }
 
 void erase_day(Caller& c) {
-    if (!ui::ask_confirm(2)) return;
+    if (!ui::ask_confirm(ui::Question::OkToDelete)) return;
     auto& slot = chart::current.days[static_cast<std::size_t>(chart::cal.current_day)];
     if (slot) {
         const int before = chart::count_records(chart::current.days);
@@ -216,26 +233,26 @@ void erase_day(Caller& c) {
     clear_day_area(false, false, true);
 }
 
-void move_day(int result) {
+void move_day(DailyChoice choice) {
     const int last = chart::current.header.days_in_year;
-    if (result == 7) {
+    if (choice == DailyChoice::ChangeDate) {
         change_date();
-    } else if (result == 8 && chart::cal.current_day > 1) {
+    } else if (choice == DailyChoice::Yesterday && chart::cal.current_day > 1) {
         chart::set_current_day(chart::cal.current_day - 1);
-    } else if (result == 9 && chart::cal.current_day < last) {
+    } else if (choice == DailyChoice::Tomorrow && chart::cal.current_day < last) {
         chart::set_current_day(chart::cal.current_day + 1);
     }
     show_date_line();
     edit_current_day(false);
 }
 
-int run_editor(int result) {
-    switch (result) {
-        case 1: return edit_weight();
-        case 2: return edit_activity();
-        case 3: return edit_note();
-        case 5: return edit_check_list();
-        case 4: {
+int run_editor(DailyChoice choice) {
+    switch (choice) {
+        case DailyChoice::Weight: return edit_weight();
+        case DailyChoice::Activity: return edit_activity();
+        case DailyChoice::Note: return edit_note();
+        case DailyChoice::CheckList: return edit_check_list();
+        case DailyChoice::Aerobic: {
             if (!aerobic_menu_hook) return 0;
             int changed = aerobic_menu_hook(*entry.record);
             show_exercise_summary();
@@ -257,16 +274,16 @@ ui::MenuTable& daily_menu() {
         nullptr, 0, -1, 1, 10,
         {
             {1, 2, "- DAILY ENTRY MENU -", "", 0},
-            {3, 1, "1. Today's Weight     ", "Record current date's weight.", 1},
-            {4, 1, "2. Assessing Activity ", "Grade your level of physical activity.", 2},
-            {5, 1, "3. Progress Note      ", "A space to record your thoughts.", 3},
-            {6, 1, "4. Aerobic Exercise   ", "Enter your workout. Program calculates your aerobic points.", 4},
-            {7, 1, "5. Strategy Check List", "Check off the strategies you put to work.", 5},
-            {9, 1, "E. Erase Entries      ", "Delete all values for displayed day.", 6},
-            {11, 1, "C. Change Date        ", "Select a specific Chart date to view and/or update.", 7},
-            {12, 1, "Y. Yesterday          ", "Move back 1 day.", 8},
-            {13, 1, "T. Tomorrow           ", "Move forward 1 day.", 9},
-            {16, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 10},
+            {3, 1, "1. Today's Weight     ", "Record current date's weight.", DailyChoice::Weight},
+            {4, 1, "2. Assessing Activity ", "Grade your level of physical activity.", DailyChoice::Activity},
+            {5, 1, "3. Progress Note      ", "A space to record your thoughts.", DailyChoice::Note},
+            {6, 1, "4. Aerobic Exercise   ", "Enter your workout. Program calculates your aerobic points.", DailyChoice::Aerobic},
+            {7, 1, "5. Strategy Check List", "Check off the strategies you put to work.", DailyChoice::CheckList},
+            {9, 1, "E. Erase Entries      ", "Delete all values for displayed day.", DailyChoice::Erase},
+            {11, 1, "C. Change Date        ", "Select a specific Chart date to view and/or update.", DailyChoice::ChangeDate},
+            {12, 1, "Y. Yesterday          ", "Move back 1 day.", DailyChoice::Yesterday},
+            {13, 1, "T. Tomorrow           ", "Move forward 1 day.", DailyChoice::Tomorrow},
+            {16, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", DailyChoice::Guide},
             {18, 3, "ESC to Exit Menu", "", 0},
             {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
         }};
@@ -385,33 +402,32 @@ void daily_entry_screen(int review_kind, bool from_review, int* day_to_row, int 
     edit_current_day(true);
 
     for (;;) {
-        const std::int16_t result = ui::run_submenu(daily_menu());
-        switch (result) {
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 5:
-                if (record_ready() && run_editor(result)) {
+        const auto choice = static_cast<DailyChoice>(ui::run_submenu(daily_menu()));
+        switch (choice) {
+            case DailyChoice::Weight:
+            case DailyChoice::Activity:
+            case DailyChoice::Note:
+            case DailyChoice::Aerobic:
+            case DailyChoice::CheckList:
+                if (record_ready() && run_editor(choice)) {
                     chart::current.chart_changed = true;
                     entry.day_changed = true;
                 }
                 break;
-            case 6: erase_day(caller); break;
-            case 7:
-            case 8:
-            case 9:
+            case DailyChoice::Erase: erase_day(caller); break;
+            case DailyChoice::ChangeDate:
+            case DailyChoice::Yesterday:
+            case DailyChoice::Tomorrow:
                 leave_day(caller);
-                move_day(result);
+                move_day(choice);
                 break;
-            case 10: ui::run_user_guide(); break;
-            case ui::MENU_ESC:
+            case DailyChoice::Guide: ui::run_user_guide(); break;
+            case DailyChoice::Esc:
                 leave_day(caller);
                 finish_screen();
                 // Nothing is edited now; the record may be freed with the chart.
                 entry.record = nullptr;
                 return;
-            default: break;
         }
     }
 }

@@ -33,7 +33,10 @@ inline EntryState entry;
 void reset_entry_state();
 
 // The fourteen-day reviews keep their rows current through these; the review
-// module fills them in. Unset hooks are skipped.
+// module fills them in. Unset hooks are skipped. A review passes its kind as a
+// number; the kind below has a row per exercise entry in use, so after a change
+// all its rows are gathered again (later rows may move), the others rebuild the day.
+constexpr int REVIEW_BY_ENTRIES = 3;
 struct ReviewHooks {
     void (*free_rows)(int row_count) = nullptr;
     // Builds every row again; returns the new row count.

@@ -79,6 +79,39 @@ constexpr bool table_is_sound() {
 }
 static_assert(table_is_sound());
 
+// The named codes are the kinds they name.
+constexpr bool names_fit(int code, std::string_view name) { return KINDS[code - 1].name.starts_with(name); }
+struct NamedKind {
+    int code;
+    std::string_view name;
+};
+// clang-format off
+constexpr NamedKind NAMED[] = {
+    {WALKING_FLATS, "Walking  (flats)"}, {JOGGING, "Jogging"}, {RUNNING, "Running"},
+    {SWIMMING, "Swimming"}, {CYCLING_ROAD, "Cycling (road"}, {CYCLING_STATIONARY, "Cycling  (stat"},
+    {BOXING, "Boxing"}, {CALISTHENICS, "Calisthenics"}, {CIRCUIT_WEIGHTS, "Circuit Weights"},
+    {BADMINTON_DOUBLES, "Badminton     (doubles)"}, {SKIING_DOWNHILL, "Skiing  (downhill)"},
+    {FENCING, "Fencing"}, {FOOTBALL, "Football"}, {GOLF, "Golf"}, {HANDBALL, "Handball"},
+    {HOCKEY, "Hockey"}, {ICE_SKATING, "Ice Skating"}, {AERIAL_TENNIS_DOUBLES, "Aerial Tennis (doubles)"},
+    {LACROSSE, "Lacrosse"}, {MINITRAMPOLINE, "Minitrampoline"}, {RACKETBALL, "Racketball"},
+    {ROLLER_SKATING, "Roller Skating"}, {ROWING, "Rowing"}, {AEROBIC_DANCING, "Aerobic Dancing"},
+    {SKIPPING_ROPE, "Skipping Rope"}, {SOCCER, "Soccer"}, {SQUASH, "Squash"},
+    {STAIR_CLIMBING, "Stair Climbing"}, {BASKETBALL, "Basketball"}, {STATIONARY_RUNNING, "Stationary Running"},
+    {SUPER_CIRCUIT_WEIGHTS, "Super Circuit Weights"}, {BADMINTON_SINGLES, "Badminton     (singles)"},
+    {TENNIS_SINGLES, "Tennis  (singles)"}, {TENNIS_DOUBLES, "Tennis  (doubles)"},
+    {TREADMILL_WALKING, "Treadmill Walking"}, {TREADMILL_RUNNING, "Treadmill Running"},
+    {VOLLEYBALL, "Volleyball"}, {AERIAL_TENNIS_SINGLES, "Aerial Tennis (singles)"},
+    {WATER_SKIING, "Water Skiing"}, {WRESTLING, "Wrestling"}, {CROSS_COUNTRY_SKIING, "Cross Country Skiing"},
+    {NORDICTRACK, "NordicTrack"}, {WALKING_HILLS, "Walking  (hills)"}, {BLADE_SKATING, "Blade Skating"},
+};
+// clang-format on
+constexpr bool every_name_fits() {
+    for (const NamedKind& k : NAMED)
+        if (!names_fit(k.code, k.name)) return false;
+    return std::size(NAMED) == KIND_COUNT - 1 && KINDS[PERSONAL_CODE - 1].method == PM::Personal;
+}
+static_assert(every_name_fits());
+
 struct KindNote {
     int code;
     Note note;
@@ -159,6 +192,10 @@ bool has_rate(int code) {
     }
 }
 
+bool in_yards(int code) { return measures(code) == Measures::Yards; }
+
+bool is_treadmill(int code) { return measures(code) == Measures::SpeedElevation; }
+
 void select_unit_texts(int code) {
     switch (measures(code)) {
         case Measures::Miles:
@@ -177,19 +214,12 @@ void select_unit_texts(int code) {
 void reset_catalogue() { units = UnitTexts{}; }
 
 void rate_unit_label(std::string& row, int code) {
-    struct RateLabel {
-        int code;
-        const char* label;
-    };
-    static constexpr RateLabel LABELS[] = {
-        {14, "Holes     "}, {25, "Steps/Min "}, {30, "Steps/Min "},
-        {28, "Trips/Min "}, {35, "Miles/Hr  "}, {36, "Miles/Hr  "},
-    };
-    for (const RateLabel& r : LABELS)
-        if (r.code == code) {
-            row += r.label;
-            return;
-        }
-    row += std::string(10, ' ');
+    switch (measures(code)) {
+        case Measures::Holes: row += "Holes     "; break;
+        case Measures::Steps: row += "Steps/Min "; break;
+        case Measures::RoundTrips: row += "Trips/Min "; break;
+        case Measures::SpeedElevation: row += "Miles/Hr  "; break;
+        default: row += std::string(10, ' '); break;
+    }
 }
 }  // namespace exercise

@@ -10,7 +10,19 @@
 namespace exercise {
 
 constexpr int KIND_COUNT = 45;
-constexpr int PERSONAL_CODE = 44;
+
+// Every kind by name. Codes are stored in chart files: never renumber.
+constexpr int WALKING_FLATS = 1, JOGGING = 2, RUNNING = 3, SWIMMING = 4, CYCLING_ROAD = 5,
+              CYCLING_STATIONARY = 6, BOXING = 7, CALISTHENICS = 8, CIRCUIT_WEIGHTS = 9,
+              BADMINTON_DOUBLES = 10, SKIING_DOWNHILL = 11, FENCING = 12, FOOTBALL = 13, GOLF = 14,
+              HANDBALL = 15, HOCKEY = 16, ICE_SKATING = 17, AERIAL_TENNIS_DOUBLES = 18, LACROSSE = 19,
+              MINITRAMPOLINE = 20, RACKETBALL = 21, ROLLER_SKATING = 22, ROWING = 23, AEROBIC_DANCING = 24,
+              SKIPPING_ROPE = 25, SOCCER = 26, SQUASH = 27, STAIR_CLIMBING = 28, BASKETBALL = 29,
+              STATIONARY_RUNNING = 30, SUPER_CIRCUIT_WEIGHTS = 31, BADMINTON_SINGLES = 32,
+              TENNIS_SINGLES = 33, TENNIS_DOUBLES = 34, TREADMILL_WALKING = 35, TREADMILL_RUNNING = 36,
+              VOLLEYBALL = 37, AERIAL_TENNIS_SINGLES = 38, WATER_SKIING = 39, WRESTLING = 40,
+              CROSS_COUNTRY_SKIING = 41, NORDICTRACK = 42, WALKING_HILLS = 43, BLADE_SKATING = 45;
+constexpr int PERSONAL_CODE = 44;  // the Personal Option, named by the user
 constexpr int NAME_LEN = chart::PO_NAME_LEN;
 constexpr int SHORT_NAME_LEN = chart::PO_SHORT_LEN;
 
@@ -61,6 +73,10 @@ Note exercise_note(int code);
 bool has_distance(int code);
 // Kinds whose dialog asks for a rate (holes, steps, round trips, speed).
 bool has_rate(int code);
+// Swimming: its distance is kept in yards and metres, not miles and kilometres.
+bool in_yards(int code);
+// The treadmills: speed and elevation, the elevation kept in the distance.
+bool is_treadmill(int code);
 
 // Unit texts of the distance on show. select_unit_texts sets them for the
 // kinds measured in miles ("mi"/"km") or yards ("yd"/"m") and the treadmills;

@@ -3,8 +3,10 @@
 #include "exercise/entry_dialogs.h"
 
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,20 +36,31 @@ using ui::open_dialog;
 constexpr const char* WORKOUT_STATUS = "Enter your workout. Program calculates your aerobic points.";
 constexpr const char* DEFINE_STATUS = "Define an additional exercise or summarize multiple entries.";
 constexpr const char* CANCEL_HELP = " F1: Help   ESC: Cancel ";
-constexpr int RESULT_PERSONAL = 7;
+
+// Results of the aerobic menu.
+enum class AerobicChoice {
+    EditFirst = 1,
+    DeleteFirst = 2,
+    EditSecond = 3,
+    DeleteSecond = 4,
+    EditThird = 5,
+    DeleteThird = 6,
+    Personal = 7,
+    Esc = ui::MENU_ESC,
+};
 
 // clang-format off
 ui::MenuTable aerobic_table{
     nullptr, 0, -1, 1, 7,
     {
         {1, 4, "- AEROBIC MENU -", "", 0},
-        {3, 1, "1. Add/Edit  1st Entry", WORKOUT_STATUS, 1},
-        {4, 1, "   Delete    1st Entry", WORKOUT_STATUS, 2},
-        {6, 1, "2. Add/Edit  2nd Entry", WORKOUT_STATUS, 3},
-        {7, 1, "   Delete    2nd Entry", WORKOUT_STATUS, 4},
-        {9, 1, "3. Add/Edit  3rd Entry", WORKOUT_STATUS, 5},
-        {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, 6},
-        {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, RESULT_PERSONAL},
+        {3, 1, "1. Add/Edit  1st Entry", WORKOUT_STATUS, AerobicChoice::EditFirst},
+        {4, 1, "   Delete    1st Entry", WORKOUT_STATUS, AerobicChoice::DeleteFirst},
+        {6, 1, "2. Add/Edit  2nd Entry", WORKOUT_STATUS, AerobicChoice::EditSecond},
+        {7, 1, "   Delete    2nd Entry", WORKOUT_STATUS, AerobicChoice::DeleteSecond},
+        {9, 1, "3. Add/Edit  3rd Entry", WORKOUT_STATUS, AerobicChoice::EditThird},
+        {10, 1, "   Delete    3rd Entry", WORKOUT_STATUS, AerobicChoice::DeleteThird},
+        {12, 1, "O. <Personal Option>  ", DEFINE_STATUS, AerobicChoice::Personal},
         {16, 3, "ESC to Exit Menu", "", 0},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
@@ -171,32 +184,27 @@ constexpr MeasureField ELEVATION{
 
 constexpr const char* DURATION_ERROR = "Hrs : Mins : Secs   ex. 01:09:00";
 constexpr const char* POINTS_ERROR = "0 - 200 Points";
+constexpr double POINTS_MAX = 200;
 
 std::vector<const MeasureField*> measure_fields(int code, bool has_distance, bool has_rate,
                                                 PointsMethod method, bool english) {
     if (has_distance) {
         if (method == PointsMethod::Personal) return {&OWN_UNITS};
-        if (code == 4) return {english ? &YARDS : &METRES};
+        if (in_yards(code)) return {english ? &YARDS : &METRES};
         return {english ? &MILES : &KILOMETRES};
     }
     if (!has_rate) return {};
     switch (method) {
         case PointsMethod::Treadmill: return {&SPEED, &ELEVATION};
         case PointsMethod::Holes: return {&HOLES};
-        default: return {code == 28 ? &TRIPS : &STEPS};
+        default: return {code == STAIR_CLIMBING ? &TRIPS : &STEPS};
     }
 }
 
 std::string help_text(int code, PointsMethod method) {
     if (method == PointsMethod::Personal) return "Personal Option:  Enter all relevant values.";
-    if (code == 14) return "Computation requires holes played.";
+    if (code == GOLF) return "Computation requires holes played.";
     return "Computation may require Time/Distance/Frequency/Reps.";
-}
-
-// Runs one field; false when it was left with ESC.
-bool run_field(WindowHandle w, const plat::Field& f) {
-    plat::wn_run(w, f);
-    return !plat::kit_escaped();
 }
 
 bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const std::string& help) {
@@ -207,7 +215,7 @@ bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const 
             ? plat::wn_gfloat(1, m.col, m.prompt, value, m.width, 1, m.lo, m.hi, text, help, m.error)
             : plat::wn_gint(1, m.col, m.prompt, value, m.width, static_cast<long>(m.lo),
                             static_cast<long>(m.hi), text, help, m.error);
-    return run_field(w, f);
+    return ui::run_entry_field(w, f);
 }
 
 // The duration in seconds; false when left with ESC. A duration that does not fit
@@ -215,7 +223,8 @@ bool run_measure(WindowHandle w, const MeasureField& m, ExerciseEntry& e, const 
 bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& help) {
     for (;;) {
         int h = 0, m = 0, s = 0;
-        if (!run_field(w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help, DURATION_ERROR)))
+        if (!ui::run_entry_field(
+                w, plat::wn_gtime(2, 28, "", &h, &m, &s, &field_texts.duration, help, DURATION_ERROR)))
             return false;
         seconds = chart::join_duration(h, m, s);
         if (seconds != 0 || (h == 0 && m == 0 && s == 0)) return true;
@@ -225,14 +234,30 @@ bool run_duration(WindowHandle w, std::uint16_t& seconds, const std::string& hel
 
 // The distance in the unit not typed, from the one typed.
 void derive_other_unit(int code, bool english, ExerciseEntry& e) {
-    const bool yards = code == 4;
+    const bool yards = in_yards(code);
     if (english) e.dist_m = static_cast<float>(e.dist * (yards ? chart::M_PER_YARD : chart::KM_PER_MILE));
     else e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }
 
+// What the dialog does with its values before it reads any, and after the
+// last: a kind without distance or rate fields keeps no measures; the distance
+// in the unit not typed follows from the one typed, and the points from all.
+void clear_unshown_measures(ExerciseEntry& e, bool has_distance, bool has_rate) {
+    if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
+}
+void derive_and_compute(ExerciseEntry& e, bool english, bool has_distance, PointsMethod method) {
+    if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
+    // Only a treadmill's `dist` is an elevation; other kinds may keep any stored
+    // distance there, which need not fit an int.
+    const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
+    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
+}
+// The points as their field offers them: one decimal.
+std::string offered_points_text(float points) { return format("%5.1f", points); }
+
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
     plat::wn_title(w, format(" %s ", trim_right(exercise_name(code)).c_str()));
-    plat::wn_bordertext(w, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
     plat::wn_puts(w, 2, 5, "Duration (hh:mm:ss)");
     plat::wn_puts(w, 3, 5, "Aerobic Points");
     plat::wn_puts(w, 4, 5, "Calories Expended");
@@ -247,38 +272,21 @@ void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
     }
 }
 
-// The accept question: 1 RETURN, 0 ESC, -1 any other key (edit again).
-int ask_accept() {
-    const int width = static_cast<int>(plat::FORM_PROMPT.size()) + 4;
-    WindowHandle box = open_dialog(16, 25, width, 3);
-    plat::wn_puts(box, 1, 2, plat::FORM_PROMPT);
-    plat::hide_cursor();
-    const KeyCode k = plat::wait_key();
-    plat::wn_close(box);
-    if (key::char_of(k) == 13) return 1;
-    if (key::char_of(k) == 27) return 0;
-    return -1;
-}
-
 // The fields of one pass through the dialog, the points computed and offered, the
 // calories shown. False when a field was left with ESC.
 bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate, PointsMethod method,
                 const std::string& help) {
     const bool english = chart::settings.distance_english != 0;
-    if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
+    clear_unshown_measures(e, has_distance, has_rate);
     if (has_distance) select_unit_texts(e.code);
     if (method == PointsMethod::Personal) plat::wn_puts(w, 1, 5, personal_units_text());
     for (const MeasureField* m : measure_fields(e.code, has_distance, has_rate, method, english))
         if (!run_measure(w, *m, e, help)) return false;
     if (!run_duration(w, e.time, help)) return false;
-    if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
-    // Only a treadmill's `dist` is an elevation; other kinds may keep any stored
-    // distance there, which need not fit an int.
-    const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
-    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
-    field_texts.points = format("%5.1f", e.points);
-    if (!run_field(
-            w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points, help, POINTS_ERROR)))
+    derive_and_compute(e, english, has_distance, method);
+    field_texts.points = offered_points_text(e.points);
+    if (!ui::run_entry_field(w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, POINTS_MAX, &field_texts.points,
+                                                help, POINTS_ERROR)))
         return false;
     plat::wn_puts(w, 4, 32, format("%4u", static_cast<unsigned>(calories_from_points(e.points))));
     return true;
@@ -303,6 +311,28 @@ std::array<std::string, KIND_COUNT> picker_rows() {
     return rows;
 }
 }  // namespace
+
+std::string entry_from_values(ExerciseEntry& e, long seconds, bool english) {
+    if (!valid_code(e.code)) return "no kind of exercise";
+    const PointsMethod method = points_method(e.code);
+    const bool distance = has_distance(e.code) || method == PointsMethod::Personal, rate = has_rate(e.code);
+    clear_unshown_measures(e, distance, rate);
+    for (const MeasureField* m : measure_fields(e.code, distance, rate, method, english)) {
+        // The values are kept as floats: a limit is the float nearest to it.
+        const float v = e.*m->value;
+        if (!(v >= static_cast<float>(m->lo) && v <= static_cast<float>(m->hi)) ||
+            (m->number == Number::Whole && v != std::trunc(v)))
+            return m->error;
+    }
+    if (seconds < 0 || seconds > 65535) return DURATION_ERROR;
+    e.time = static_cast<std::uint16_t>(seconds);
+    derive_and_compute(e, english, distance, method);
+    // Accepted as offered, the points field keeps what its text says.
+    const double offered = std::strtod(offered_points_text(e.points).c_str(), nullptr);
+    if (!(offered >= 0 && offered <= POINTS_MAX)) return POINTS_ERROR;
+    e.points = static_cast<float>(offered);
+    return "";
+}
 
 std::string personal_units_text() {
     const chart::ChartHeader& h = chart::current.header;
@@ -347,28 +377,38 @@ int aerobic_menu(DayEntry& record) {
         ui::open_window(plat::WinKind::Plain, 12, 32, 46, 10, ui::colours.label, ui::colours.label);
     for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
     int changed = 0;
-    for (;;) {
-        const int r = ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
-                                   ui::colours.menu_border, aerobic_table, false);
-        if (r == ui::MENU_ESC) break;
-        if (r == RESULT_PERSONAL) {
-            // A new name shows at once on the lines of Personal Option entries;
-            // the duration the next dialog starts from stays the last one typed.
-            if (define_personal_option()) {
-                const std::string duration = field_texts.duration;
-                for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
-                field_texts.duration = duration;
-            }
-            continue;
-        }
-        if (r < 1 || r > 6) continue;
-        const int entry = (r + 1) / 2;
-        if (r % 2 == 1) changed |= edit_exercise_entry(record, entry);
-        else changed |= delete_entry(record, entry);
+    // An entry edited or deleted shows its new lines at once.
+    auto edit = [&](int entry) {
+        changed |= edit_exercise_entry(record, entry);
         show_entry_lines(w, record, entry);
+    };
+    auto erase = [&](int entry) {
+        changed |= delete_entry(record, entry);
+        show_entry_lines(w, record, entry);
+    };
+    for (;;) {
+        const auto choice =
+            static_cast<AerobicChoice>(ui::run_menu(plat::WinKind::Bordered, 1, 3, 24, 18, ui::colours.menu,
+                                                    ui::colours.menu_border, aerobic_table, false));
+        switch (choice) {
+            case AerobicChoice::Esc: plat::wn_close(w); return changed;
+            case AerobicChoice::Personal:
+                // A new name shows at once on the lines of Personal Option entries;
+                // the duration the next dialog starts from stays the last one typed.
+                if (define_personal_option()) {
+                    const std::string duration = field_texts.duration;
+                    for (int entry = 1; entry <= ENTRY_COUNT; ++entry) show_entry_lines(w, record, entry);
+                    field_texts.duration = duration;
+                }
+                break;
+            case AerobicChoice::EditFirst: edit(1); break;
+            case AerobicChoice::DeleteFirst: erase(1); break;
+            case AerobicChoice::EditSecond: edit(2); break;
+            case AerobicChoice::DeleteSecond: erase(2); break;
+            case AerobicChoice::EditThird: edit(3); break;
+            case AerobicChoice::DeleteThird: erase(3); break;
+        }
     }
-    plat::wn_close(w);
-    return changed;
 }
 
 int exercise_picker(int entry) {
@@ -377,7 +417,7 @@ int exercise_picker(int entry) {
     if (!valid_entry(entry)) return PICKER_CANCELLED;
     WindowHandle d = open_dialog(3, 20, 53, 10);
     plat::wn_title(d, TITLES[entry - 1]);
-    plat::wn_bordertext(d, CANCEL_HELP, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(d, CANCEL_HELP, plat::BorderPos::BottomRight);
     plat::wn_puts(d, 1, 5, "Speed scroll -");
     plat::wn_puts(d, 2, 33, "Entering Letters,");
     plat::wn_puts(d, 3, 33, "Arrows, Home, End,");
@@ -392,8 +432,8 @@ int exercise_picker(int entry) {
     const std::array<std::string, KIND_COUNT> rows = picker_rows();
     std::array<const char*, KIND_COUNT> texts;
     for (int i = 0; i < KIND_COUNT; ++i) texts[i] = rows[i].c_str();
-    const int r = ui::list_view(0, KIND_COUNT, ui::START_AT_TOP, 7, texts, list, ui::colours.menu, nullptr, 5,
-                                42, ui::colours.bar);
+    const int r = ui::list_view(0, KIND_COUNT, ui::StartMode::AtTop, 7, texts, list, ui::colours.menu,
+                                nullptr, 5, 42, ui::colours.bar);
     plat::wn_close(list);
     plat::wn_close(d);
     return r == ui::LIST_CANCELLED ? PICKER_CANCELLED : r;
@@ -422,13 +462,14 @@ int exercise_detail(DayEntry& record, int entry, int code, bool has_distance, bo
     write_fixed_texts(w, code, method);
     for (;;) {
         if (!fill_entry(w, e, has_distance, has_rate, method, help)) break;
-        const int answer = ask_accept();
-        if (answer == 1) {
+        // The closing question in a dialog box of its own, below the detail dialog.
+        const plat::AcceptAnswer answer = plat::ask_accept(open_dialog(16, 25, plat::ACCEPT_BOX_WIDTH, 3));
+        if (answer == plat::AcceptAnswer::Accept) {
             chart::write_exercise_entry(record, entry, e);
             plat::wn_close(w);
             return 1;
         }
-        if (answer == 0) break;
+        if (answer == plat::AcceptAnswer::Cancel) break;
     }
     plat::wn_close(w);
     return 0;
@@ -438,7 +479,7 @@ int define_personal_option() {
     WindowHandle w = open_dialog(9, 31, 43, 10);
     if (!w) return 0;
     plat::wn_title(w, " Personal Option ");
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 5, 3, "Fill in long and short descriptions");
     plat::wn_puts(w, 6, 3, "of activity.  Select a distance or");
     plat::wn_puts(w, 7, 3, "repetition value for units, i.e. feet,");

@@ -44,13 +44,13 @@ double road_points(double t, double d) {
 double distance_points(int code, double t, double d) {
     if (d <= 0 || t <= 0) return 0;
     switch (code) {
-        case 1:
-        case 2:
-        case 3: return road_points(t, d);
-        case 4:  // yards
+        case WALKING_FLATS:
+        case JOGGING:
+        case RUNNING: return road_points(t, d);
+        case SWIMMING:  // yards
             return d >= 600 ? d * (d / t / 4800 + 0.005) - 3 : d * (d / t / 4800);
-        case 5: return d * d * 6 / t - 1.5;
-        case 6:  // stationary earns half
+        case CYCLING_ROAD: return d * d * 6 / t - 1.5;
+        case CYCLING_STATIONARY:  // stationary earns half
             return (d * d * 6 / t - 1.5) / 2;
         default: return 0;
     }
@@ -59,12 +59,12 @@ double distance_points(int code, double t, double d) {
 double rate_points(int code, double t, double a) {
     if (a <= 0 || t <= 0) return 0;
     switch (code) {
-        case 25: return t < 10 ? t * (0.005 * a - 0.1) : t * (0.005 * a + 0.1) - 2;
-        case 28:
+        case SKIPPING_ROPE: return t < 10 ? t * (0.005 * a - 0.1) : t * (0.005 * a + 0.1) - 2;
+        case STAIR_CLIMBING:
             // The formula has a pole at 19 trips a minute; faster rates come out
             // negative and give 0, so 19 itself gives 0 too.
             return a == 19 ? 0 : t * (a - 3) / (19 - a);
-        case 30: return t < 10 ? t * (a - 40) / 100 : t * (a - 20) / 100 - 2;
+        case STATIONARY_RUNNING: return t < 10 ? t * (a - 40) / 100 : t * (a - 20) / 100 - 2;
         default: return 0;
     }
 }

@@ -19,21 +19,31 @@
 
 namespace goals {
 namespace {
-constexpr int SWITCH_ITEM = 4;  // index of item 4 in the table
 constexpr const char* HIDE_TEXT = "4. Hide Goal Display  ";
 constexpr const char* AUTO_TEXT = "4. Auto Display Goals ";
+
+// Results of the goals menu.
+enum class GoalsChoice {
+    GoalWeight = 1,
+    Strategies = 2,
+    Statements = 3,
+    SwitchDisplay = 4,
+    Help = 5,
+    Guide = 6,
+    Esc = ui::MENU_ESC,
+};
 
 // clang-format off
 ui::MenuTable goals_table{
     nullptr, 0, -1, 1, 6,
     {
         {1, 5, "- GOALS MENU -", "", 0},
-        {3, 1, "1. Declare Goal Weight", "Set a healthy and attainable weight goal.", 1},
-        {4, 1, "2. Create Strategies  ", "Daily Chart Entry Strategy Check List is defined here.", 2},
-        {5, 1, "3. Form Goal Statement", "Make a definitive statement of your intentions!", 3},
-        {6, 1, HIDE_TEXT, "Turn Goal Statement display on or off", 4},
-        {8, 1, "H.  Help & Information", "How to make these techniques work for you.", 5},
-        {9, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", 6},
+        {3, 1, "1. Declare Goal Weight", "Set a healthy and attainable weight goal.", GoalsChoice::GoalWeight},
+        {4, 1, "2. Create Strategies  ", "Daily Chart Entry Strategy Check List is defined here.", GoalsChoice::Strategies},
+        {5, 1, "3. Form Goal Statement", "Make a definitive statement of your intentions!", GoalsChoice::Statements},
+        {6, 1, HIDE_TEXT, "Turn Goal Statement display on or off", GoalsChoice::SwitchDisplay},
+        {8, 1, "H.  Help & Information", "How to make these techniques work for you.", GoalsChoice::Help},
+        {9, 1, "U.    User Guide      ", "Topical details.  Factoids.  Navigational help.", GoalsChoice::Guide},
         {12, 4, "You Have To Know", "", 0},
         {13, 3, "Where You're Going", "", 0},
         {14, 5, "Before You Can", "", 0},
@@ -58,7 +68,7 @@ plat::WindowHandle open_editor(int height, const char* title, const char* border
         ui::open_window(plat::WinKind::Bordered, 1, 0, 78, height, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
     plat::wn_title(w, title);
-    plat::wn_bordertext(w, border_text, plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, border_text, plat::BorderPos::BottomRight);
     return w;
 }
 
@@ -70,7 +80,8 @@ plat::Field in_field_colour(plat::Field f, char fill) {
 }
 
 void set_switch_text() {
-    goals_table.items[SWITCH_ITEM].text = chart::current.header.show_goals ? HIDE_TEXT : AUTO_TEXT;
+    ui::item_with(goals_table, GoalsChoice::SwitchDisplay).text =
+        chart::current.header.show_goals ? HIDE_TEXT : AUTO_TEXT;
 }
 
 void switch_goal_display() {
@@ -119,18 +130,19 @@ void edit_goal_weight() {
                {5, "Enter what you think is a reasonable and healthy"},
                {6, "weight."}});
     plat::wn_title(w, " Goal Weight ");
-    plat::wn_bordertext(w, " ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " ESC: Cancel ", plat::BorderPos::BottomRight);
 
     std::uint16_t lb = h.goal_lb;
     float kg = h.goal_kg;
     const bool pounds = chart::settings.weight_english != 0;
-    const plat::Field f =
-        pounds ? plat::wn_gint(6, 13, "My goal weight (lbs) is: ", &lb, 3, 80, 700, &pounds_text)
-               : plat::wn_gfloat(6, 13, "My goal weight (kg) is: ", &kg, 5, 1, 20.0, 555.0, &kilos_text);
+    const plat::Field f = pounds ? plat::wn_gint(6, 13, "My goal weight (lbs) is: ", &lb, 3,
+                                                 chart::MIN_WEIGHT_LB, chart::MAX_WEIGHT_LB, &pounds_text)
+                                 : plat::wn_gfloat(6, 13, "My goal weight (kg) is: ", &kg, 5, 1,
+                                                   chart::MIN_WEIGHT_KG, chart::MAX_WEIGHT_KG, &kilos_text);
     const int ran = plat::wn_run(w, in_field_colour(f, '_'));
     plat::wn_close(w);
     if (!ran) {
-        ui::show_message(true, ui::MSG_DATA_ENTRY);
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::DataEntry);
         return;
     }
     // ESC leaves both weights as they were.
@@ -196,16 +208,14 @@ void edit_goal_statements() {
 void goals_menu() {
     set_switch_text();
     for (;;) {
-        const std::int16_t r = ui::run_submenu(goals_table);
-        switch (r) {
-            case ui::MENU_ESC: return;
-            case 1: edit_goal_weight(); break;
-            case 2: edit_strategies(); break;
-            case 3: edit_goal_statements(); break;
-            case 4: switch_goal_display(); break;
-            case 5: show_goals_help(); break;
-            case 6: ui::run_user_guide(); break;
-            default: break;
+        switch (static_cast<GoalsChoice>(ui::run_submenu(goals_table))) {
+            case GoalsChoice::Esc: return;
+            case GoalsChoice::GoalWeight: edit_goal_weight(); break;
+            case GoalsChoice::Strategies: edit_strategies(); break;
+            case GoalsChoice::Statements: edit_goal_statements(); break;
+            case GoalsChoice::SwitchDisplay: switch_goal_display(); break;
+            case GoalsChoice::Help: show_goals_help(); break;
+            case GoalsChoice::Guide: ui::run_user_guide(); break;
         }
     }
 }

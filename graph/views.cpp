@@ -19,28 +19,28 @@ namespace {
 constexpr const char* NO_EGA = "   (Can't Display EGA)";
 
 // Results of the views menu.
-enum : std::int16_t {
-    SLIDING_TEXT = 1,
-    WEEKLY = 2,
-    SLIDING_PIXELS = 3,
-    BIG_PICTURE = 4,
-    HELP = 5,
-    GUIDE = 6
+enum class ViewsChoice {
+    SlidingText = 1,
+    Weekly = 2,
+    SlidingPixels = 3,
+    BigPicture = 4,
+    Help = 5,
+    Guide = 6,
+    Esc = ui::MENU_ESC,
 };
-constexpr int PIXEL_ITEM = 3, BIG_PICTURE_ITEM = 4;  // indices of items 3 and 4 in the table
 
 // clang-format off
 ui::MenuTable views_table{
     nullptr, 0, -1, 1, 6,
     {
         {1, 5, "- VIEWS MENU -", "", 0},
-        {3, 1, "1. 35 Day Sliding View", "Plots 35 days of the Current Chart.", SLIDING_TEXT},
-        {4, 1, "2. Weekly Summary     ", "The dynamics of a year's gains and losses.", WEEKLY},
+        {3, 1, "1. 35 Day Sliding View", "Plots 35 days of the Current Chart.", ViewsChoice::SlidingText},
+        {4, 1, "2. Weekly Summary     ", "The dynamics of a year's gains and losses.", ViewsChoice::Weekly},
         {5, 1, "3. 35 Detailed Days   ", "EGA/VGA:  All of the stats you entered are plotted here.",
-         SLIDING_PIXELS},
-        {6, 1, "4. The Big Picture    ", "EGA/VGA:  Years worth of weights and exercises.", BIG_PICTURE},
-        {8, 1, "H.  Help & Information", "Making sense out of the 35 day graphs.", HELP},
-        {9, 1, "U.    User Guide      ", "More information on PLOT CURRENT CHART pages 16 & 17.", GUIDE},
+         ViewsChoice::SlidingPixels},
+        {6, 1, "4. The Big Picture    ", "EGA/VGA:  Years worth of weights and exercises.", ViewsChoice::BigPicture},
+        {8, 1, "H.  Help & Information", "Making sense out of the 35 day graphs.", ViewsChoice::Help},
+        {9, 1, "U.    User Guide      ", "More information on PLOT CURRENT CHART pages 16 & 17.", ViewsChoice::Guide},
         {13, 4, "Views Of Progress", "", 0},
         {14, 4, "The Current Chart", "", 0},
         {15, 6, "Daily Entries", "", 0},
@@ -98,7 +98,7 @@ void graph_help() {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Plain, 2, 30, 50, 22, ui::colours.label, ui::colours.label);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     for (int r = 0; r < 22; ++r) plat::wn_puts(w, r, 0, HELP_LINES[r]);
@@ -110,34 +110,34 @@ void graph_help() {
 
 void views_menu() {
     const bool ega = gfx::query_adapter() == gfx::Adapter::Ega;
-    const int first_day = std::max(chart::cal.current_day - 35, 1);
+    // The view ends on the current day.
+    const int first_day = std::max(chart::cal.current_day - (SLIDING_DAYS - 1), 1);
     chart::compute_chart_stats();
     WeightRange range;
-    if (weight_range_scan(36, first_day, graph_kilograms(), range))
-        ui::show_message(true, ui::MSG_RAPID_LOSS);
+    if (weight_range_scan(SLIDING_DAYS, first_day, graph_kilograms(), range))
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::RapidLoss);
 
-    auto& items = views_table.items;
-    items[PIXEL_ITEM].text = ega ? "3. 35 Detailed Days   " : NO_EGA;
-    items[BIG_PICTURE_ITEM].text = ega ? "4. The Big Picture    " : NO_EGA;
+    ui::item_with(views_table, ViewsChoice::SlidingPixels).text = ega ? "3. 35 Detailed Days   " : NO_EGA;
+    ui::item_with(views_table, ViewsChoice::BigPicture).text = ega ? "4. The Big Picture    " : NO_EGA;
     ui::menus_changed = true;
 
     for (;;) {
-        std::int16_t r = ui::run_submenu(views_table);
+        const auto choice = static_cast<ViewsChoice>(ui::run_submenu(views_table));
         ui::menus_changed = false;
-        if (r == ui::MENU_ESC) return;
+        if (choice == ViewsChoice::Esc) return;
         plat::ScreenCells saved = plat::save_screen();
-        switch (r) {
-            case SLIDING_TEXT: sliding_view(false, first_day); break;
-            case WEEKLY: weekly_summary(); break;
-            case SLIDING_PIXELS:
+        switch (choice) {
+            case ViewsChoice::SlidingText: sliding_view(false, first_day); break;
+            case ViewsChoice::Weekly: weekly_summary(); break;
+            case ViewsChoice::SlidingPixels:
                 if (ega) sliding_view(true, first_day);
                 break;
-            case BIG_PICTURE:
+            case ViewsChoice::BigPicture:
                 if (ega) big_picture();
                 break;
-            case HELP: graph_help(); break;
-            case GUIDE: ui::run_user_guide(); break;
-            default: break;
+            case ViewsChoice::Help: graph_help(); break;
+            case ViewsChoice::Guide: ui::run_user_guide(); break;
+            case ViewsChoice::Esc: break;  // left above
         }
         plat::restore_screen(saved);
     }

@@ -4,6 +4,9 @@
 #pragma once
 
 namespace graph {
+// Days across the sliding view.
+constexpr int SLIDING_DAYS = 36;
+
 // The lowest and highest non-zero weight found so far; a scan widens it.
 struct WeightRange {
     int low_lb = 999, high_lb = 0;

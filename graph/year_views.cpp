@@ -4,16 +4,25 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/cp437.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "ui/text.h"
 
 namespace graph {
 namespace {
-constexpr std::uint8_t GREY = 0x07, GREEN = 0x02, RED = 0x04;
-constexpr std::uint8_t BAR = 179, SHADE = 178;
+// Text attributes of the weekly summary: the colour on black.
+constexpr std::uint8_t GREY = gfx::LIGHT_GREY, GREEN = gfx::GREEN, RED = gfx::RED;
+constexpr std::uint8_t BAR = cp437::VBAR, SHADE = cp437::DENSE_SHADE;
+// Steps of the weight scale from the year's highest weight down to the goal.
+constexpr int SCALE_STEPS = 20;
 // Marks stop above the two legend rows.
 constexpr int LAST_MARK_ROW = 23;
+// The scale labels, then the month letters from the first week's column on.
+constexpr int LABEL_COL = 15, MONTHS_COL = FIRST_WEEK_COL;
+// The big picture: day d in the pixel column DAY_ZERO_X + d; the exercise dots
+// half a text row below the goal level.
+constexpr int DAY_ZERO_X = 160, DOT_BELOW_GOAL = gfx::CELL_H / 2;
 
 // Text at a 1-based row and column of the text screen.
 void text_at(int row, int col, const std::string& s, std::uint8_t attr) {
@@ -30,7 +39,7 @@ void mark_at(int row, int col, std::uint8_t ch, std::uint8_t attr) {
 
 int year_step(int max_lb, int goal_lb) {
     int span = max_lb - goal_lb;
-    return span <= 20 ? 1 : (span + 19) / 20;
+    return span <= SCALE_STEPS ? 1 : (span + SCALE_STEPS - 1) / SCALE_STEPS;
 }
 
 YearScale year_scale(const chart::ChartHeader& h, int graph_measures) {
@@ -54,8 +63,8 @@ void draw_weekly_summary() {
     const chart::ChartState& c = chart::current;
     YearScale s = year_scale(c.header, chart::settings.graph_measures);
     plat::clear_screen(GREY);
-    for (int r = 1; r <= s.label_rows; ++r) text_at(r, 15, s.label(r), GREY);
-    text_at(s.month_row(), 20, "J   F   M   A    M   J   J    A   S    O   N    D", GREY);
+    for (int r = 1; r <= s.label_rows; ++r) text_at(r, LABEL_COL, s.label(r), GREY);
+    text_at(s.month_row(), MONTHS_COL, "J   F   M   A    M   J   J    A   S    O   N    D", GREY);
 
     int last = std::clamp<int>(c.header.days_in_year, 0, chart::MAX_DAY);
     for (int d = 1; d <= last; ++d) {
@@ -80,9 +89,9 @@ void draw_big_picture() {
     const chart::ChartState& c = chart::current;
     YearScale s = year_scale(c.header, chart::settings.graph_measures);
     gfx::set_mode(gfx::Mode::Ega);
-    gfx::set_text_colour(7);
-    for (int r = 1; r <= s.label_rows; ++r) gfx_text(r, 15, s.label(r));
-    gfx_text(s.month_row(), 20, "J   F   M   A   M   J  J   A   S   O   N   D");
+    gfx::set_text_colour(gfx::LIGHT_GREY);
+    for (int r = 1; r <= s.label_rows; ++r) gfx_text(r, LABEL_COL, s.label(r));
+    gfx_text(s.month_row(), MONTHS_COL, "J   F   M   A   M   J  J   A   S   O   N   D");
 
     // Weights rise above the goal level or hang beneath it; exercise dots sit
     // half a text row below it.
@@ -91,29 +100,29 @@ void draw_big_picture() {
     for (int d = 1; d <= last; ++d) {
         const chart::DayEntry* e = c.days[static_cast<std::size_t>(d)].get();
         if (!e) continue;
-        const int x = 160 + d;
+        const int x = DAY_ZERO_X + d;
         gfx::move_to(x, y0);
         if (e->weight_lb != 0) {
-            gfx::set_colour(4);
+            gfx::set_colour(gfx::RED);
             gfx::line_to(x, s.pixel_y(e->weight_lb));
         }
         if (e->ex1_code != 0) {
-            gfx::set_colour(2);
-            gfx::set_pixel(x, y0 + 7);
+            gfx::set_colour(gfx::GREEN);
+            gfx::set_pixel(x, y0 + DOT_BELOW_GOAL);
         }
     }
 
-    gfx::set_text_colour(4);
+    gfx::set_text_colour(gfx::RED);
     gfx_text(25, 20, "      Lines plot daily weight.  ");
     gfx_text(25, 52, std::to_string(s.goal_lb) + " is Goal Weight.");
-    gfx::set_text_colour(2);
+    gfx::set_text_colour(gfx::GREEN);
     gfx_text(24, 28, "Dots indicate days of aerobic exercise.");
 }
 
 void big_picture() {
     draw_big_picture();
     gfx::wait_key();
-    gfx::set_text_colour(7);
+    gfx::set_text_colour(gfx::LIGHT_GREY);
     gfx::restore_mode();
 }
 }  // namespace graph

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/model.h"
+#include "platform/graphics.h"
 
 namespace graph {
 
@@ -29,7 +30,7 @@ struct YearScale {
     // year's lowest weight.
     int exercise_row() const { return (top_lb - low_lb) / step + 2; }
     // Pixel y of a weight in the big picture, the middle of its text row.
-    int pixel_y(int lb) const { return (top_lb - lb) * 14 / step + 7; }
+    int pixel_y(int lb) const { return (top_lb - lb) * gfx::CELL_H / step + gfx::CELL_H / 2; }
 };
 
 // Smallest whole step of 1 or more for which 20 steps reach from max down to goal.
@@ -41,7 +42,8 @@ int year_step(int max_lb, int goal_lb);
 YearScale year_scale(const chart::ChartHeader& h, int graph_measures);
 
 // Column of day d (1..366) in the weekly summary: one column a week from 20.
-constexpr int week_column(int day) { return 20 + (day - 1) / 7; }
+constexpr int FIRST_WEEK_COL = 20;
+constexpr int week_column(int day) { return FIRST_WEEK_COL + (day - 1) / 7; }
 
 // The weekly summary drawn into the text screen (rows 1..25, columns 1..80
 // counted from 1), from the Current Chart and the settings.

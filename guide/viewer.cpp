@@ -40,13 +40,16 @@ void show_heading(const ui::ScreenAreas& a, const std::string& text) {
 // The list viewer places the starting row on the first, middle or last window
 // row and then keeps the view inside the list, which may leave the bar on
 // another row; this picks a placement that keeps it on `row`.
-int start_mode_for(int row, int count, int window_rows) {
-    const int placements[][2] = {{ui::START_AT_TOP, 0},
-                                 {ui::START_IN_MIDDLE, window_rows / 2},
-                                 {ui::START_AT_BOTTOM, window_rows - 1}};
+ui::StartMode start_mode_for(int row, int count, int window_rows) {
+    const struct {
+        ui::StartMode mode;
+        int bar;
+    } placements[] = {{ui::StartMode::AtTop, 0},
+                      {ui::StartMode::InMiddle, window_rows / 2},
+                      {ui::StartMode::AtBottom, window_rows - 1}};
     for (const auto& [mode, bar] : placements)
         if (row - bar >= 0 && row - bar <= count - window_rows) return mode;
-    return ui::START_AT_TOP;
+    return ui::StartMode::AtTop;
 }
 
 std::string contents_row(const Page& p) {
@@ -85,9 +88,9 @@ int read_pages(const Book& book, int index, const ui::ScreenAreas& areas) {
         std::snprintf(title, sizeof title, " %d.  %s ", p.number, p.title.c_str());
         std::snprintf(place, sizeof place, " Page %d of %d ", p.number, last + 1);
         plat::wn_title(w, title);
-        plat::wn_bordertext(w, " " + p.topic + " ", plat::TOP_LEFT);
-        plat::wn_bordertext(w, place, plat::BOTTOM_LEFT);
-        plat::wn_bordertext(w, " PgDn  PgUp  Home  End  ESC  F1 ", plat::BOTTOM_RIGHT);
+        plat::wn_bordertext(w, " " + p.topic + " ", plat::BorderPos::TopLeft);
+        plat::wn_bordertext(w, place, plat::BorderPos::BottomLeft);
+        plat::wn_bordertext(w, " PgDn  PgUp  Home  End  ESC  F1 ", plat::BorderPos::BottomRight);
         for (std::size_t i = 0; i < p.lines.size() && i < static_cast<std::size_t>(PAGE_H); ++i)
             plat::wn_puts(w, static_cast<int>(i), 1, p.lines[i]);
         int next = index;
@@ -138,7 +141,7 @@ void run_guide(const Book& book) {
         plat::WindowHandle frame = open_window(plat::WinKind::Shadow, CONTENTS_ROW, CONTENTS_COL, CONTENTS_W,
                                                CONTENTS_H, colours.bar, colours.bright_bar);
         plat::wn_title(frame, " Contents of the User Guide ");
-        plat::wn_bordertext(frame, " RET: Read   ESC: Leave   F1: Help ", plat::BOTTOM_RIGHT);
+        plat::wn_bordertext(frame, " RET: Read   ESC: Leave   F1: Help ", plat::BorderPos::BottomRight);
         plat::wn_puts(frame, 0, LIST_COL - CONTENTS_COL - 1, "Page Topic              Subject");
         plat::wn_puts(frame, 17, 2, "Arrows, PageUp, PageDn, Home and End move the bar.");
         const int count = static_cast<int>(texts.size());

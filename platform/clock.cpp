@@ -10,11 +10,8 @@ bool g_test = false;
 Date g_date{1992, 12, 19};
 long g_seconds = 9 * 3600;
 
-int days_in_month(int y, int m) {
-    static constexpr int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : DAYS[m - 1];
-}
+// The real calendar's rule, which the clock follows across midnight.
+bool gregorian_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 }  // namespace
 
 Date today() {
@@ -49,7 +46,7 @@ void advance_clock(long seconds) {
     g_seconds += seconds;
     while (g_seconds >= 86400) {
         g_seconds -= 86400;
-        if (++g_date.day > days_in_month(g_date.year, g_date.month)) {
+        if (++g_date.day > month_length(g_date.month, gregorian_leap(g_date.year))) {
             g_date.day = 1;
             if (++g_date.month > 12) {
                 g_date.month = 1;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/hangup.h"
+#include "platform/progdir.h"
 #include "platform/screen.h"
 
 extern char** environ;
@@ -78,18 +79,18 @@ bool directory_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-int make_directory(const std::string& path) {
+DosError make_directory(const std::string& path) {
     if (path.empty()) {
         g_errno = ENOENT;
-        return DOS_FILE_NOT_FOUND;
+        return DosError::FileNotFound;
     }
     // Charts hold health data: only their owner may look.
-    if (::mkdir(path.c_str(), 0700) == 0) return DOS_OK;
+    if (::mkdir(path.c_str(), 0700) == 0) return DosError::Ok;
     int e = errno;
     g_errno = e;
-    if (e == EEXIST) return directory_exists(path) ? DOS_OK : DOS_ACCESS;
-    if (e == ENOENT || e == ENOTDIR) return DOS_FILE_NOT_FOUND;  // path not found, as DOS says 2
-    return DOS_ACCESS;
+    if (e == EEXIST) return directory_exists(path) ? DosError::Ok : DosError::Access;
+    if (e == ENOENT || e == ENOTDIR) return DosError::FileNotFound;  // path not found, as DOS says 2
+    return DosError::Access;
 }
 
 std::optional<std::string> current_directory() {
@@ -156,6 +157,18 @@ ssize_t read_fully(int fd, std::uint8_t* buf, std::size_t size) {
     }
     return static_cast<ssize_t>(got);
 }
+
+bool read_fd_in_pieces(int fd, const std::function<bool(std::string_view)>& take) {
+    std::vector<std::uint8_t> buf(65536);
+    for (;;) {
+        ssize_t n = read_fully(fd, buf.data(), buf.size());
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!take(std::string_view(reinterpret_cast<const char*>(buf.data()), static_cast<std::size_t>(n))))
+            return true;
+        if (static_cast<std::size_t>(n) < buf.size()) return true;
+    }
+}
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::size_t limit,
@@ -194,18 +207,13 @@ bool read_in_pieces(const std::string& path, const std::function<bool(std::strin
         ::close(fd);
         return false;
     }
-    std::vector<std::uint8_t> buf(65536);
-    bool ok = true;
-    for (;;) {
-        ssize_t n = read_fully(fd, buf.data(), buf.size());
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!take(std::string_view(reinterpret_cast<const char*>(buf.data()), static_cast<std::size_t>(n))))
-            break;
-        if (static_cast<std::size_t>(n) < buf.size()) break;
-    }
+    bool ok = read_fd_in_pieces(fd, take);
     ::close(fd);
     return ok;
+}
+
+bool read_standard_input_in_pieces(const std::function<bool(std::string_view)>& take) {
+    return read_fd_in_pieces(STDIN_FILENO, take);
 }
 
 void fail_writes_after(int n) { g_fail_after = n; }
@@ -520,9 +528,11 @@ bool rename_file(const std::string& from, const std::string& to) {
     return true;
 }
 
-LaunchResult run_program(const std::string& name, const std::vector<std::string>& args) {
+LaunchResult run_program(const std::string& program, const std::vector<std::string>& args) {
     LaunchResult r;
-    std::string path = "./" + name;
+    const bool bare = program.find('/') == std::string::npos;
+    const std::string path = bare ? program_file(program) : program;
+    const std::string name = bare ? program : program.substr(program.rfind('/') + 1);
     if (::access(path.c_str(), F_OK) != 0) {
         r.error = g_errno = errno;
         return r;
@@ -549,10 +559,15 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
     ::posix_spawnattr_setsigdefault(&attr, &defaults);
     ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    // It looks for its own files (the guide's FITLEDGR.WAY) where FitLedger keeps them.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!places.dir.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, places.dir.c_str());
 
     backend().suspend();
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attr);
     if (rc == 0) {
         int status = 0;

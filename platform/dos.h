@@ -1,5 +1,6 @@
 // The operating-system services the program uses: files and directories, free
-// space, the current directory, starting a companion program, the last error.
+// space, the current directory, starting a companion program, standard input and
+// output, the last error.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,13 +12,7 @@
 namespace plat {
 
 // DOS-style error numbers the program reports.
-enum DosError {
-    DOS_OK = 0,
-    DOS_FILE_NOT_FOUND = 2,
-    DOS_PATH_NOT_FOUND = 3,
-    DOS_ACCESS = 5,
-    DOS_NO_MEMORY = 12
-};
+enum class DosError { Ok = 0, FileNotFound = 2, PathNotFound = 3, Access = 5, NoMemory = 12 };
 
 bool file_exists(const std::string& path);
 // True when anything is there under that name (a file, a pipe, a device, ...).
@@ -27,9 +22,9 @@ bool file_writable(const std::string& path);
 bool directory_exists(const std::string& path);
 // True when new files can be made in the directory.
 bool directory_writable(const std::string& path);
-// 0 when made, private to the user (or it is already a directory); 2 when the
-// path leading to it does not exist; another error number otherwise.
-int make_directory(const std::string& path);
+// Ok when made, private to the user (or it is already a directory); FileNotFound
+// when the path leading to it does not exist; Access otherwise.
+DosError make_directory(const std::string& path);
 // The current directory as an absolute path.
 std::optional<std::string> current_directory();
 // The user's home directory; nullopt when it cannot be told.
@@ -114,9 +109,12 @@ struct LaunchResult {
     int exit_code = 0;
     int error = 0;  // errno of a failed start (ENOENT, ENOMEM, ...)
 };
-// Starts ./name from the current directory (no PATH search, no shell) with argv
-// {name, args...}, waits for it and gives the terminal to it meanwhile.
-LaunchResult run_program(const std::string& name, const std::vector<std::string>& args);
+// Starts the program at `path` (a bare name: from the program directory; no PATH
+// search, no shell) with argv {its name, args...} in the program directory, waits
+// for it and gives the terminal to it meanwhile.
+LaunchResult run_program(const std::string& path, const std::vector<std::string>& args);
+// Standard input read piece by piece, as read_in_pieces.
+bool read_standard_input_in_pieces(const std::function<bool(std::string_view)>& take);
 
 // errno of the last failed call of this layer.
 int last_error();

@@ -318,7 +318,7 @@ Editor make_editor(const Field& f, Window& w, const std::string& kept) {
 }
 
 // One visit to a field, until it is left.
-Leave run_field(Window& w, const Field& f, std::string& own, bool in_form) {
+Leave visit_field(Window& w, const Field& f, std::string& own, bool in_form) {
     std::string& kept = f.text ? *f.text : own;
     Editor e = make_editor(f, w, kept);
     for (;;) {
@@ -362,20 +362,12 @@ void draw_resting(Window& w, const Field& f, const std::string& own) {
     draw(make_editor(f, w, f.text ? *f.text : own));
 }
 
-// The closing question of a form: RETURN confirms (1), ESC cancels (0), others edit (-1).
-int ask_accept(const Window& w) {
-    const int width = static_cast<int>(FORM_PROMPT.size()) + 4;
-    WindowHandle box = wn_open(WinKind::Shadow, 16, (COLS - width - 2) / 2, width, 3, w.attr, w.battr);
-    if (box) {
-        wn_sync(box, false);
-        wn_puts(box, 1, 2, FORM_PROMPT);
-    }
-    hide_cursor();
-    KeyCode k = wait_key();
-    wn_close(box);
-    if (key::char_of(k) == 13) return 1;
-    if (key::char_of(k) == 27) return 0;
-    return -1;
+// The box of a form's closing question, in the form window's colours.
+WindowHandle open_accept_box(const Window& w) {
+    WindowHandle box =
+        wn_open(WinKind::Shadow, 16, (COLS - ACCEPT_BOX_WIDTH - 2) / 2, ACCEPT_BOX_WIDTH, 3, w.attr, w.battr);
+    if (box) wn_sync(box, false);
+    return box;
 }
 }  // namespace
 
@@ -473,8 +465,18 @@ int wn_run(WindowHandle w, Field f) {
     g_entry.escaped = false;
     if (!w) return 0;
     std::string own;
-    run_field(*w, f, own, false);
+    visit_field(*w, f, own, false);
     return 1;
+}
+
+AcceptAnswer ask_accept(WindowHandle box) {
+    wn_puts(box, 1, 2, FORM_PROMPT);
+    hide_cursor();
+    KeyCode k = wait_key();
+    wn_close(box);
+    if (key::char_of(k) == 13) return AcceptAnswer::Accept;
+    if (key::char_of(k) == 27) return AcceptAnswer::Cancel;
+    return AcceptAnswer::EditAgain;
 }
 
 int wm_frmget(WindowHandle w, Form& form) {
@@ -487,7 +489,7 @@ int wm_frmget(WindowHandle w, Form& form) {
     int i = 0;
     for (;;) {
         if (i < n) {
-            Leave leave = run_field(*w, form.fields[i], own[i], true);
+            Leave leave = visit_field(*w, form.fields[i], own[i], true);
             if (leave == Leave::Escape) return 0;
             if (leave == Leave::Prev) {
                 i = std::max(0, i - 1);  // the first field stays where it is
@@ -495,9 +497,9 @@ int wm_frmget(WindowHandle w, Form& form) {
             }
             if (++i < n) continue;
         }
-        int answer = ask_accept(*w);
-        if (answer == 1) return 1;
-        if (answer == 0) {
+        const AcceptAnswer answer = ask_accept(open_accept_box(*w));
+        if (answer == AcceptAnswer::Accept) return 1;
+        if (answer == AcceptAnswer::Cancel) {
             g_entry.escaped = true;
             return 0;
         }

@@ -6,6 +6,11 @@
 // the help text, RETURN checks the value and leaves, ESC leaves without storing a
 // number. In a form, Tab and Down leave like RETURN; Up and Shift-Tab go back to the
 // previous field (the first field stays). Every way out but ESC checks the value.
+//
+// Prefixes: `wn_g` builds a field that gets a value in a window, its kind after it
+// (wn_gint, wn_gfloat, wn_gtime, wn_gdate, wn_gtext, wn_gpword for a password), and
+// `wn_run` runs one; `wm_` is the window's manager of several fields, the form
+// driver (wm_frmget: get a form); `kit_` is a call on the kit as a whole.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -87,4 +92,12 @@ void kit_set_entry_hooks(MessageHook error_box, MessageHook help_box);
 
 // Text shown by the form driver after the last field.
 inline constexpr std::string_view FORM_PROMPT = "Press ENTER to Accept, any other key to Edit";
+// The width of a box that shows it at row 1, column 2.
+inline constexpr int ACCEPT_BOX_WIDTH = static_cast<int>(FORM_PROMPT.size()) + 4;
+
+// The closing question: RETURN accepts, ESC cancels, any other key edits again.
+enum class AcceptAnswer { Accept, Cancel, EditAgain };
+// Asks it in `box` (3 rows, ACCEPT_BOX_WIDTH wide, or null: then without the text)
+// and closes the box. The form driver asks it in the form's colours, centred.
+AcceptAnswer ask_accept(WindowHandle box);
 }  // namespace plat

@@ -68,25 +68,47 @@ class FrameWriter {
         char bytes[4];
         std::uint8_t size;
     };
+    // What is marked `inline` here is defined in frame_writer.cpp and used only there,
+    // so the compiler may fold it into its callers: the steps of a frame, each called
+    // from one place, become frame()'s single loop again and a frame costs what it did.
+
+    // How a cell shows, and the pen.
+    bool shows_blank(const Cell& c) const;            // a blank, or hidden
+    bool shows_only_background(const Cell& c) const;  // ... and not in reverse video
+    inline void append_glyph(const Cell& c, std::string& out) const;
     bool fits(const Cell& c) const;  // the pen draws `c` as it should look
-    struct Params;
-    struct Count;
+    struct Sequence;                 // a short control sequence, built without allocating
     template <typename Text>
     Text sgr_params(const CellStyle& want) const;
     void set_pen(const CellStyle& want, std::string& out, bool may_reverse = true);
     CellStyle pen_on(short bg) const;
-    void move_to(int row, int col, const Screen& s, std::string& out);
-    int erasable(const Screen& s, int row, int col, int& end) const;
-    void erase(const Screen& s, int row, int col, int n, std::string& out);
-    CellStyle erase_pen(short bg) const;
     std::size_t pen_change_cost(const Cell& c) const;
+    static constexpr std::size_t SWAP_GAIN = 2;
+
+    // Collecting the changed cells.
+    inline void collect_changes(const Screen& s);
+
+    // Deciding the runs: which cells wait for a later pen, and how each run is reached.
+    struct Pass;
+    inline void write_pass(const Screen& s, std::string& out);
+    inline bool waits_for_later_pen(const Screen& s, std::size_t k, Pass& pass) const;
     bool joins_waiting(const Screen& s, int i) const;
     std::size_t last_letter_fitting(const Screen& s, std::size_t k) const;
     bool letter_on_pen_background(const Cell& c) const;
     static constexpr std::size_t WAIT_ABOVE = 4;
-    static constexpr std::size_t SWAP_GAIN = 2;
+    void move_to(int row, int col, const Screen& s, std::string& out);
+    Sequence cheapest_move(int row, int col) const;
+    bool rewrite_gap(int row, int col, const Screen& s, std::string& out);
+    int blanks_to_erase(const Screen& s, int row, int col, Pass& pass) const;
+    int erasable(const Screen& s, int row, int col, int& end) const;
+
+    // Writing the runs.
+    inline std::size_t write_run(const Screen& s, std::size_t k, Pass& pass, std::string& out);
+    void erase(const Screen& s, int row, int col, int n, std::string& out);
+    CellStyle erase_pen(short bg) const;
     void put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s, std::string& out);
     void put_corner_by_insert(const Cell& c, int row, int col, const Screen& s, std::string& out);
+    inline std::size_t write_letters_after(const Screen& s, std::size_t k, Pass& pass, std::string& out);
 
     FrameCaps caps_;
     Glyph glyph_[256]{};

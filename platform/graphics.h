@@ -8,6 +8,9 @@
 // 1..25 and columns 1..80, each cell 8 x 14 pixels (row r, column c starts at
 // x = 8 (c - 1), y = 14 (r - 1)). Colours are EGA indices 0..15 in CGA order.
 //
+// Prefixes: none; the graphics calls are told apart by their namespace `gfx`
+// (graphics) rather than `plat`, as the views call them: gfx::line_to, gfx::out_text.
+//
 // Typical use:
 //   gfx::set_mode(gfx::Mode::Ega);            // framebuffer cleared, colour 15
 //   gfx::set_text_colour(7); gfx::set_text_position(13, 1); gfx::out_text("High");
@@ -29,6 +32,11 @@ constexpr int TEXT_ROWS = 25, TEXT_COLS = 80;
 // The 8 x 14 CP437 glyphs (row 0 at the top, bit 7 the leftmost pixel),
 // generated at build time from the console font.
 extern const std::uint8_t FONT8X14[256][14];
+
+// The EGA colour indices by name, in the order of the standard palette.
+constexpr std::uint8_t BLACK = 0, BLUE = 1, GREEN = 2, CYAN = 3, RED = 4, MAGENTA = 5, BROWN = 6,
+                       LIGHT_GREY = 7, DARK_GREY = 8, LIGHT_BLUE = 9, LIGHT_GREEN = 10, LIGHT_CYAN = 11,
+                       LIGHT_RED = 12, LIGHT_MAGENTA = 13, YELLOW = 14, WHITE = 15;
 
 // 0xRRGGBB of an EGA colour index (the standard 16-colour palette).
 std::uint32_t ega_rgb(std::uint8_t colour);

@@ -8,24 +8,24 @@ namespace plat {
 
 Step::Step(const char* text) {
     for (const char* p = text; *p; ++p)
-        items.push_back({ScriptItem::Key, key::from_char(static_cast<unsigned char>(*p)), 0, {}});
+        items.push_back({ScriptItem::Kind::Key, key::from_char(static_cast<unsigned char>(*p)), 0, {}});
 }
 
 Step Step::pause(int seconds) {
     Step s;
-    s.items.push_back({ScriptItem::Pause, 0, seconds, {}});
+    s.items.push_back({ScriptItem::Kind::Pause, 0, seconds, {}});
     return s;
 }
 
 Step Step::quiet(long polls) {
     Step s;
-    if (polls != 0) s.items.push_back({ScriptItem::Quiet, 0, 0, {}, polls});
+    if (polls != 0) s.items.push_back({ScriptItem::Kind::Quiet, 0, 0, {}, polls});
     return s;
 }
 
 Step Step::check(std::function<void()> fn) {
     Step s;
-    s.items.push_back({ScriptItem::Check, 0, 0, std::move(fn)});
+    s.items.push_back({ScriptItem::Kind::Check, 0, 0, std::move(fn)});
     return s;
 }
 
@@ -52,11 +52,11 @@ void HeadlessBackend::exhausted(const char* where) {
 }
 
 void HeadlessBackend::run_pending() {
-    while (!queue_.empty() && queue_.front().kind != ScriptItem::Key) {
+    while (!queue_.empty() && queue_.front().kind != ScriptItem::Kind::Key) {
         ScriptItem item = std::move(queue_.front());
         queue_.pop_front();
-        if (item.kind == ScriptItem::Pause) advance_clock(item.seconds);
-        else if (item.kind == ScriptItem::Check) item.check();
+        if (item.kind == ScriptItem::Kind::Pause) advance_clock(item.seconds);
+        else if (item.kind == ScriptItem::Kind::Check) item.check();
     }
 }
 
@@ -71,19 +71,19 @@ KeyCode HeadlessBackend::read_key() {
 }
 
 bool HeadlessBackend::key_waiting() {
-    while (!queue_.empty() && queue_.front().kind == ScriptItem::Check) {
+    while (!queue_.empty() && queue_.front().kind == ScriptItem::Kind::Check) {
         ScriptItem item = std::move(queue_.front());
         queue_.pop_front();
         item.check();
     }
-    if (!queue_.empty() && queue_.front().kind == ScriptItem::Quiet) {
+    if (!queue_.empty() && queue_.front().kind == ScriptItem::Kind::Quiet) {
         ScriptItem& q = queue_.front();
         if (q.polls > 0 && --q.polls == 0) queue_.pop_front();
         // A quiet spell that never ends would be a hang: a long one fails the run.
         else if (q.polls < 0 && ++idle_polls_ > 10000000) exhausted("polling through a quiet spell");
         return false;
     }
-    if (!queue_.empty() && queue_.front().kind == ScriptItem::Pause) {
+    if (!queue_.empty() && queue_.front().kind == ScriptItem::Kind::Pause) {
         // A pause is time passing with no key: let the program see that once.
         advance_clock(queue_.front().seconds);
         queue_.pop_front();
@@ -99,7 +99,7 @@ void HeadlessBackend::discard_keys() {
     ++discards_;
     // Only a key the program has already seen waiting counts as typed ahead;
     // the script's later keys are what the user types after the discard.
-    if (peeked_ && !queue_.empty() && queue_.front().kind == ScriptItem::Key) queue_.pop_front();
+    if (peeked_ && !queue_.empty() && queue_.front().kind == ScriptItem::Kind::Key) queue_.pop_front();
     peeked_ = false;
 }
 

@@ -17,7 +17,7 @@ namespace plat {
 // types nothing while the program polls), or a check that runs when the program
 // next asks for a key (to look at the screen mid-run).
 struct ScriptItem {
-    enum Kind { Key, Pause, Check, Quiet } kind = Key;
+    enum class Kind { Key, Pause, Check, Quiet } kind = Kind::Key;
     KeyCode key = 0;
     int seconds = 0;
     std::function<void()> check;
@@ -26,7 +26,7 @@ struct ScriptItem {
 
 struct Step {
     std::vector<ScriptItem> items;
-    Step(KeyCode k) : items{{ScriptItem::Key, k, 0}} {}
+    Step(KeyCode k) : items{{ScriptItem::Kind::Key, k, 0}} {}
     Step(const char* text);
     Step(const std::string& text) : Step(text.c_str()) {}
     static Step pause(int seconds);

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/progdir.h"
+
 namespace plat {
 namespace {
 Printer* g_printer = nullptr;
@@ -194,9 +196,10 @@ bool SystemPrinter::submit_to_spooler(const std::string& lp) const {
 }
 
 bool SystemPrinter::append_to_file() const {
+    const std::string file = program_file(file_name);
     struct stat st {};
-    const bool existed = ::stat(file_name.c_str(), &st) == 0;
-    int fd = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const bool existed = ::stat(file.c_str(), &st) == 0;
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     off_t before = ::lseek(fd, 0, SEEK_END);
     bool ok = write_fully(fd, text_, submit_wait_ms) && ::fsync(fd) == 0;
@@ -204,7 +207,7 @@ bool SystemPrinter::append_to_file() const {
     // this job made goes with it.
     if (!ok && existed && before >= 0) (void)!::ftruncate(fd, before);
     if (::close(fd) != 0) ok = false;
-    if (!ok && !existed) ::unlink(file_name.c_str());
+    if (!ok && !existed) ::unlink(file.c_str());
     return ok;
 }
 

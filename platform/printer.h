@@ -43,7 +43,7 @@ void set_printer(Printer* p);
 // queue and no new file. Then `lp` is looked up on PATH and started without a
 // shell, the text on a pipe as its input; when it is missing, or `lpstat`
 // beside it says the print server runs but names no default destination,
-// the text is appended to LPT1.PRN in the current directory instead, whole or
+// the text is appended to LPT1.PRN in the program directory instead, whole or
 // not at all. A server that is down or refuses the job fails the job.
 class SystemPrinter : public Printer {
   public:

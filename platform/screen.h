@@ -1,5 +1,9 @@
 // The program's 80 x 25 text screen: cells of (CP437 character, attribute),
 // the cursor, and the backend that shows the screen and delivers keys.
+//
+// Prefixes: none; these calls work on the one cell screen itself. The window kit
+// above it has `wn_`, `wm_` and `kit_` (window.h, fields.h); the graphics layer
+// has the namespace `gfx` (graphics.h).
 #pragma once
 #include <array>
 #include <cstdint>

@@ -187,28 +187,29 @@ void wn_clr(WindowHandle w) {
     w->cur_row = w->cur_col = 0;
 }
 
-void wn_bordertext(WindowHandle w, std::string_view text, int pos) {
+void wn_bordertext(WindowHandle w, std::string_view text, BorderPos pos) {
     if (!w || !w->bordered()) return;
     // A text as long as the whole frame is still shown, over the corners if it must be
     // (a 27-column frame carries " Press Any Key to Continue ").
     int ow = outer_width(*w);
     int len = static_cast<int>(text.size());
     if (len > ow) return;
-    int row = pos <= 3 ? w->row : w->row + outer_height(*w) - 1;
+    bool top = pos == BorderPos::TopRight || pos == BorderPos::TopLeft || pos == BorderPos::TopCentre;
+    int row = top ? w->row : w->row + outer_height(*w) - 1;
     int col = 0;
     switch (pos) {
-        case TOP_RIGHT:
-        case BOTTOM_RIGHT: col = w->col + std::max(0, ow - 1 - len); break;
-        case TOP_LEFT:
-        case BOTTOM_LEFT: col = w->col + std::min(1, ow - len); break;
-        case TOP_CENTRE:
-        case BOTTOM_CENTRE: col = w->col + (ow - len) / 2; break;
+        case BorderPos::TopRight:
+        case BorderPos::BottomRight: col = w->col + std::max(0, ow - 1 - len); break;
+        case BorderPos::TopLeft:
+        case BorderPos::BottomLeft: col = w->col + std::min(1, ow - len); break;
+        case BorderPos::TopCentre:
+        case BorderPos::BottomCentre: col = w->col + (ow - len) / 2; break;
         default: return;
     }
     put_text(row, col, text, w->battr);
 }
 
-void wn_title(WindowHandle w, std::string_view title) { wn_bordertext(w, title, TOP_CENTRE); }
+void wn_title(WindowHandle w, std::string_view title) { wn_bordertext(w, title, BorderPos::TopCentre); }
 
 void wn_sync(WindowHandle w, bool on) {
     if (w) w->sync = on;

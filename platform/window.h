@@ -1,5 +1,9 @@
 // The text-window kit: windows over the cell screen that save what lies beneath
 // them and give it back when closed, with frames, shadows, titles and border texts.
+//
+// Prefixes: `wn_` is a call on one window (wn_open, wn_puts, wn_bordertext, ...);
+// `kit_` is a call on the kit as a whole (start and stop, settings, the test hooks).
+// The data-entry fields (fields.h) add `wn_g` and `wm_`.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,15 +20,8 @@ enum class WinKind {
     Grow,      // frame, opened with a short growing animation
 };
 
-// Border text positions.
-enum BorderPos {
-    TOP_RIGHT = 1,
-    TOP_LEFT = 2,
-    TOP_CENTRE = 3,
-    BOTTOM_RIGHT = 4,
-    BOTTOM_LEFT = 5,
-    BOTTOM_CENTRE = 6
-};
+// Border text positions (numbered 1..6 as the kit numbers them).
+enum class BorderPos { TopRight = 1, TopLeft, TopCentre, BottomRight, BottomLeft, BottomCentre };
 
 struct Window {
     WinKind kind = WinKind::Plain;
@@ -55,8 +52,8 @@ int wn_printf(WindowHandle w, const char* fmt, ...) __attribute__((format(printf
 void wn_clr(WindowHandle w);
 // Title centred in the top border.
 void wn_title(WindowHandle w, std::string_view title);
-// Text in the border at a position 1..6; not shown when longer than the frame.
-void wn_bordertext(WindowHandle w, std::string_view text, int pos);
+// Text in the border at a position; not shown when longer than the frame.
+void wn_bordertext(WindowHandle w, std::string_view text, BorderPos pos);
 // With false, writes into this window leave the cursor alone.
 void wn_sync(WindowHandle w, bool on);
 // Cursor to a window position.

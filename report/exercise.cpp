@@ -58,7 +58,7 @@ void put_entry(std::string& line, const chart::ExerciseEntry& e) {
     }
     exercise::select_unit_texts(e.code);
     if (e.dist > 0.0f) {
-        if (e.code == 35 || e.code == 36) {
+        if (exercise::is_treadmill(e.code)) {
             put_at_column(line, ui::format("%2.0f%% Elv", static_cast<double>(e.dist)), 73);
         } else if (e.code == exercise::PERSONAL_CODE) {
             put_at_column(line,

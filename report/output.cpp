@@ -6,6 +6,7 @@
 
 #include "chart/calendar.h"
 #include "chart/model.h"
+#include "platform/clock.h"
 #include "platform/printer.h"
 #include "platform/screen.h"
 #include "ui/colours.h"
@@ -24,19 +25,24 @@ constexpr const char* PRINTER_MESSAGES[] = {
 };
 constexpr std::string_view INITIALS =
     "S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S S M T W T F S";
-constexpr int MONTH_DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// A status with a message: any but Sent.
+bool is_problem(PrinterStatus status) {
+    const int n = static_cast<int>(status);
+    return n >= 1 && n <= 4;
+}
 
 // Waits until the printer takes a character; the status of why it will not.
-std::int16_t wait_ready() {
+PrinterStatus wait_ready() {
     plat::Printer& p = plat::printer();
     for (;;) {
         std::uint8_t st = p.status() & 0xF9;
-        if (plat::key_waiting()) return PRINT_KEY;  // the key stays for the caller to discard
-        if (st & plat::PRN_TIMEOUT) return PRINT_TIMEOUT;
-        if (st & plat::PRN_IO_ERROR) return PRINT_IO_ERROR;
-        if (st & plat::PRN_OUT_OF_PAPER) return PRINT_NO_PAPER;
-        if (!(st & plat::PRN_SELECTED)) return PRINT_IO_ERROR;
-        if (st == plat::PRN_READY) return PRINT_SENT;
+        if (plat::key_waiting()) return PrinterStatus::Key;  // the key stays for the caller to discard
+        if (st & plat::PRN_TIMEOUT) return PrinterStatus::Timeout;
+        if (st & plat::PRN_IO_ERROR) return PrinterStatus::IoError;
+        if (st & plat::PRN_OUT_OF_PAPER) return PrinterStatus::NoPaper;
+        if (!(st & plat::PRN_SELECTED)) return PrinterStatus::IoError;
+        if (st == plat::PRN_READY) return PrinterStatus::Sent;
         plat::idle();
     }
 }
@@ -51,8 +57,8 @@ std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::Wi
     if (to_screen)
         return static_cast<std::int16_t>(
             plat::wn_printf(w, "%.*s", static_cast<int>(text.size()), text.data()));
-    std::int16_t status = print_to_lpt1(text);
-    if (status == PRINT_SENT) return 0;
+    const PrinterStatus status = print_to_lpt1(text);
+    if (status == PrinterStatus::Sent) return 0;
     abandon_printing(status);
     throw PrintAborted{};
 }
@@ -63,28 +69,28 @@ void put_at_column(std::string& line, std::string_view text, int column) {
     for (std::size_t i = 0; i < text.size() && at + i < line.size(); ++i) line[at + i] = text[i];
 }
 
-std::int16_t print_to_lpt1(std::string_view text) {
+PrinterStatus print_to_lpt1(std::string_view text) {
     plat::Printer& p = plat::printer();
     for (char ch : text) {
-        std::int16_t status = wait_ready();
-        if (status != PRINT_SENT) return status;
+        const PrinterStatus status = wait_ready();
+        if (status != PrinterStatus::Sent) return status;
         if (ch == '\n') p.send('\r');
         p.send(static_cast<std::uint8_t>(ch));
     }
-    return PRINT_SENT;
+    return PrinterStatus::Sent;
 }
 
-const char* printer_message(std::int16_t status) {
-    return status >= 1 && status <= 4 ? PRINTER_MESSAGES[status] : "";
+const char* printer_message(PrinterStatus status) {
+    return is_problem(status) ? PRINTER_MESSAGES[static_cast<int>(status)] : "";
 }
 
-void show_printer_problem(std::int16_t status) {
-    if (status < 1 || status > 4) return;
+void show_printer_problem(PrinterStatus status) {
+    if (!is_problem(status)) return;
     plat::backend().beep();
     ui::show_alert(printer_message(status));
 }
 
-void abandon_printing(std::int16_t status) {
+void abandon_printing(PrinterStatus status) {
     // Nothing of the run reaches the printer once it has failed.
     plat::printer().end_job(false);
     release_graph_lines();
@@ -114,7 +120,7 @@ bool obtain_graph_lines() {
         }
         if (all) return true;
         release_graph_lines();
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
     }
     return false;
 }
@@ -134,7 +140,7 @@ std::string weekday_initials(int weekday, int days) {
 
 MonthInfo month_info(int month) {
     const chart::ChartHeader& h = chart::current.header;
-    auto length = [&](int m) { return m == 2 && h.leap_year ? 29 : MONTH_DAYS[m - 1]; };
+    auto length = [&](int m) { return plat::month_length(m, h.leap_year != 0); };
     MonthInfo m;
     if (month < 1 || month > 12) return m;
     m.first_day = 1;

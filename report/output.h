@@ -33,12 +33,14 @@ struct ReportState {
 inline ReportState reports;
 void reset_report_state();
 
-enum PrinterStatus : std::int16_t {
-    PRINT_SENT = 0,
-    PRINT_KEY = 1,       // a key was pressed
-    PRINT_NO_PAPER = 2,  // out of paper
-    PRINT_TIMEOUT = 3,
-    PRINT_IO_ERROR = 4,  // I/O error, or the printer is not selected
+// What became of text sent to the printer; the status bits read from it
+// (plat::PRN_*) come down to one of these. The numbers index the messages.
+enum class PrinterStatus : std::int16_t {
+    Sent = 0,
+    Key = 1,      // a key was pressed
+    NoPaper = 2,  // out of paper
+    Timeout = 3,
+    IoError = 4,  // I/O error, or the printer is not selected
 };
 
 // Thrown by report_line after a printer problem has been shown; the report run
@@ -55,13 +57,13 @@ std::int16_t report_line(std::string_view text, std::int16_t to_screen, plat::Wi
 void put_at_column(std::string& line, std::string_view text, int column);
 // Each character to the printer once it is ready, a carriage return before every
 // line feed; a key waiting or a printer problem stops it with its status.
-std::int16_t print_to_lpt1(std::string_view text);
-// The message box of a nonzero status, with a beep.
-void show_printer_problem(std::int16_t status);
+PrinterStatus print_to_lpt1(std::string_view text);
+// The message box of a status other than Sent, with a beep.
+void show_printer_problem(PrinterStatus status);
 // After a printer problem: drops the run's print job (if still open), releases
 // the graph lines, empties the keyboard and shows the problem.
-void abandon_printing(std::int16_t status);
-const char* printer_message(std::int16_t status);
+void abandon_printing(PrinterStatus status);
+const char* printer_message(PrinterStatus status);
 
 // Frees every held graph line; may be repeated.
 void release_graph_lines();

@@ -32,14 +32,17 @@ const RunKind KINDS[] = {
 
 constexpr const char* HINT = "Select month by entering number associated with it.";
 
+// Results of the "What's next?" menu.
+enum class NextChoice { Print = 1, PageLayout = 2, Cancel = 3, Esc = ui::MENU_ESC };
+
 // clang-format off
 ui::MenuTable next_table{
     nullptr, 0, -1, 1, 3,
     {
         {1, 5, "What's next?", "", 0},
-        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", 1},
-        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", 2},
-        {5, 3, "Cancel Printing", "Do not print reports.", 3},
+        {3, 3, "Begin Printing ", "Start Printing Monthly Reports.", NextChoice::Print},
+        {4, 3, "Set Page Layout", "Adjust lines per page, top and bottom margins.", NextChoice::PageLayout},
+        {5, 3, "Cancel Printing", "Do not print reports.", NextChoice::Cancel},
         {ui::MENU_END, ui::MENU_END, "", "", ui::MENU_END},
     }};
 // clang-format on
@@ -60,7 +63,7 @@ plat::Field month_field(int col, const char* prompt, std::int16_t* value, std::s
 void set_page_layout() {
     plat::WindowHandle w = ui::open_dialog(6, 15, 60, 13);
     plat::wn_title(w, " Set Page Layout ");
-    plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " F1: Help   ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 1, 11, "Common Paper Sizes Using 6 Lines/Inch");
     plat::wn_puts(w, 3, 9, "  Lettter:  66 lines    Legal:  84 lines");
     plat::wn_puts(w, 4, 9, "Executive:  63 lines       A4:  70 lines");
@@ -106,17 +109,18 @@ bool reports_to_printer(const RunKind& k, int first, int last, plat::WindowHandl
     }
     if (plat::printer().end_job(true)) return true;
     // The spooler refused the job: the same message as a printer off line.
-    abandon_printing(PRINT_IO_ERROR);
+    abandon_printing(PrinterStatus::IoError);
     return false;
 }
 }  // namespace
 
 bool choose_page_layout() {
     for (;;) {
-        std::int16_t r = ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
-                                      ui::colours.menu_border, next_table, true);
-        if (r == 1) return true;
-        if (r != 2) return false;
+        const auto choice =
+            static_cast<NextChoice>(ui::run_menu(plat::WinKind::Shadow, 6, 35, 20, 7, ui::colours.menu,
+                                                 ui::colours.menu_border, next_table, true));
+        if (choice == NextChoice::Print) return true;
+        if (choice != NextChoice::PageLayout) return false;
         set_page_layout();
     }
 }
@@ -129,7 +133,7 @@ void run_monthly_reports(int kind) {
 
     plat::WindowHandle w = ui::open_dialog(4, 12, 60, 13);
     plat::wn_title(w, k.title);
-    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BOTTOM_RIGHT);
+    plat::wn_bordertext(w, " RET: Ok   ESC: Cancel ", plat::BorderPos::BottomRight);
     plat::wn_puts(w, 2, 16, "Select Month(s) To Report.");
     plat::wn_puts(w, 4, 10, "1. Jan     2. Feb     3. Mar     4. Apr");
     plat::wn_puts(w, 5, 10, "5. May     6. Jun     7. July    8. Aug");
@@ -152,7 +156,7 @@ void run_monthly_reports(int kind) {
             plat::wn_puts(w, 12, 16, ABORT_HINT);
             continue;
         }
-        if (ui::ask_confirm(4) == 1) {
+        if (ui::ask_confirm(ui::Question::Destination)) {  // the screen
             reports_to_screen(k, first, last);
             break;
         }

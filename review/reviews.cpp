@@ -32,7 +32,7 @@ struct KindText {
     const char* heading;
     int heading_col;
 };
-// Indexed by kind; the weight and note headings are added for all but kind 3.
+// Indexed by kind; the weight and note headings are added for all but Aerobic Details.
 constexpr KindText KINDS[] = {
     {"", "", 0},
     {" Average Physical Activity Level ", "ENERGY", 18},
@@ -41,8 +41,10 @@ constexpr KindText KINDS[] = {
     {" Tactics, Stretching, Other Routines, and ... ", "12345678", 21},
 };
 
-bool valid_kind(int kind) { return kind >= DAILY_ACTIVITIES && kind <= STRATEGY_CHECKS; }
-bool treadmill(int code) { return code == 35 || code == 36; }
+// A kind that came through the daily screen's hooks as a number may be any.
+bool valid_kind(ReviewKind kind) {
+    return kind >= ReviewKind::DailyActivities && kind <= ReviewKind::StrategyChecks;
+}
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -91,13 +93,13 @@ std::string strategy_marks(const chart::DayEntry& d) {
     return s;
 }
 
-// The 66 characters after the date of a kind 3 row for one entry in use.
+// The 66 characters after the date of an Aerobic Details row for one entry in use.
 std::string entry_fields(const chart::ExerciseEntry& e) {
     std::string s = "  " + fit(std::string(exercise::exercise_name(e.code)), exercise::NAME_LEN);
     s += e.points != 0 ? format(7, "%5.1f  ", static_cast<double>(e.points)) : blanks(7);
     s += e.time != 0 ? chart::duration_clock_text(e.time) : blanks(8);
     if (e.dist == 0) s += blanks(10);
-    else if (treadmill(e.code)) s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
+    else if (exercise::is_treadmill(e.code)) s += format(10, " %4.0f%% Elv", static_cast<double>(e.dist));
     else if (e.code == exercise::PERSONAL_CODE || chart::settings.distance_english == 1)
         s += format(10, "    %6.1f", static_cast<double>(e.dist));
     else s += format(10, "    %6.1f", static_cast<double>(e.dist_m));
@@ -113,9 +115,9 @@ std::string entry_fields(const chart::ExerciseEntry& e) {
     return s;
 }
 
-// Slots a day takes: one, and in kind 3 one more for each later entry in use.
-int rows_of_day(int kind, const chart::DayEntry* d) {
-    if (kind != AEROBIC_DETAILS || !d) return 1;
+// Slots a day takes: one, and in Aerobic Details one more for each later entry in use.
+int rows_of_day(ReviewKind kind, const chart::DayEntry* d) {
+    if (kind != ReviewKind::AerobicDetails || !d) return 1;
     return 1 + (d->ex2_code != 0) + (d->ex3_code != 0);
 }
 
@@ -152,21 +154,22 @@ int day_of_row(const int* day_to_row, int row) {
     return day;
 }
 
-plat::WindowHandle open_frame(int kind) {
+plat::WindowHandle open_frame(ReviewKind kind) {
     plat::WindowHandle w =
         ui::open_window(plat::WinKind::Shadow, 2, 2, 73, 18, ui::colours.bar, ui::colours.bright_bar);
     if (!w) return nullptr;
-    const KindText& k = KINDS[kind];
+    const KindText& k = KINDS[static_cast<int>(kind)];
     plat::wn_title(w, k.title);
     plat::wn_puts(w, 1, 2, std::to_string(chart::current.header.year));
     plat::wn_puts(w, 17, 8, "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
     plat::wn_bordertext(w,
-                        kind == STRATEGY_CHECKS ? " F1: Help   F10: Displays Strategies   ESC: Cancel "
-                                                : " F1: Help   ESC: Cancel ",
-                        plat::BOTTOM_RIGHT);
+                        kind == ReviewKind::StrategyChecks
+                            ? " F1: Help   F10: Displays Strategies   ESC: Cancel "
+                            : " F1: Help   ESC: Cancel ",
+                        plat::BorderPos::BottomRight);
     ui::show_status(" RETURN: zooms on highlighted day for details and editing.");
     plat::wn_puts(w, 1, k.heading_col, k.heading);
-    if (kind != AEROBIC_DETAILS) {
+    if (kind != ReviewKind::AerobicDetails) {
         if (chart::settings.weight_english == 1) plat::wn_puts(w, 1, 11, "LBS");
         else plat::wn_puts(w, 1, 10, "KILOS");
         plat::wn_puts(w, 1, 40, "PROGRESS NOTES");
@@ -175,47 +178,50 @@ plat::WindowHandle open_frame(int kind) {
 }
 
 // The daily entry screen keeps the open review's rows current through these.
+static_assert(static_cast<int>(ReviewKind::AerobicDetails) == daily::REVIEW_BY_ENTRIES);
 void install_hooks() {
     daily::review_hooks.free_rows = [](int) { review_free_rows(); };
     daily::review_hooks.gather = [](int* day_to_row, int kind) {
-        review_gather(day_to_row, kind);
+        review_gather(day_to_row, static_cast<ReviewKind>(kind));
         return reviews.review_row_count;
     };
-    daily::review_hooks.build_day = &review_build_day;
+    daily::review_hooks.build_day = [](int first_row, int kind, int month, int mday, int day_of_year) {
+        review_build_day(first_row, static_cast<ReviewKind>(kind), month, mday, day_of_year);
+    };
 }
 }  // namespace
 
-std::string review_row_text(int kind, const chart::DayEntry* d, int month, int day_of_month, int entry,
+std::string review_row_text(ReviewKind kind, const chart::DayEntry* d, int month, int day_of_month, int entry,
                             bool with_date) {
     std::string row = with_date ? date_text(month, day_of_month) : blanks(DATE_WIDTH);
     if (!d || !valid_kind(kind)) return fit(row, ROW_WIDTH);
     switch (kind) {
-        case DAILY_ACTIVITIES: {
+        case ReviewKind::DailyActivities: {
             const int a = d->activity;
             const std::string level = a >= 1 && a <= 5 ? chart::activity_name(a) : blanks(11);
             row += weight_field(*d) + "    " + level + "   " + note_field(*d) + " ";
             break;
         }
-        case AEROBIC_OVERVIEW:
+        case ReviewKind::AerobicOverview:
             row += weight_field(*d) + exercise_column(*d) + "    " + note_field(*d) + " ";
             break;
-        case AEROBIC_DETAILS: {
+        case ReviewKind::AerobicDetails: {
             chart::ExerciseEntry e;
             chart::read_exercise_entry(*d, entry, e);
             if (exercise::valid_code(e.code)) row += entry_fields(e);
             break;
         }
-        case STRATEGY_CHECKS:
+        case ReviewKind::StrategyChecks:
             row += weight_field(*d) + blanks(7) + strategy_marks(*d) + blanks(4) + note_field(*d);
             break;
     }
     return fit(row, ROW_WIDTH);
 }
 
-void review_build_day(int first_row, int kind, int month, int day_of_month, int day_of_year) {
+void review_build_day(int first_row, ReviewKind kind, int month, int day_of_month, int day_of_year) {
     if (day_of_year < 1 || day_of_year > chart::MAX_DAY || first_row < 0) return;
     chart::DayEntry* d = chart::current.days[static_cast<std::size_t>(day_of_year)].get();
-    if (kind != AEROBIC_DETAILS || !d) {
+    if (kind != ReviewKind::AerobicDetails || !d) {
         put_row(first_row, review_row_text(kind, d, month, day_of_month));
         return;
     }
@@ -235,7 +241,7 @@ void review_build_day(int first_row, int kind, int month, int day_of_month, int 
     }
 }
 
-bool review_gather(int* day_to_row, int kind) {
+bool review_gather(int* day_to_row, ReviewKind kind) {
     plat::WindowHandle w =
         ui::open_window(plat::WinKind::Shadow, 7, 20, 35, 3, ui::colours.bar, ui::colours.bright_bar);
     plat::wn_puts(w, 1, 2, "Gathering Daily Information ( )");
@@ -256,7 +262,7 @@ bool review_gather(int* day_to_row, int kind) {
     }
     plat::wn_close(w);
     if (!complete) {
-        ui::memory_problem(2);
+        ui::memory_problem(ui::MemoryFor::DayRecord);
         // The list cannot be shown without the row: give back what was built.
         reviews.review_row_count = ui::LIST_SLOTS;
         review_free_rows();
@@ -284,7 +290,7 @@ void show_strategies() {
     plat::WindowHandle w = ui::show_text_table(plat::WinKind::Bordered, 6, 33, 36, 10, ui::colours.bar,
                                                ui::colours.bright_bar, table);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     plat::wn_title(w, " Personal Strategies ");
@@ -292,7 +298,7 @@ void show_strategies() {
     plat::wn_close(w);
 }
 
-void review_show(int kind) {
+void review_show(ReviewKind kind) {
     if (!valid_kind(kind)) return;
     install_hooks();
     int* day_to_row = reviews.day_to_row.data();
@@ -305,15 +311,16 @@ void review_show(int kind) {
         }
         plat::WindowHandle list = plat::wn_open(plat::WinKind::Plain, 5, 4, ROW_WIDTH, WINDOW_ROWS,
                                                 ui::colours.menu, ui::colours.menu);
-        if (!list) ui::memory_problem(1);
+        if (!list) ui::memory_problem(ui::MemoryFor::Window);
         const int count = reviews.review_row_count;
         // The last day of a common year is built but never shown.
         const int shown = chart::current.header.leap_year ? count : count - 1;
         bool cancelled = false;
-        const int chosen = ui::list_view(
-            day_to_row[chart::cal.current_day], shown, first_pass ? ui::START_AT_TOP : ui::START_IN_MIDDLE,
-            WINDOW_ROWS, ui::row_texts(count), list, ui::colours.menu,
-            kind == STRATEGY_CHECKS ? &show_strategies : nullptr, 0, 0, 0, &cancelled);
+        const int chosen = ui::list_view(day_to_row[chart::cal.current_day], shown,
+                                         first_pass ? ui::StartMode::AtTop : ui::StartMode::InMiddle,
+                                         WINDOW_ROWS, ui::row_texts(count), list, ui::colours.menu,
+                                         kind == ReviewKind::StrategyChecks ? &show_strategies : nullptr, 0,
+                                         0, 0, &cancelled);
         plat::wn_close(list);
         plat::wn_close(frame);
         if (cancelled) {
@@ -322,7 +329,7 @@ void review_show(int kind) {
         }
         first_pass = false;
         chart::set_current_day(day_of_row(day_to_row, chosen));
-        daily::daily_entry_screen(kind, true, day_to_row, reviews.review_row_count);
+        daily::daily_entry_screen(static_cast<int>(kind), true, day_to_row, reviews.review_row_count);
         // A gathering that failed in there has already given its rows back.
         if (reviews.review_row_count == 0) return;
     }

@@ -33,6 +33,11 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string chart_menu_heading() { return plat::screen_text(3, 7, 14); }
+std::string chart_menu_item(int table_row) { return plat::screen_text(2 + table_row, 3, 22); }
+std::string submenu_item(int table_row) { return plat::screen_text(2 + table_row, 4, 22); }
+std::string goal_display_title() { return plat::screen_text(TITLE_ROW, 31, 17); }
+
 bool screen_has(const std::string& text) {
     for (int r = 0; r < plat::ROWS; ++r)
         if (plat::screen_row(r).find(text) != std::string::npos) return true;

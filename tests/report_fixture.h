@@ -13,11 +13,14 @@
 #include "platform/screen.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/messages.h"
 
 namespace testing_support {
 class ReportTest : public HeadlessTest {
   protected:
+    // The screen row of the line a report showed last, just above the report window's cursor line.
+    static constexpr int LAST_LINE_ROW = 22;
     void SetUp() override {
         HeadlessTest::SetUp();
         plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
@@ -47,7 +50,8 @@ class ReportTest : public HeadlessTest {
     }
     // Printer chosen, "Begin Printing ", no key while printing.
     void print(int first, int last, int kind = report::WEIGHT_REPORTS) {
-        keys({months(first, last), "P", key::RET, "B", key::RET, plat::Step::quiet()});
+        keys({months(first, last), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM,
+              key::RET, plat::Step::quiet()});
         report::run_monthly_reports(kind);
     }
     // The job without its carriage returns, after checking each one stands before a line feed.

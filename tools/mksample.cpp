@@ -168,7 +168,7 @@ void parse_day(const std::string& line) {
         std::string key = item.substr(0, eq), value = item.substr(eq + 1);
         if (key == "weight") {
             int lb = std::atoi(value.c_str());
-            if (lb < 80 || lb > 700) fail("weight outside 80..700 pounds");
+            if (lb < chart::MIN_WEIGHT_LB || lb > chart::MAX_WEIGHT_LB) fail("weight outside 80..700 pounds");
             d.weight_lb = static_cast<std::uint16_t>(lb);
             d.weight_kg = static_cast<float>(lb * 0.4536);
         } else if (key == "activity") {

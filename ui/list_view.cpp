@@ -68,7 +68,7 @@ void move_bar(ListState& s, int cursor) {
 void show_help(std::uint8_t attr) {
     plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 6, 12, 52, 8, attr, attr);
     if (!w) {
-        ui::memory_problem(1);
+        ui::memory_problem(ui::MemoryFor::Window);
         return;
     }
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};
@@ -193,17 +193,18 @@ void key_page_down(ListState& s) {
     }
 }
 
-void start(ListState& s, int initial_row, int start_mode) {
+void start(ListState& s, int initial_row, StartMode start_mode) {
     switch (start_mode) {
-        case START_IN_MIDDLE:
+        case StartMode::InMiddle:
             s.top = initial_row - s.shown / 2;
             s.cursor = s.shown / 2;
             break;
-        case START_AT_BOTTOM:
+        case StartMode::AtBottom:
             s.top = initial_row - (s.shown - 1);
             s.cursor = s.shown - 1;
             break;
-        default:
+        case StartMode::AtTop:
+        default:  // a value outside the three starts at the top as well
             s.top = initial_row;
             s.cursor = 0;
             break;
@@ -213,7 +214,7 @@ void start(ListState& s, int initial_row, int start_mode) {
 }
 }  // namespace
 
-std::int16_t list_view(int initial_row, int row_count, int start_mode, int window_rows,
+std::int16_t list_view(int initial_row, int row_count, StartMode start_mode, int window_rows,
                        std::span<const char* const> row_texts, plat::WindowHandle list_window,
                        std::uint8_t row_attribute, ListAction f10_action, int echo_row, int echo_column,
                        std::uint8_t echo_attribute, bool* cancelled) {

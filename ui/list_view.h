@@ -15,10 +15,11 @@ namespace ui {
 // exercise picker) simply compare with LIST_CANCELLED and hand it on unchanged.
 constexpr std::int16_t LIST_CANCELLED = 444;
 
-enum StartMode {
-    START_AT_TOP = 1,     // initial row on the first window row
-    START_IN_MIDDLE = 2,  // initial row on window row window_rows / 2
-    START_AT_BOTTOM = 3,  // initial row on the last window row
+// Where the initial row starts in the window.
+enum class StartMode {
+    AtTop = 1,     // on the first window row (also for a value outside these)
+    InMiddle = 2,  // on window row window_rows / 2
+    AtBottom = 3,  // on the last window row
 };
 
 // Run by F10; null when the caller has none.
@@ -40,7 +41,7 @@ constexpr long PREFIX_PAUSE = 2;
 // otherwise typed letters echo from screen row `echo_row`, column `echo_column`,
 // in `echo_attribute`. A row_count above the number of texts is cut to it; a
 // list shorter than the window uses only its own rows; a null text shows nothing.
-std::int16_t list_view(int initial_row, int row_count, int start_mode, int window_rows,
+std::int16_t list_view(int initial_row, int row_count, StartMode start_mode, int window_rows,
                        std::span<const char* const> row_texts, plat::WindowHandle list_window,
                        std::uint8_t row_attribute, ListAction f10_action, int echo_row, int echo_column,
                        std::uint8_t echo_attribute, bool* cancelled = nullptr);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/screen.h"
 #include "ui/colours.h"
@@ -48,14 +49,17 @@ int hot_key_item(const MenuTable& t, unsigned char c) {
     return -1;
 }
 
+// Results of the confirmation menus.
+enum class ConfirmChoice { First = 1, Second = 2, Esc = MENU_ESC };
+
 MenuTable make_confirm(const char* question, const char* yes, const char* yes_status, const char* no,
                        const char* no_status, std::int16_t col) {
     MenuTable t;
     t.first = 1;
     t.last = 2;
     t.items = {{0, 1, question, "", 0},
-               {2, col, yes, yes_status, 1},
-               {3, col, no, no_status, 2},
+               {2, col, yes, yes_status, ConfirmChoice::First},
+               {3, col, no, no_status, ConfirmChoice::Second},
                {MENU_END, MENU_END, "", "", MENU_END}};
     return t;
 }
@@ -64,6 +68,13 @@ MenuTable make_confirm(const char* question, const char* yes, const char* yes_st
 MenuTable::~MenuTable() {
     auto& v = seen_tables();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+MenuItem& item_with(MenuTable& t, MenuResult result) {
+    if (result != MenuResult{})
+        for (MenuItem& it : t.items)
+            if (it.row != MENU_END && it.result == result) return it;
+    std::abort();  // asking a table for a choice it lacks is a fault of the program
 }
 
 std::uint8_t highlight_attr(std::uint8_t a) {
@@ -81,7 +92,8 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
         t.is_open = 1;
         draw_items(t, 0, static_cast<int>(t.items.size()) - 1, attr);
         const MenuItem* end = end_entry(t);
-        if (end && !end->text.empty()) plat::wn_bordertext(t.menu_window, end->text, plat::BOTTOM_RIGHT);
+        if (end && !end->text.empty())
+            plat::wn_bordertext(t.menu_window, end->text, plat::BorderPos::BottomRight);
     } else if (menus_changed) {
         draw_items(t, t.first, t.last, attr);
     }
@@ -106,7 +118,7 @@ std::int16_t run_menu(plat::WinKind kind, int row, int col, int width, int heigh
                 t.is_open = 0;
             }
             t.current = static_cast<std::int16_t>(h);
-            return t.items[static_cast<std::size_t>(h)].result;
+            return t.items[static_cast<std::size_t>(h)].result.value;
         }
         bool forward = k == key::SPACE || k == key::DOWN || k == key::RIGHT;
         bool backward = k == key::UP || k == key::LEFT || k == key::DEL;
@@ -154,24 +166,24 @@ void put_screen_text(int row, int col, std::string_view text, std::uint8_t attr)
 }
 
 KeyCode press_any_key(plat::WindowHandle w) {
-    plat::wn_bordertext(w, " Press Any Key to Continue ", plat::BOTTOM_CENTRE);
+    plat::wn_bordertext(w, " Press Any Key to Continue ", plat::BorderPos::BottomCentre);
     plat::hide_cursor();
     return plat::wait_key();
 }
 
-int ask_confirm(int kind) {
+bool ask_confirm(Question question) {
     static MenuTable save = make_confirm("Save Changes?", "Y. yes", "Save changes.", "N. no ",
                                          "Ignore changes and they're gone forever.", 5);
     static MenuTable erase =
         make_confirm("Ok to delete?", "Y. yes", "Remove value(s).", "N. no ", "Do not make changes.", 5);
     static MenuTable dest =
         make_confirm("Destination?", "Screen ", "Display report.", "Printer", "Send report to printer.", 4);
-    MenuTable* t = kind == 1 ? &save : kind == 2 ? &erase : kind == 4 ? &dest : nullptr;
-    if (!t) return 0;
-    bool alert = kind != 4;
-    std::int16_t r = run_menu(plat::WinKind::Shadow, 7, 38, 15, 5, alert ? colours.alert : colours.menu,
-                              alert ? colours.alert_border : colours.menu_border, *t, true);
-    return r == 1 ? 1 : 0;
+    MenuTable& t = question == Question::SaveChanges ? save : question == Question::OkToDelete ? erase : dest;
+    const bool alert = question != Question::Destination;
+    const auto choice = static_cast<ConfirmChoice>(
+        run_menu(plat::WinKind::Shadow, 7, 38, 15, 5, alert ? colours.alert : colours.menu,
+                 alert ? colours.alert_border : colours.menu_border, t, true));
+    return choice == ConfirmChoice::First;
 }
 
 void reset_menus() {

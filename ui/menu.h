@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/keys.h"
@@ -11,11 +12,23 @@
 
 namespace ui {
 
+// What choosing an item gives back. Each menu names its results in an enum class
+// of its own, with `Esc = MENU_ESC` among them, so its table and the caller's
+// switch read alike; labels take 0 and the end entry MENU_END.
+struct MenuResult {
+    std::int16_t value = 0;
+    constexpr MenuResult(int v = 0) : value(static_cast<std::int16_t>(v)) {}
+    template <class Choice>
+    requires std::is_enum_v<Choice>
+    constexpr MenuResult(Choice c) : value(static_cast<std::int16_t>(c)) {}
+    friend constexpr bool operator==(MenuResult, MenuResult) = default;
+};
+
 struct MenuItem {
     std::int16_t row = 0, col = 0;  // row 99 ends the table
     std::string text;               // first character is the hot key; rewritten in place
     std::string status;             // empty for labels
-    std::int16_t result = 0;
+    MenuResult result;
 };
 
 struct MenuTable {
@@ -29,6 +42,10 @@ struct MenuTable {
 
 constexpr std::int16_t MENU_END = 99;
 constexpr std::int16_t MENU_ESC = 99;
+
+// The item a choice of the table stands for (its text is rewritten in place);
+// every table holds each result it is asked for.
+MenuItem& item_with(MenuTable& table, MenuResult result);
 
 // Set when item texts of open menus were rewritten; run_menu then redraws them.
 inline bool menus_changed = false;
@@ -52,9 +69,11 @@ void show_status(std::string_view text);
 void put_screen_text(int row, int col, std::string_view text, std::uint8_t attr);
 // " Press Any Key to Continue " centred in the bottom border, then a key.
 KeyCode press_any_key(plat::WindowHandle w);
-// Confirmation menus: 1 "Save Changes?", 2 "Ok to delete?", 4 "Destination?".
-// Returns 1 when the first choice was taken.
-int ask_confirm(int kind);
+// The confirmation menus: "Save Changes?", "Ok to delete?" (yes or no) and
+// "Destination?" (Screen or Printer).
+enum class Question { SaveChanges, OkToDelete, Destination };
+// True when the first choice was taken: yes, or the screen.
+bool ask_confirm(Question question);
 
 // Marks every menu closed (their windows are gone after a kit reset); tests.
 void reset_menus();

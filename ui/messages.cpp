@@ -44,7 +44,7 @@ void alert_line(std::string_view text, std::string_view title) {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, 3, colours.alert, colours.alert_border);
     if (!w) {
-        memory_problem(1);
+        memory_problem(MemoryFor::Window);
         return;
     }
     if (!title.empty()) plat::wn_title(w, title);
@@ -66,18 +66,23 @@ int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr, std:
     plat::wn_close(w);
     return 1;
 }
+
+const char* title_of(Tone tone) { return tone == Tone::Caution ? " CAUTION " : ""; }
 }  // namespace
 
-const char* message_text(int code) { return code >= 0 && code < MESSAGE_COUNT ? MESSAGES[code] : ""; }
+const char* message_text(MessageCode code) {
+    const int n = static_cast<int>(code);
+    return n >= 0 && n < MESSAGE_COUNT ? MESSAGES[n] : "";
+}
 
-void show_message(bool caution, int code) { alert_line(message_text(code), caution ? " CAUTION " : ""); }
+void show_message(Tone tone, MessageCode code) { alert_line(message_text(code), title_of(tone)); }
 
-void show_alert(std::string_view text, bool caution) { alert_line(text, caution ? " CAUTION " : ""); }
+void show_alert(std::string_view text, Tone tone) { alert_line(text, title_of(tone)); }
 
 bool confirm_box(int row, int col, int width, std::string_view prompt) {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Shadow, row, col, width, 3, colours.alert, colours.alert_border);
-    if (!w) memory_problem(1);  // the field then keeps its "y"
+    if (!w) memory_problem(MemoryFor::Window);  // the field then keeps its "y"
     std::array<char, 2> answer{'y', 0};
     plat::Field f = plat::wn_gtext(1, 4, std::string(prompt), answer, 1);
     f.prompt_attr = colours.alert;
@@ -87,21 +92,28 @@ bool confirm_box(int row, int col, int width, std::string_view prompt) {
     return answer[0] == 'y' || answer[0] == 'Y';
 }
 
-void busy_box(int stage) {
-    switch (stage) {
-        case 1:
+bool run_entry_field(plat::WindowHandle w, const plat::Field& f) {
+    if (!plat::wn_run(w, f)) {
+        show_message(Tone::Caution, MessageCode::DataEntry);
+        return false;
+    }
+    return !plat::kit_escaped();
+}
+
+void busy_box(Busy step) {
+    switch (step) {
+        case Busy::Show:
             if (g_busy) break;
             g_busy = plat::wn_open(plat::WinKind::Plain, 24, 0, 35, 1, colours.alert, colours.alert);
             plat::wn_sync(g_busy, false);
             plat::wn_puts(g_busy, 0, 4, BUSY_TEXT);
             break;
-        case 2: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert_border); break;
-        case 3: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert); break;
-        case 0:
+        case Busy::Dim: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert_border); break;
+        case Busy::Brighten: plat::wn_putsa(g_busy, 0, 4, BUSY_TEXT, colours.alert); break;
+        case Busy::Remove:
             plat::wn_close(g_busy);
             g_busy = nullptr;
             break;
-        default: return;
     }
     plat::flush();  // the indicator is meant to be seen while the disk works
 }
@@ -110,7 +122,7 @@ void file_problem(const std::string& file_name) {
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Shadow, 6, 20, 47, 11, colours.alert, colours.alert_border);
     if (!w) {
-        memory_problem(1);
+        memory_problem(MemoryFor::Window);
     } else {
         plat::wn_title(w, " File Problem! ");
         plat::wn_puts(w, 1, 4, "Missing file or directory in path:");
@@ -127,9 +139,9 @@ void file_problem(const std::string& file_name) {
     throw ProgramExit{1};
 }
 
-void memory_problem(int kind) {
-    const char* text =
-        kind == 2 ? "Not enough memory to create Chart Entry Day." : "*Not enough system memory to continue!";
+void memory_problem(MemoryFor what) {
+    const char* text = what == MemoryFor::DayRecord ? "Not enough memory to create Chart Entry Day."
+                                                    : "*Not enough system memory to continue!";
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Shadow, 10, 32, 55, 3, colours.alert, colours.alert_border);
     if (w) {
@@ -146,15 +158,15 @@ void memory_problem(int kind) {
     plat::wait_key();
 }
 
-void launch_failed(int error_number) {
-    const char* text = error_number == 2    ? "File MANUAL.EXE not in current directory."
-                       : error_number == 12 ? "Not enough available system memory."
-                                            : "File FITLEDGR.WAY not in current directory.";
+void launch_failed(LaunchFailure why) {
+    const char* text = why == LaunchFailure::NoProgram  ? "File MANUAL.EXE not in current directory."
+                       : why == LaunchFailure::NoMemory ? "Not enough available system memory."
+                                                        : "File FITLEDGR.WAY not in current directory.";
     int L = len(text);
     plat::WindowHandle w =
         plat::wn_open(plat::WinKind::Shadow, 8, 25, L + 4, 3, colours.alert, colours.alert_border);
     if (!w) {
-        memory_problem(1);
+        memory_problem(MemoryFor::Window);
         return;
     }
     plat::wn_title(w, " Failed to Launch ");
@@ -174,7 +186,7 @@ int entry_help_box(std::string_view text) {
 plat::WindowHandle open_window(plat::WinKind kind, int row, int col, int width, int height, std::uint8_t attr,
                                std::uint8_t battr) {
     plat::WindowHandle w = plat::wn_open(kind, row, col, width, height, attr, battr);
-    if (!w) memory_problem(1);
+    if (!w) memory_problem(MemoryFor::Window);
     plat::wn_sync(w, false);
     return w;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fields.h"
 #include "platform/window.h"
 
 namespace ui {
@@ -14,42 +15,53 @@ struct ProgramExit {
     int code;
 };
 
-enum MessageCode {
-    MSG_DIRECTORY_PATH = 0,
-    MSG_BAD_PATH = 1,
-    MSG_DATA_ENTRY = 2,
-    MSG_RAPID_LOSS = 3,
-    MSG_CANT_CREATE = 4,
-    MSG_DELETE_ALONE = 5,
-    MSG_FREE_SPACE_UNKNOWN = 6,
-    MSG_NEED_SPACE = 7,
-    MSG_NO_SAMPLE = 8,
-    MSG_CANT_LOAD_SAMPLE = 9,
-    MSG_NOT_CHANGED = 10,
-    MSG_CANT_MAKE_DIR = 11,
-    MSG_WRITE_FAILED = 12,
-    MSG_READ_FAILED = 13,
-    MSG_DIR_EXISTS = 14,
+// The coded messages; the catalogue is indexed by these numbers.
+enum class MessageCode {
+    DirectoryPath = 0,
+    BadPath = 1,
+    DataEntry = 2,
+    RapidLoss = 3,
+    CantCreate = 4,
+    DeleteAlone = 5,
+    FreeSpaceUnknown = 6,
+    NeedSpace = 7,
+    NoSample = 8,
+    CantLoadSample = 9,
+    NotChanged = 10,
+    CantMakeDir = 11,
+    WriteFailed = 12,
+    ReadFailed = 13,
+    DirExists = 14,
 };
 
-const char* message_text(int code);
+// An alert box titled " CAUTION ", or a plain one without a title.
+enum class Tone { Plain, Caution };
+
+const char* message_text(MessageCode code);
 // The coded box; returns after a key.
-void show_message(bool caution, int code);
-// A one-line alert box centred on row 8, titled " CAUTION " when `caution` (no
-// title otherwise); returns after a key.
-void show_alert(std::string_view text, bool caution = false);
+void show_message(Tone tone, MessageCode code);
+// A one-line alert box centred on row 8; returns after a key.
+void show_alert(std::string_view text, Tone tone = Tone::Plain);
 // A question box (shadowed, alert colours, frame at row, col, width x 3 inside)
 // with a one-character field starting "y" at row 1, column 4: true when the field
 // holds "y" or "Y" after RETURN or ESC.
 bool confirm_box(int row, int col, int width, std::string_view prompt);
-// Busy indicator: 1 show, 2 dim, 3 brighten, 0 remove.
-void busy_box(int stage);
+// Runs one field in `w`: true when it was left with its value accepted, false
+// for ESC, and false after the data entry message when it cannot run (no window).
+bool run_entry_field(plat::WindowHandle w, const plat::Field& f);
+// The busy indicator's steps: shown on the status row, dimmed and brightened
+// again while the disk works, removed.
+enum class Busy { Show, Dim, Brighten, Remove };
+void busy_box(Busy step);
 // The fatal " File Problem! " box; ends the program with exit code 1 (never returns).
 [[noreturn]] void file_problem(const std::string& file_name);
-// Memory messages: 1 for a window or buffer, 2 for a day record.
-void memory_problem(int kind);
-// Why the user guide did not run, from the start's error number (2, 12, other).
-void launch_failed(int error_number);
+// What memory was lacking: a window or buffer, or a day record.
+enum class MemoryFor { Window, DayRecord };
+void memory_problem(MemoryFor what);
+// Why the user guide did not run: no guide program, too little memory, or the
+// guide without its data file.
+enum class LaunchFailure { NoProgram, NoMemory, NoDataFile };
+void launch_failed(LaunchFailure why);
 // Hooks of the kit's fields: 1 when shown (or the text is empty), 0 otherwise.
 int entry_error_box(std::string_view text);
 int entry_help_box(std::string_view text);

@@ -9,16 +9,19 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/areas.h"
 
 using plat::Step;
+using testing_support::CURRENT_CHART_COL;
 using testing_support::ProgramTest;
+using testing_support::TITLE_ROW;
 
 namespace {
 class ChartFlow : public ProgramTest {
   protected:
     void with_sample() { ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path())); }
-    static std::string title_line_text() { return plat::screen_text(0, 30, 48); }
+    static std::string title_line_text() { return plat::screen_text(TITLE_ROW, CURRENT_CHART_COL, 48); }
     static std::string title_line(const std::string& title) {
         return "Current Chart:  " + title + std::string(32 - title.size(), ' ');
     }
@@ -26,12 +29,12 @@ class ChartFlow : public ProgramTest {
     Step chart_menu_check(const std::string& title) {
         return Step::check([title] {
             EXPECT_EQ(title_line_text(), title_line(title)) << plat::screen_dump();
-            EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -") << plat::screen_dump();
+            EXPECT_EQ(testing_support::chart_menu_heading(), "- CHART MENU -") << plat::screen_dump();
         });
     }
     Step goal_display_check() {
         return Step::check([] {
-            EXPECT_EQ(plat::screen_text(0, 31, 17), " Goal Statements ") << plat::screen_dump();
+            EXPECT_EQ(testing_support::goal_display_title(), " Goal Statements ") << plat::screen_dump();
             EXPECT_NE(plat::screen_row(24).find(" Press Any Key to Continue "), std::string::npos);
         });
     }
@@ -45,12 +48,12 @@ class ChartFlow : public ProgramTest {
 
 TEST_F(ChartFlow, FirstRunThenALaterStart) {
     with_sample();
-    keys({"x", "P", key::RET, Step::check([this] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([this] {
               EXPECT_NE(plat::screen_row(4).find(" Initialize Chart Data Directory "), std::string::npos)
                   << dump();
               EXPECT_EQ(plat::screen_text(15, 21, static_cast<int>(charts().size())), charts());
           }),
-          key::RET, goal_display_check(), " ", chart_menu_check("*** From SAMPLE.CHT ***"), key::ESC,
+          key::RET, goal_display_check(), ANY_KEY, chart_menu_check("*** From SAMPLE.CHT ***"), key::ESC,
           key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -61,10 +64,10 @@ TEST_F(ChartFlow, FirstRunThenALaterStart) {
         << "leaving the unchanged chart writes nothing";
 
     restart();
-    keys({"x", "P", key::RET, goal_display_check(), " ", chart_menu_check("*** From SAMPLE.CHT ***"),
-          Step::check([] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, goal_display_check(), ANY_KEY,
+          chart_menu_check("*** From SAMPLE.CHT ***"), Step::check([] {
               EXPECT_GT(chart::count_records(chart::current.days), 50);
-              EXPECT_EQ(plat::screen_text(7, 3, 22), "3. Plot Current Chart ");
+              EXPECT_EQ(testing_support::chart_menu_item(5), "3. Plot Current Chart ");
           }),
           key::ESC, Step::check([] { EXPECT_EQ(chart::count_records(chart::current.days), 0); }), key::ESC,
           key::RET});
@@ -74,14 +77,14 @@ TEST_F(ChartFlow, FirstRunThenALaterStart) {
 
 TEST_F(ChartFlow, EscapeInTheFirstRunDialogEndsTheProgramWithCode1) {
     with_sample();
-    keys({"x", "P", key::RET, key::ESC});
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::ESC});
     EXPECT_EQ(run_program(), 1);
     EXPECT_FALSE(plat::file_exists(dir->file("fitledgr.sys")));
     EXPECT_EQ(ui::areas.title, nullptr) << "the screen areas were closed";
     EXPECT_FALSE(plat::kit_running());
 
     restart();  // the next start asks again
-    keys({"x", "P", key::RET, Step::check([] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([] {
               EXPECT_NE(plat::screen_row(4).find(" Initialize Chart Data Directory "), std::string::npos);
           }),
           key::ESC});
@@ -89,15 +92,15 @@ TEST_F(ChartFlow, EscapeInTheFirstRunDialogEndsTheProgramWithCode1) {
 }
 
 TEST_F(ChartFlow, MissingSampleGivesMessage8AndABlankChart) {
-    keys({"x", "P", key::RET, key::RET, Step::check([] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, Step::check([] {
               EXPECT_NE(
                   plat::screen_row(10).find("No tutorial!  SAMPLE.CHT file missing from current directory."),
                   std::string::npos)
                   << plat::screen_dump();
           }),
-          " ", chart_menu_check("**Blank Chart Created**"),
-          Step::check([] { EXPECT_EQ(plat::screen_text(7, 3, 22), "  No Values To Graph! "); }), key::ESC,
-          key::ESC, key::RET});
+          ANY_KEY, chart_menu_check("**Blank Chart Created**"),
+          Step::check([] { EXPECT_EQ(testing_support::chart_menu_item(5), "  No Values To Graph! "); }),
+          key::ESC, key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
     auto chart_file = plat::read_file(charts() + "/FITLEDGR.000", testing_support::ANY_SIZE);

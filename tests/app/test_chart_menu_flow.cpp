@@ -7,12 +7,18 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/areas.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 
 using plat::Step;
+using testing_support::chart_menu_item;
+using testing_support::CHART_TITLE_COL;
+using testing_support::CURRENT_CHART_COL;
 using testing_support::ProgramTest;
+using testing_support::STATUS_ROW;
+using testing_support::TITLE_ROW;
 
 namespace {
 class ChartMenuFlow : public ProgramTest {
@@ -24,17 +30,20 @@ class ChartMenuFlow : public ProgramTest {
     }
     // Splash, "P", the first-run dialog accepted; no sample.cht here, so message 8
     // and then a blank chart of today's year.
-    void open_blank_chart() { keys({"x", "P", key::RET, key::RET, " "}); }
+    void open_blank_chart() {
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY});
+    }
 };
 }  // namespace
 
 TEST_F(ChartMenuFlow, SpaceInAChartWithoutValuesEndsOnItemThree) {
     open_blank_chart();
     keys({Step::check([] {
-              EXPECT_EQ(plat::screen_text(0, 30, 16 + 23), "Current Chart:  **Blank Chart Created**")
+              EXPECT_EQ(plat::screen_text(TITLE_ROW, CURRENT_CHART_COL, 16 + 23),
+                        "Current Chart:  **Blank Chart Created**")
                   << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "  No Values To Graph! ");
-              EXPECT_EQ(plat::screen_text(row_of(6), 3, 22), "  No Values To Report!");
+              EXPECT_EQ(chart_menu_item(5), "  No Values To Graph! ");
+              EXPECT_EQ(chart_menu_item(6), "  No Values To Report!");
               EXPECT_TRUE(highlighted(3));
           }),
           key::SPACE, Step::check([] { EXPECT_TRUE(highlighted(5)) << plat::screen_dump(); })});
@@ -44,9 +53,9 @@ TEST_F(ChartMenuFlow, SpaceInAChartWithoutValuesEndsOnItemThree) {
 TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
     open_blank_chart();
     // Item 1, a weight for the opening day, back out of the day screen.
-    keys({key::RET, "1", key::RET, "150", key::RET, key::ESC, Step::check([] {
-              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "3. Plot Current Chart ") << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(row_of(7), 3, 22), "5. Print Exercise Rprt");
+    keys({key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, key::ESC, Step::check([] {
+              EXPECT_EQ(chart_menu_item(5), "3. Plot Current Chart ") << plat::screen_dump();
+              EXPECT_EQ(chart_menu_item(7), "5. Print Exercise Rprt");
           }),
           // Leaving the chart menu offers to save the changed chart.
           key::ESC, Step::check([] {
@@ -58,21 +67,22 @@ TEST_F(ChartMenuFlow, ValuesBringBackTheGraphAndReportItems) {
 
 TEST_F(ChartMenuFlow, AChartMadeCurrentInTheManagerShowsItsOwnItems) {
     open_blank_chart();
-    keys({key::RET, "1", key::RET, "150", key::RET, key::ESC,
+    keys({key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, key::ESC,
           // A new empty chart from the manager, the changed one saved first.
-          "7", key::RET, "2", key::RET, "Empty", key::RET, key::RET, key::RET, "Y", key::RET, key::ESC,
-          Step::check([] {
-              EXPECT_EQ(plat::screen_text(0, 46, 5), "Empty") << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(row_of(5), 3, 22), "  No Values To Graph! ") << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(row_of(7), 3, 22), "  No Values To Report!");
+          chart_menu::MANAGER_ITEM, key::RET, manager_menu::CREATE_ITEM, key::RET, "Empty", key::RET,
+          key::RET, key::RET, confirm_menu::YES_ITEM, key::RET, key::ESC, Step::check([] {
+              EXPECT_EQ(plat::screen_text(TITLE_ROW, CHART_TITLE_COL, 5), "Empty") << plat::screen_dump();
+              EXPECT_EQ(chart_menu_item(5), "  No Values To Graph! ") << plat::screen_dump();
+              EXPECT_EQ(chart_menu_item(7), "  No Values To Report!");
           })});
     run_until_script_ends();
 }
 
 TEST_F(ChartMenuFlow, TitleLineNamesNoChartUntilOneIsOpen) {
     // The first-run dialog stands open: the main menu's title text is wiped.
-    keys({"x", "P", key::RET, Step::check([] {
-              EXPECT_EQ(plat::screen_text(0, 30, 48), "Current Chart:  " + std::string(32, ' '))
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(TITLE_ROW, CURRENT_CHART_COL, 48),
+                        "Current Chart:  " + std::string(32, ' '))
                   << plat::screen_dump();
           })});
     run_until_script_ends();
@@ -81,12 +91,12 @@ TEST_F(ChartMenuFlow, TitleLineNamesNoChartUntilOneIsOpen) {
 TEST_F(ChartMenuFlow, ReviewMenuOpensOverTheChartMenuAndEscapeGoesBack) {
     open_blank_chart();
     // Review menu framed at row 1, column 2: window row r, column c at screen 2 + r, 3 + c.
-    keys({"2", key::RET, Step::check([] {
+    keys({chart_menu::REVIEW_ITEM, key::RET, Step::check([] {
               EXPECT_EQ(plat::screen_text(3, 7, 16), "- CHART REVIEW -") << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(17, 6, 17), "Access DAILY MENU");
-              EXPECT_EQ(plat::screen_text(24, 0, 42), "Intuitive exam of physical activity level.");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 42), "Intuitive exam of physical activity level.");
           }),
-          "4", key::RET, Step::check([] {
+          review_menu::STRATEGY_CHECK_LIST_ITEM, key::RET, Step::check([] {
               EXPECT_TRUE(testing_support::screen_has("Tactics, Stretching, Other Routines"))
                   << plat::screen_dump();
           }),
@@ -113,12 +123,12 @@ TEST_F(ChartTitle, TitleIsCutTo27AndPaddedTo32InBothForms) {
     };
     for (void (*form)() : {&chart::show_chart_title, &chart::show_chart_title_direct}) {
         for (const Case& c : cases) {
-            plat::put_text(0, 40, std::string(40, 'x'), 0x07);
+            plat::put_text(TITLE_ROW, 40, std::string(40, 'x'), 0x07);
             chart::current.title = c.title;
             form();
-            EXPECT_EQ(plat::screen_text(0, 46, 32), c.shown) << c.title;
-            EXPECT_EQ(plat::screen_text(0, 78, 2), "xx") << "columns 78 and 79 are left alone";
-            EXPECT_EQ(plat::attr_at(0, 77), ui::colours.title);
+            EXPECT_EQ(plat::screen_text(TITLE_ROW, CHART_TITLE_COL, 32), c.shown) << c.title;
+            EXPECT_EQ(plat::screen_text(TITLE_ROW, 78, 2), "xx") << "columns 78 and 79 are left alone";
+            EXPECT_EQ(plat::attr_at(TITLE_ROW, 77), ui::colours.title);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
 
@@ -78,7 +79,7 @@ TEST_F(OpenChart, FirstRunSetsUpTheDataDirectoryAndInstallsTheSample) {
     with_sample();
     bool goals_shown = false;
     keys({dialog_check(), key::RET, Step::check([&] {
-              goals_shown = plat::screen_text(0, 31, 17) == " Goal Statements ";
+              goals_shown = testing_support::goal_display_title() == " Goal Statements ";
               EXPECT_EQ(plat::screen_text(1, 26, 27), "  I Will Weigh 150 Pounds  ") << dump();
               EXPECT_EQ(plat::screen_text(3, 6, 16), "Long Term Goals:");
               EXPECT_EQ(plat::attr_at(3, 6), ui::colours.value);
@@ -87,7 +88,7 @@ TEST_F(OpenChart, FirstRunSetsUpTheDataDirectoryAndInstallsTheSample) {
               EXPECT_TRUE(screen_has(" Press Any Key to Continue "));
               EXPECT_EQ(plat::attr_at(0, 0), ui::colours.value) << "border in the value colour";
           }),
-          " "});
+          ANY_KEY});
     EXPECT_EQ(open(), 0);
     EXPECT_TRUE(goals_shown) << dump();
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -113,12 +114,12 @@ TEST_F(OpenChart, FirstRunSetsUpTheDataDirectoryAndInstallsTheSample) {
 
 TEST_F(OpenChart, LaterOpeningReadsTheSettingsAndDirectory) {
     with_sample();
-    keys({key::RET, " "});
+    keys({key::RET, ANY_KEY});
     ASSERT_EQ(open(), 0);
 
     restart();
     bool goals_shown = false;
-    keys({Step::check([&] { goals_shown = screen_has(" Goal Statements "); }), " "});
+    keys({Step::check([&] { goals_shown = screen_has(" Goal Statements "); }), ANY_KEY});
     EXPECT_EQ(open(), 0);
     EXPECT_TRUE(goals_shown);
     EXPECT_EQ(current.title, "*** From SAMPLE.CHT ***");
@@ -149,7 +150,7 @@ TEST_F(OpenChart, MissingSampleGivesMessage8ThenABlankChart) {
     keys({key::RET, Step::check([&] {
               shown = screen_has("No tutorial!  SAMPLE.CHT file missing from current directory.");
           }),
-          " "});
+          ANY_KEY});
     EXPECT_EQ(open(2026), 0);
     EXPECT_TRUE(shown) << dump();
     EXPECT_EQ(current.title, "**Blank Chart Created**");
@@ -163,7 +164,7 @@ TEST_F(OpenChart, MissingSampleGivesMessage8ThenABlankChart) {
 TEST_F(OpenChart, TypedPathKeepsItsCase) {
     with_sample();
     std::string mine = dir->file("MyCharts");
-    keys({Step(mine), key::RET, " "});
+    keys({Step(mine), key::RET, ANY_KEY});
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(text_of(settings.data_path), mine);
     EXPECT_TRUE(plat::file_exists(mine + "/FITLEDGR.000"));
@@ -179,11 +180,11 @@ TEST_F(OpenChart, ExistingDirectoryFileOrMissingParentAsksAgain) {
     format::Bytes listed = file_bytes(charts + "/FITLEDGR.DIR");
     std::string other = dir->file("Other");
     keys({key::RET,
-          Step::check([&] { EXPECT_TRUE(screen_has("Directory exists.  Please re-enter.")) << dump(); }), " ",
-          Step(dir->file("no/such/CHARTS")), key::RET, Step::check([&] {
+          Step::check([&] { EXPECT_TRUE(screen_has("Directory exists.  Please re-enter.")) << dump(); }),
+          ANY_KEY, Step(dir->file("no/such/CHARTS")), key::RET, Step::check([&] {
               EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << dump();
           }),
-          " ", Step(other), key::RET, " "});
+          ANY_KEY, Step(other), key::RET, ANY_KEY});
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(text_of(settings.data_path), other);
     EXPECT_EQ(file_bytes(charts + "/FITLEDGR.DIR"), listed) << "the charts listed there stay untouched";
@@ -197,7 +198,7 @@ TEST_F(OpenChart, LongCurrentDirectoryEndsWithMessage0) {
     keys({Step::check([&] {
               shown = screen_has("Chart Directory out of memory or pathname exceeds 40 characters.");
           }),
-          " "});
+          ANY_KEY});
     EXPECT_EQ(open(), 101);
     EXPECT_TRUE(shown) << dump();
     EXPECT_FALSE(plat::file_exists(deep + "/fitledgr.sys"));
@@ -208,7 +209,7 @@ TEST_F(OpenChart, SampleThatCannotBeCopiedEndsWithExitCode2) {
     // The empty directory file, then the copy.
     plat::fail_writes_after(1);
     bool shown = false;
-    keys({key::RET, Step::check([&] { shown = screen_has("Can't load sample."); }), " "});
+    keys({key::RET, Step::check([&] { shown = screen_has("Can't load sample."); }), ANY_KEY});
     EXPECT_EQ(open(), 102);
     EXPECT_TRUE(shown) << dump();
     EXPECT_FALSE(plat::kit_running());
@@ -224,7 +225,7 @@ TEST_F(OpenChart, FullDirectoryRefusesABlankChart) {
     set_text(settings.data_path, dir->path());
     directory.last_index = 19;
     bool shown = false;
-    keys({Step::check([&] { shown = screen_has("Can't create new chart."); }), " "});
+    keys({Step::check([&] { shown = screen_has("Can't create new chart."); }), ANY_KEY});
     EXPECT_FALSE(create_chart("one too many", 1992));
     EXPECT_TRUE(shown);
     EXPECT_EQ(directory.last_index, 19);
@@ -298,7 +299,7 @@ TEST_F(OpenChart, GoalDisplayPlacesEveryText) {
         std::string t = text_of(*c.text);
         EXPECT_EQ(plat::screen_text(c.row, c.col, static_cast<int>(t.size())), t) << t;
     }
-    EXPECT_EQ(plat::screen_text(0, 31, 17), " Goal Statements ");
+    EXPECT_EQ(testing_support::goal_display_title(), " Goal Statements ");
     plat::wn_close(w);
 }
 
@@ -310,7 +311,7 @@ TEST_F(OpenChart, FirstRunNeedsMoreThan45678BytesFreeAndKeepsItsFilesPrivate) {
         bool refused = false;
         keys({key::RET,
               Step::check([&] { refused = screen_has("FitLedger needs 46,000 bytes of free disk space"); }),
-              " "});
+              ANY_KEY});
         EXPECT_EQ(open(), enough ? 0 : 101) << free;  // no sample here: a blank chart
         EXPECT_EQ(refused, !enough) << dump();
         EXPECT_EQ(settings_exist(), enough);

@@ -30,7 +30,7 @@ int gregorian_month_days(int y, int m) {
     return m == 2 && gregorian_leap(y) ? 29 : days[m - 1];
 }
 
-struct CalendarTest : ::testing::Test {
+struct Calendar : ::testing::Test {
     void SetUp() override { reset(); }
     void TearDown() override { reset(); }
     static void reset() {
@@ -41,7 +41,7 @@ struct CalendarTest : ::testing::Test {
     }
 };
 
-TEST(Calendar, DayNumberingRoundTripsEveryDayOf1900To2099) {
+TEST_F(Calendar, DayNumberingRoundTripsEveryDayOf1900To2099) {
     for (int year = 1900; year <= 2099; ++year) {
         int counted = 0;
         for (int month = 1; month <= 12; ++month) {
@@ -59,7 +59,7 @@ TEST(Calendar, DayNumberingRoundTripsEveryDayOf1900To2099) {
     }
 }
 
-TEST(Calendar, LeapTableBoundaries) {
+TEST_F(Calendar, LeapTableBoundaries) {
     struct Case {
         int month, mday, year, day;
     };
@@ -83,7 +83,7 @@ TEST(Calendar, LeapTableBoundaries) {
     EXPECT_FALSE(chart::valid_date(4, 31, 1992));
 }
 
-TEST(Calendar, DayOutsideTheYearIsTakenAsItsEnd) {
+TEST_F(Calendar, DayOutsideTheYearIsTakenAsItsEnd) {
     std::int16_t m = 0, d = 0;
     chart::day_to_date(366, 1991, m, d);
     EXPECT_EQ(m, 12);
@@ -93,7 +93,7 @@ TEST(Calendar, DayOutsideTheYearIsTakenAsItsEnd) {
     EXPECT_EQ(d, 1);
 }
 
-TEST(Calendar, WeekdaysMatchTheGregorianCalendarFrom1900To2099) {
+TEST_F(Calendar, WeekdaysMatchTheGregorianCalendarFrom1900To2099) {
     for (int year = 1900; year <= 2099; ++year)
         for (int month = 1; month <= 12; ++month)
             for (int mday = 1; mday <= gregorian_month_days(year, month); ++mday)
@@ -102,7 +102,7 @@ TEST(Calendar, WeekdaysMatchTheGregorianCalendarFrom1900To2099) {
                     << year << "-" << month << "-" << mday;
 }
 
-TEST(Calendar, WeekdayExamplesAnd1900AndBadInput) {
+TEST_F(Calendar, WeekdayExamplesAnd1900AndBadInput) {
     EXPECT_EQ(chart::weekday_of_date(12, 19, 92), 6);  // Saturday
     EXPECT_EQ(chart::weekday_of_date(1, 1, 92), 3);    // Wednesday
     EXPECT_EQ(chart::weekday_of_date(1, 1, 100), 6);   // 1 January 2000, Saturday
@@ -117,7 +117,7 @@ TEST(Calendar, WeekdayExamplesAnd1900AndBadInput) {
     EXPECT_EQ(chart::weekday_of_date(1, 1, -1), 0);
 }
 
-TEST(Calendar, Names) {
+TEST_F(Calendar, Names) {
     EXPECT_EQ(chart::month_name(1), "January");
     EXPECT_EQ(chart::month_name(12), "December");
     EXPECT_EQ(chart::month_name(0), "");
@@ -127,7 +127,7 @@ TEST(Calendar, Names) {
     EXPECT_EQ(chart::weekday_name(7), "");
 }
 
-TEST(Calendar, JoinDurationAndItsLimits) {
+TEST_F(Calendar, JoinDurationAndItsLimits) {
     struct Case {
         int h, m, s;
         unsigned seconds;
@@ -139,7 +139,7 @@ TEST(Calendar, JoinDurationAndItsLimits) {
         EXPECT_EQ(chart::join_duration(c.h, c.m, c.s), c.seconds) << c.h << ":" << c.m << ":" << c.s;
 }
 
-TEST(Calendar, SplitAndShowDurations) {
+TEST_F(Calendar, SplitAndShowDurations) {
     struct Case {
         unsigned seconds;
         int h, m, s;
@@ -160,7 +160,7 @@ TEST(Calendar, SplitAndShowDurations) {
     EXPECT_EQ(chart::duration_clock_text(3909), "01:05:09");
 }
 
-TEST_F(CalendarTest, DateLineInBothStyles) {
+TEST_F(Calendar, DateLineInBothStyles) {
     struct Case {
         int year, month, mday, intl;
         const char* text;
@@ -179,7 +179,7 @@ TEST_F(CalendarTest, DateLineInBothStyles) {
     }
 }
 
-TEST_F(CalendarTest, SettingTheCurrentDateKeepsTheThreeValuesInStep) {
+TEST_F(Calendar, SettingTheCurrentDateKeepsTheThreeValuesInStep) {
     chart::current.header.year = 1991;
     chart::set_current_date(2, 29);  // no 29 February in 1991
     EXPECT_EQ(chart::cal.current_day, 60);
@@ -196,7 +196,7 @@ TEST_F(CalendarTest, SettingTheCurrentDateKeepsTheThreeValuesInStep) {
     EXPECT_EQ(chart::cal.current_mday, 29);
 }
 
-TEST_F(CalendarTest, OpeningDay) {
+TEST_F(Calendar, OpeningDay) {
     struct Case {
         plat::Date today;
         int chart_year, default_day;

@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
 
@@ -24,6 +25,7 @@ using plat::Step;
 using testing_support::file_bytes;
 using testing_support::HeadlessTest;
 using testing_support::screen_has;
+using testing_support::STATUS_ROW;
 using testing_support::TempDir;
 
 namespace {
@@ -119,7 +121,7 @@ TEST_F(ChartFiles, SaveAndLoadRoundTrip) {
 TEST_F(ChartFiles, DecliningTheSaveOfferClearsTheFlagAndWritesNothing) {
     setup_new_chart("Declined", 1992);
     current.chart_changed = true;
-    keys({"N", key::RET});
+    keys({confirm_menu::NO_ITEM, key::RET});
     save_if_changed();
     EXPECT_FALSE(current.chart_changed);
     EXPECT_FALSE(plat::file_exists(current.file_name));
@@ -147,10 +149,10 @@ TEST_F(ChartFiles, FailedSaveKeepsTheOldFileAndShowsMessage12) {
         bool shown = false, busy_bright = false;
         keys({Step::check([&] {
                   shown = screen_has("File write operation failed!");
-                  busy_bright = plat::screen_text(24, 4, 24) == " Busy bit shuffling ... " &&
-                                plat::attr_at(24, 4) == ui::colours.alert;  // stage 3
+                  busy_bright = plat::screen_text(STATUS_ROW, 4, 24) == " Busy bit shuffling ... " &&
+                                plat::attr_at(STATUS_ROW, 4) == ui::colours.alert;  // stage 3
               }),
-              " "});
+              ANY_KEY});
         save_chart(false);
         EXPECT_TRUE(shown) << dump();
         EXPECT_TRUE(busy_bright) << dump();
@@ -167,7 +169,7 @@ TEST_F(ChartFiles, ASaveIsOneWholeFileWrite) {
     plat::fail_writes_after(1);  // the first write succeeds, the second fails
     save_chart(false);
     EXPECT_EQ(file_bytes(current.file_name).size(), 928u + 366 * 128);
-    keys({" "});
+    keys({ANY_KEY});
     EXPECT_FALSE(write_settings());
 }
 
@@ -211,7 +213,7 @@ TEST_F(ChartFiles, ShortChartFileIsReportedOnceAndReadAsFarAsItGoes) {
     b.resize(928 + 2 * 128 + 5);
     write_bytes(current.file_name, b);
     int shown = 0;
-    keys({Step::check([&] { shown += screen_has("File read operation failed!"); }), " "});
+    keys({Step::check([&] { shown += screen_has("File read operation failed!"); }), ANY_KEY});
     load_chart();
     EXPECT_EQ(shown, 1) << dump();
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -230,7 +232,7 @@ TEST_F(ChartFiles, LoadSkipsImpossibleDaysAndSetsTheYearFields) {
     b[928] = 0;   // first record's day: 0
     b[929] = 0;
     write_bytes(current.file_name, b);
-    keys({" "});
+    keys({ANY_KEY});
     load_chart();
     EXPECT_EQ(current.header.days_in_year, 366);
     EXPECT_EQ(current.header.leap_year, 1);
@@ -241,22 +243,23 @@ TEST_F(ChartFiles, LoadSkipsImpossibleDaysAndSetsTheYearFields) {
 
 TEST_F(ChartFiles, MissingFilesEndTheProgramThroughTheFileProblemBox) {
     std::string name;
-    keys({Step::check([&] { name = plat::screen_text(10, 23, 40); }), " "});
+    keys({Step::check([&] { name = plat::screen_text(10, 23, 40); }), ANY_KEY});
     EXPECT_EQ(exit_code_of([] { load_chart(); }), 1);
     EXPECT_EQ(name, current.file_name.substr(0, 40)) << dump();
 
-    keys({" "});
+    keys({ANY_KEY});
     EXPECT_EQ(exit_code_of([] { read_settings(); }), 1);
-    keys({" "});
+    keys({ANY_KEY});
     EXPECT_EQ(exit_code_of([] { read_directory(); }), 1);
     // A Data Directory that has gone: its files cannot be created.
     set_text(settings.data_path, data + "/gone");
-    keys({" "});
+    keys({ANY_KEY});
     EXPECT_EQ(exit_code_of([] { write_directory(); }), 1);
     // The chart saver shows its busy box first; the problem box comes over it.
     current.file_name = chart_file_name(0);
     bool busy = false;
-    keys({Step::check([&] { busy = plat::screen_text(24, 4, 24) == " Busy bit shuffling ... "; }), " "});
+    keys({Step::check([&] { busy = plat::screen_text(STATUS_ROW, 4, 24) == " Busy bit shuffling ... "; }),
+          ANY_KEY});
     EXPECT_EQ(exit_code_of([] { save_chart(false); }), 1);
     EXPECT_TRUE(busy);
 }
@@ -267,7 +270,7 @@ TEST_F(ChartFiles, ReadOnlyOrUnreadableChartCannotBeOpened) {
     save_chart(false);
     for (mode_t mode : {0444, 0200}) {
         ::chmod(current.file_name.c_str(), mode);
-        keys({" "});
+        keys({ANY_KEY});
         EXPECT_EQ(exit_code_of([] { load_chart(); }), 1) << std::oct << mode;
         plat::kit_start();
     }

@@ -29,12 +29,17 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/messages.h"
 
 using plat::Step;
+using testing_support::CHART_TITLE_COL;
 using testing_support::file_bytes;
 using testing_support::ProgramTest;
 using testing_support::screen_has;
+using testing_support::STATUS_ROW;
+using testing_support::TITLE_ROW;
+namespace daily_screen = testing_support::daily_screen;
 
 namespace {
 struct ChartSpec {
@@ -97,13 +102,15 @@ class Manager : public ProgramTest {
             t.push_back(chart::text_of(disk_header(i).title));
         return t;
     }
-    static std::string title_line() { return plat::screen_text(0, 46, 32); }
+    static std::string title_line() { return plat::screen_text(TITLE_ROW, CHART_TITLE_COL, 32); }
+    // The manager menu's item 9, "9. Enable Password" or "9. Disable Password".
+    static std::string password_switch_item() { return testing_support::submenu_item(13); }
     static std::string padded(const std::string& t) { return t + std::string(32 - t.size(), ' '); }
     // Splash, P, the goal display of an unprotected chart.
-    void open_chart() { keys({"x", "P", key::RET, " "}); }
+    void open_chart() { keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY}); }
     void open_manager() {
         open_chart();
-        keys({"7", key::RET});
+        keys({chart_menu::MANAGER_ITEM, key::RET});
     }
     // Pick list row n (the list starts on its first row).
     void pick(int n) {
@@ -116,7 +123,7 @@ class Manager : public ProgramTest {
 TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
     make_charts({{"First"}}, 0);
     open_manager();
-    keys({"2", key::RET, Step::check([] {
+    keys({manager_menu::CREATE_ITEM, key::RET, Step::check([] {
               EXPECT_NE(plat::screen_row(4).find(" Create Personal Chart "), std::string::npos)
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(8, 26, 19), "For The Year:  1992");
@@ -125,12 +132,12 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
               EXPECT_EQ(title_line(), padded("Mine 2026")) << plat::screen_dump();
               EXPECT_EQ(disk_current(), 1);
           }),
-          "2", key::RET, "Old", key::RET, "1900", key::RET, key::RET,
+          manager_menu::CREATE_ITEM, key::RET, "Old", key::RET, "1900", key::RET, key::RET,
           // 2100 is refused by the field itself.
-          "2", key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
+          manager_menu::CREATE_ITEM, key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Year can range from 1900 thru 2099. ")) << plat::screen_dump();
           }),
-          " ", key::ESC});
+          ANY_KEY, key::ESC});
     run_until_script_ends();
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"First", "Mine 2026", "Old"}));
     EXPECT_EQ(disk_header(1).year, 2026);
@@ -146,11 +153,13 @@ TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
     // The leap chart's 19 December is its day 354; in 1995 that day is 20 December.
     make_charts({{"Leap"}}, 0);
     open_manager();
-    keys({"2", key::RET, "Common", key::RET, "1995", key::RET, key::RET, key::ESC, "1", key::RET,
-          Step::check([] {
-              EXPECT_EQ(plat::screen_text(2, 35, 25), "Tuesday December 19, 1995") << plat::screen_dump();
+    keys({manager_menu::CREATE_ITEM, key::RET, "Common", key::RET, "1995", key::RET, key::RET, key::ESC,
+          chart_menu::DAILY_ENTRY_ITEM, key::RET, Step::check([] {
+              EXPECT_EQ(plat::screen_text(daily_screen::DATE_ROW, daily_screen::VALUES_COL, 25),
+                        "Tuesday December 19, 1995")
+                  << plat::screen_dump();
           }),
-          "1", key::RET, "180", key::RET, key::ESC, Step::check([] {
+          daily_menu::WEIGHT_ITEM, key::RET, "180", key::RET, key::ESC, Step::check([] {
               EXPECT_EQ(chart::cal.current_day, 353);
               ASSERT_TRUE(chart::current.days[353]) << "the weight went to another day";
               EXPECT_EQ(chart::current.days[353]->weight_lb, 180);
@@ -163,9 +172,9 @@ TEST_F(Manager, ANewChartOfACommonYearOpensOnTodayAndStoresItThere) {
 TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
     make_charts({{"First"}}, 0);
     open_manager();
-    keys({"2", key::RET, key::RET, key::RET, key::RET,
+    keys({manager_menu::CREATE_ITEM, key::RET, key::RET, key::RET, key::RET,
           Step::check([this] { EXPECT_EQ(title_line(), padded("")) << plat::screen_dump(); }), key::ESC,
-          key::ESC, "P", key::RET, " ", Step::check([this] {
+          key::ESC, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([this] {
               EXPECT_EQ(title_line(), padded("*** CHART WITH NO NAME ***")) << plat::screen_dump();
           })});
     run_until_script_ends();
@@ -178,7 +187,7 @@ TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
         for (int i = 0; i < count; ++i) specs.push_back({"Chart " + std::to_string(i)});
         make_charts(specs, 0);
         open_manager();
-        keys({"2", key::RET, Step::check([count] {
+        keys({manager_menu::CREATE_ITEM, key::RET, Step::check([count] {
                   EXPECT_EQ(screen_has("Can't create new chart."), count == 20) << plat::screen_dump();
                   EXPECT_EQ(screen_has(" Create Personal Chart "), count == 19);
               }),
@@ -192,14 +201,14 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
         make_charts({{"First"}}, 0);
         plat::set_free_bytes(free);
         open_manager();
-        keys({"2", key::RET, Step::check([free] {
+        keys({manager_menu::CREATE_ITEM, key::RET, Step::check([free] {
                   // Refused at once: no dialog, no box, the manager menu waits.
                   EXPECT_FALSE(screen_has("FitLedger needs 46,000 bytes of free disk space"))
                       << plat::screen_dump();
                   EXPECT_FALSE(screen_has("CAUTION"));
                   EXPECT_EQ(screen_has(" Create Personal Chart "), free == 4501);
                   if (free == 4500) {
-                      EXPECT_EQ(plat::screen_text(24, 0, 33), "Start a new Personal Entry Chart.");
+                      EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 33), "Start a new Personal Entry Chart.");
                   }
               })});
         run_until_script_ends();
@@ -209,10 +218,10 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
     make_charts({{"First"}}, 0);
     plat::set_free_bytes(std::nullopt);
     open_manager();
-    keys({"2", key::RET, Step::check([] {
+    keys({manager_menu::CREATE_ITEM, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("Can't determine size of free disk space.")) << plat::screen_dump();
           }),
-          " ", Step::check([] {
+          ANY_KEY, Step::check([] {
               EXPECT_FALSE(screen_has("CAUTION")) << "one box only\n" << plat::screen_dump();
               EXPECT_FALSE(screen_has(" Create Personal Chart "));
           })});
@@ -237,7 +246,7 @@ TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
     for (const Case& c : cases) {
         make_charts({{"Open"}, {"Locked", c.password, 1}}, 0);
         open_manager();
-        keys({"3", key::RET});
+        keys({manager_menu::CHANGE_CURRENT_ITEM, key::RET});
         pick(1);
         keys({Step::check([] {
                   EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
@@ -262,7 +271,7 @@ TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
 
 TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
     make_charts({{"Locked", "Pw", 1}, {"Free"}}, 0);
-    keys({"x", "P", key::RET, Step::check([] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([] {
               EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
                   << plat::screen_dump();
           }),
@@ -272,9 +281,9 @@ TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
               EXPECT_TRUE(screen_has(" Select Current Chart ")) << plat::screen_dump();
           })});
     pick(1);
-    keys({" ", Step::check([this] {
+    keys({ANY_KEY, Step::check([this] {
               EXPECT_EQ(title_line(), padded("Free")) << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+              EXPECT_EQ(testing_support::chart_menu_heading(), "- CHART MENU -");
               EXPECT_EQ(disk_current(), 1);
           })});
     run_until_script_ends();
@@ -282,9 +291,9 @@ TEST_F(Manager, AProtectedChartRefusedAtOpeningLeadsToSelectingAnother) {
 
 TEST_F(Manager, ProtectionWithoutAPasswordOpensWithReturn) {
     make_charts({{"Bare", "", 1}}, 0);
-    keys({"x", "P", key::RET, key::RET, " ", Step::check([this] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, Step::check([this] {
               EXPECT_EQ(title_line(), padded("Bare")) << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+              EXPECT_EQ(testing_support::chart_menu_heading(), "- CHART MENU -");
           })});
     run_until_script_ends();
 }
@@ -293,16 +302,17 @@ TEST_F(Manager, APasswordReachesTheFileOnlyWhenTheChartIsSaved) {
     for (bool save : {false, true}) {
         make_charts({{"Mine", "old"}}, 0);
         open_manager();
-        keys({"8", key::RET, Step::check([] {
+        keys({manager_menu::DEFINE_PASSWORD_ITEM, key::RET, Step::check([] {
                   EXPECT_NE(plat::screen_row(7).find(" Edit Current Password "), std::string::npos)
                       << plat::screen_dump();
               }),
               "newpw", key::RET,
               // Item 9 switches protection and its own text at once.
-              "9", key::RET, Step::check([] {
-                  EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ") << plat::screen_dump();
+              manager_menu::PASSWORD_SWITCH_ITEM, key::RET, Step::check([] {
+                  EXPECT_EQ(password_switch_item(), "9. Disable Password   ") << plat::screen_dump();
               }),
-              key::ESC, key::ESC, save ? "Y" : "N", key::RET, key::ESC, key::RET});
+              key::ESC, key::ESC, save ? confirm_menu::YES_ITEM : confirm_menu::NO_ITEM, key::RET, key::ESC,
+              key::RET});
         EXPECT_EQ(run_program(), 0);
         chart::ChartHeader h = disk_header(0);
         EXPECT_EQ(chart::text_of(h.password), save ? "newpw" : "old");
@@ -313,17 +323,18 @@ TEST_F(Manager, APasswordReachesTheFileOnlyWhenTheChartIsSaved) {
 TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
     make_charts({{"Mine"}}, 0);
     open_manager();
-    keys({"1", key::RET, Step::check([] {
+    keys({manager_menu::SAVE_CURRENT_ITEM, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
               EXPECT_EQ(plat::screen_row(8).find("CAUTION"), std::string::npos);
           }),
-          " ", "9", key::RET,
-          Step::check([] { EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   "); }), "9",
-          key::RET, Step::check([] {
-              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ") << plat::screen_dump();
+          ANY_KEY, manager_menu::PASSWORD_SWITCH_ITEM, key::RET,
+          Step::check([] { EXPECT_EQ(password_switch_item(), "9. Disable Password   "); }),
+          manager_menu::PASSWORD_SWITCH_ITEM, key::RET, Step::check([] {
+              EXPECT_EQ(password_switch_item(), "9. Enable Password    ") << plat::screen_dump();
           }),
-          "9", key::RET, "1", key::RET,
-          Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }), "Y", key::RET,
+          manager_menu::PASSWORD_SWITCH_ITEM, key::RET, manager_menu::SAVE_CURRENT_ITEM, key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }),
+          confirm_menu::YES_ITEM, key::RET,
           Step::check([this] { EXPECT_EQ(disk_header(0).password_on, 1); })});
     run_until_script_ends();
 }
@@ -333,17 +344,20 @@ TEST_F(Manager, SaveCurrentSavesOnlyAChangedChart) {
 TEST_F(Manager, TheChartMenuFollowsTheChartMadeCurrent) {
     struct Case {
         std::vector<plat::Step> steps;
-        const char* row7;
+        const char* plot_item;  // the chart menu's "3. Plot Current Chart" item
     } cases[] = {
-        {{"3", key::RET, key::DOWN, key::RET, key::ESC}, "  No Values To Graph! "},  // selected
-        {{"2", key::RET, "New", key::RET, "1992", key::RET, key::RET, key::ESC}, "  No Values To Graph! "},
+        {{manager_menu::CHANGE_CURRENT_ITEM, key::RET, key::DOWN, key::RET, key::ESC},
+         "  No Values To Graph! "},  // selected
+        {{manager_menu::CREATE_ITEM, key::RET, "New", key::RET, "1992", key::RET, key::RET, key::ESC},
+         "  No Values To Graph! "},
         {{key::ESC}, "3. Plot Current Chart "},
     };
     for (const Case& c : cases) {
         make_charts({{"Full", "", 0, 3}, {"Empty"}}, 0);
         open_manager();
         for (const plat::Step& st : c.steps) headless().add(st);
-        keys({Step::check([c] { EXPECT_EQ(plat::screen_text(7, 3, 22), c.row7) << plat::screen_dump(); })});
+        keys({Step::check(
+            [c] { EXPECT_EQ(testing_support::chart_menu_item(5), c.plot_item) << plat::screen_dump(); })});
         run_until_script_ends();
     }
 }
@@ -352,7 +366,7 @@ TEST_F(Manager, RenamingChangesTheDirectoryAndTheTitleLineOfTheCurrentChart) {
     for (int n : {0, 1}) {
         make_charts({{"Alpha"}, {"Beta"}}, 0);
         open_manager();
-        keys({"4", key::RET});
+        keys({manager_menu::RENAME_ITEM, key::RET});
         pick(n);
         keys({Step::check([n] {
                   EXPECT_EQ(plat::screen_text(6, 27, 11), n == 0 ? "Old:  Alpha" : "Old:  Beta ")
@@ -382,7 +396,7 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
     for (const Case& c : cases) {
         make_charts({{"A"}, {"B"}, {"C"}}, c.current);
         open_manager();
-        keys({"5", key::RET});
+        keys({manager_menu::DELETE_ITEM, key::RET});
         pick(c.doomed);
         keys({Step::check([c] {
                   EXPECT_EQ(plat::screen_text(8, 33, 28), "Ok to Delete Personal Chart?")
@@ -391,9 +405,9 @@ TEST_F(Manager, DeletingRenumbersTheChartsAboveAndTheCurrentChartFollows) {
                             std::string(1, static_cast<char>('A' + c.doomed)) + " ");
                   EXPECT_EQ(plat::screen_text(12, 29, 14), "Y. Yes, Remove");
                   EXPECT_EQ(plat::screen_text(12, 51, 13), "N. No, Cancel");
-                  EXPECT_EQ(plat::screen_text(24, 0, 39), " Remove Personal Chart from Directory. ");
+                  EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 39), " Remove Personal Chart from Directory. ");
               }),
-              "Y", key::RET});
+              confirm_menu::YES_ITEM, key::RET});
         run_until_script_ends();
         EXPECT_EQ(disk_titles(), c.left) << "deleting " << c.doomed;
         EXPECT_EQ(header_titles(), c.left);
@@ -411,10 +425,10 @@ TEST_F(Manager, DeletingPassesOverAMissingChartFile) {
         make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
         std::filesystem::remove(chart_file(missing));
         open_manager();
-        keys({"5", key::RET});
+        keys({manager_menu::DELETE_ITEM, key::RET});
         pick(0);
-        keys(
-            {"Y", key::RET, Step::check([] { EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump(); })});
+        keys({confirm_menu::YES_ITEM, key::RET,
+              Step::check([] { EXPECT_FALSE(screen_has("CAUTION")) << plat::screen_dump(); })});
         run_until_script_ends();
         EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C", "D"})) << "missing " << missing;
         EXPECT_EQ(chart::text_of(disk_header(0).title), "B");
@@ -428,7 +442,7 @@ TEST_F(Manager, DeletingPassesOverAMissingChartFile) {
 TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     make_charts({{"A"}, {"B"}}, 1);
     open_manager();
-    keys({"5", key::RET});
+    keys({manager_menu::DELETE_ITEM, key::RET});
     pick(1);
     keys({Step::check([] {
         EXPECT_TRUE(screen_has("Current Chart can be deleted only if it's alone.")) << plat::screen_dump();
@@ -438,14 +452,15 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
 
     make_charts({{"Only"}}, 0);
     open_manager();
-    keys({"5", key::RET});
+    keys({manager_menu::DELETE_ITEM, key::RET});
     pick(0);
-    keys({"Y", key::RET, Step::check([this] {
+    keys({confirm_menu::YES_ITEM, key::RET, Step::check([this] {
               EXPECT_EQ(title_line(), padded("*EMPTY CHART DIRECTORY*")) << plat::screen_dump();
           }),
           // A weight typed into the deleted chart still held: leaving has nowhere
           // to save it, so nothing is offered and no unlisted chart file appears.
-          key::ESC, "1", key::RET, "1", key::RET, "150", key::RET, key::ESC, key::ESC, Step::check([] {
+          key::ESC, chart_menu::DAILY_ENTRY_ITEM, key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150",
+          key::RET, key::ESC, key::ESC, Step::check([] {
               EXPECT_FALSE(screen_has("Save Changes?")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("- MAIN MENU -"));
           })});
@@ -458,12 +473,12 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
 TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
     make_charts({{"A"}, {"B"}}, 0);
     open_manager();
-    keys({"5", key::RET, Step::check([] {
+    keys({manager_menu::DELETE_ITEM, key::RET, Step::check([] {
               EXPECT_EQ(plat::screen_text(6, 31, 33), " 1.  A                           ")
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(8, 31, 33), " 3.                              ");
           }),
-          key::ESC, "5", key::RET});
+          key::ESC, manager_menu::DELETE_ITEM, key::RET});
     pick(3);
     run_until_script_ends();
     EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "B"}));
@@ -483,7 +498,8 @@ TEST_F(Manager, MakeDataDirectoryStartsItWithABlankChartAfterSavingTheOldOne) {
     make_charts({{"Old"}}, 0);
     const std::string second = dir->file("Second");
     open_manager();
-    keys({"9", key::RET, "6", key::RET, Step::check([this] {
+    keys({manager_menu::PASSWORD_SWITCH_ITEM, key::RET, manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET,
+          Step::check([this] {
               EXPECT_NE(plat::screen_row(4).find(" Define New Data Directory "), std::string::npos)
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(6, 21, 45), "Pathname for new Personal Chart Directory can");
@@ -494,7 +510,7 @@ TEST_F(Manager, MakeDataDirectoryStartsItWithABlankChartAfterSavingTheOldOne) {
               EXPECT_TRUE(screen_has("Save Changes?")) << "the old chart is offered for saving\n"
                                                        << plat::screen_dump();
           }),
-          "Y", key::RET, Step::check([this] {
+          confirm_menu::YES_ITEM, key::RET, Step::check([this] {
               EXPECT_EQ(title_line(), padded("**Blank Chart Created**")) << plat::screen_dump();
           })});
     run_until_script_ends();
@@ -523,15 +539,15 @@ TEST_F(Manager, MakeDataDirectoryRefusesPathsItCannotUse) {
         {dir->file("plain"), "Can not create Directory.  Please re-enter.", ""},
     };
     open_manager();
-    keys({"6", key::RET});
+    keys({manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET});
     for (const Case& c : cases) {
         keys({c.path, key::RET, Step::check([c] {
                   EXPECT_TRUE(screen_has(c.message)) << c.path << "\n" << plat::screen_dump();
                   if (!c.status.empty()) {
-                      EXPECT_EQ(plat::screen_text(24, 0, 26), c.status);
+                      EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 26), c.status);
                   }
               }),
-              " "});
+              ANY_KEY});
     }
     keys({key::ESC, Step::check([this] { EXPECT_EQ(title_line(), padded("Old")); })});
     run_until_script_ends();
@@ -547,14 +563,15 @@ TEST_F(Manager, ADirectoryWithoutWritePermissionIsRefusedByBothDialogs) {
     ::chmod(locked.c_str(), 0500);
     const std::vector<std::uint8_t> settings_before = file_bytes(dir->file("fitledgr.sys"));
     open_manager();
-    keys({"6", key::RET, dir->file("Locked/New"), key::RET, Step::check([] {
+    keys({manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET, dir->file("Locked/New"), key::RET,
+          Step::check([] {
               EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
           }),
-          " ", key::ESC, "7", key::RET, locked, key::RET, Step::check([] {
+          ANY_KEY, key::ESC, manager_menu::CHANGE_DATA_PATH_ITEM, key::RET, locked, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
                   << plat::screen_dump();
           }),
-          " ", key::ESC});
+          ANY_KEY, key::ESC});
     run_until_script_ends();
     ::chmod(locked.c_str(), 0700);
     EXPECT_EQ(file_bytes(dir->file("fitledgr.sys")), settings_before);
@@ -572,16 +589,16 @@ TEST_F(Manager, MakeDataDirectoryNeedsMoreThan45678BytesFree) {
         std::filesystem::remove_all(second);
         plat::set_free_bytes(c.free);
         open_manager();
-        keys({"6", key::RET, second, key::RET});
+        keys({manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET, second, key::RET});
         if (c.unknown_shown)
             keys({Step::check([] { EXPECT_TRUE(screen_has("Can't determine size of free disk space.")); }),
-                  " "});
+                  ANY_KEY});
         if (!c.made)
             keys({Step::check([] {
                       EXPECT_TRUE(screen_has("FitLedger needs 46,000 bytes of free disk space"))
                           << plat::screen_dump();
                   }),
-                  " "});
+                  ANY_KEY});
         keys({Step::check([] { EXPECT_TRUE(screen_has("- MANAGER MENU -")) << "the dialog has closed"; })});
         run_until_script_ends();
         plat::use_real_free_bytes();
@@ -597,14 +614,16 @@ TEST_F(Manager, ATildeNamesTheHomeDirectory) {
     ::setenv("HOME", dir->path().c_str(), 1);
     open_manager();
     // Expanded, a path may grow past what the settings can hold.
-    keys({"6", key::RET, "~/" + std::string(45, 'n'), key::RET, Step::check([] {
+    keys({manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET, "~/" + std::string(45, 'n'), key::RET,
+          Step::check([] {
               EXPECT_TRUE(screen_has("Can not create Directory.  Please re-enter.")) << plat::screen_dump();
           }),
-          " ", "~/Mine", key::RET, "7", key::RET, "~", key::RET, Step::check([] {
+          ANY_KEY, "~/Mine", key::RET, manager_menu::CHANGE_DATA_PATH_ITEM, key::RET, "~", key::RET,
+          Step::check([] {
               EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
                   << "no charts there";
           }),
-          " ", key::ESC});
+          ANY_KEY, key::ESC});
     run_until_script_ends();
     if (old_home) ::setenv("HOME", saved.c_str(), 1);
     else ::unsetenv("HOME");
@@ -617,7 +636,7 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
     make_charts({{"Guarded", "pw", 1}, {"Plain"}}, 1, second);
     make_charts({{"Home"}}, 0);
     open_manager();
-    keys({"7", key::RET, Step::check([] {
+    keys({manager_menu::CHANGE_DATA_PATH_ITEM, key::RET, Step::check([] {
               EXPECT_NE(plat::screen_row(7).find(" Change Chart Data Path "), std::string::npos)
                   << plat::screen_dump();
           }),
@@ -625,7 +644,7 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
               EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
                   << plat::screen_dump();
           }),
-          " ", second, key::RET, Step::check([] {
+          ANY_KEY, second, key::RET, Step::check([] {
               EXPECT_NE(plat::screen_row(4).find(" Protected Entry "), std::string::npos)
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(9, 38, 7), "Guarded");
@@ -637,7 +656,7 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
     pick(1);
     keys({Step::check([this, second] {
         EXPECT_EQ(title_line(), padded("Plain")) << plat::screen_dump();
-        EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Enable Password    ");
+        EXPECT_EQ(password_switch_item(), "9. Enable Password    ");
         EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
         EXPECT_EQ(disk_current(), 1);
     })});
@@ -647,9 +666,10 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
     make_charts({{"Guarded", "pw", 1}}, 0, second);
     make_charts({{"Home"}}, 0);
     open_manager();
-    keys({"7", key::RET, second, key::RET, "pw", key::RET, Step::check([this, second] {
+    keys({manager_menu::CHANGE_DATA_PATH_ITEM, key::RET, second, key::RET, "pw", key::RET,
+          Step::check([this, second] {
               EXPECT_EQ(title_line(), padded("Guarded")) << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(15, 4, 22), "9. Disable Password   ");
+              EXPECT_EQ(password_switch_item(), "9. Disable Password   ");
               EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), second);
               EXPECT_EQ(disk_current(), 0);
           })});
@@ -714,7 +734,7 @@ class ManagerFaults : public Manager {
                 else plat::fail_file_call(n, ENOSPC);
                 open_manager();
                 for (const Step& st : action) headless().add(st);
-                headless().add(Step(" "));
+                headless().add(Step(ANY_KEY));
                 bool killed = false;
                 try {
                     run_until_script_ends();
@@ -766,9 +786,9 @@ TEST_F(ManagerFaults, DeletionCutShortAtAnyFileCallIsFinishedAtTheNextReading) {
                 if (kill) plat::kill_at_file_call(n);
                 else plat::fail_file_call(n, ENOSPC);
                 open_manager();
-                keys({"5", key::RET});
+                keys({manager_menu::DELETE_ITEM, key::RET});
                 pick(c.doomed);
-                keys({"Y", key::RET, " ", " ", " "});
+                keys({confirm_menu::YES_ITEM, key::RET, ANY_KEY, ANY_KEY, ANY_KEY});
                 try {
                     run_program();
                 } catch (const plat::ProcessKilled&) {
@@ -838,7 +858,7 @@ TEST_F(ManagerFaults, TheCommandLineFinishesADeletionCutShortFirst) {
     plat::kit_start();
     plat::kill_at_file_call(8);  // after its record, among the moves
     open_manager();
-    keys({"5", key::RET, key::RET, "Y", key::RET});
+    keys({manager_menu::DELETE_ITEM, key::RET, key::RET, confirm_menu::YES_ITEM, key::RET});
     EXPECT_THROW(run_program(), plat::ProcessKilled);
     plat::clear_file_faults();
     ASSERT_TRUE(plat::file_exists(charts() + "/FITLEDGR.DEL"));
@@ -856,7 +876,7 @@ TEST_F(ManagerFaults, TheCommandLineFinishesADeletionCutShortFirst) {
 }
 
 TEST_F(ManagerFaults, CreationKilledOrFailingAtAnyFileCallKeepsEveryChartOpenable) {
-    std::vector<Step> action{"2", key::RET, "New", key::RET, key::RET, key::RET};
+    std::vector<Step> action{manager_menu::CREATE_ITEM, key::RET, "New", key::RET, key::RET, key::RET};
     int calls = at_every_file_call(
         [this] {
             make_charts({{"A"}, {"B"}}, 1);
@@ -877,7 +897,7 @@ TEST_F(Manager, KeptChangesFollowTheirChartWhenDeletionRenumbersIt) {
     ASSERT_TRUE(plat::write_file_atomic(chart_file(1) + ".unsaved", {1}));
     ASSERT_TRUE(plat::write_file_atomic(chart_file(2) + ".unsaved", {2}));
     open_manager();
-    keys({"5", key::RET, key::DOWN, key::RET, "Y", key::RET});
+    keys({manager_menu::DELETE_ITEM, key::RET, key::DOWN, key::RET, confirm_menu::YES_ITEM, key::RET});
     run_until_script_ends();
     EXPECT_EQ(file_bytes(chart_file(1) + ".unsaved"), std::vector<std::uint8_t>{2}) << "C's, now number 1";
     EXPECT_FALSE(plat::file_exists(chart_file(2) + ".unsaved"));
@@ -890,10 +910,10 @@ TEST_F(Manager, ChangeDataPathToChartsInUseElsewhereKeepsTheCurrentChart) {
     int other = -1;  // another FitLedger's hold on the directory
     ASSERT_EQ(plat::lock_directory(second, other), plat::LockResult::Taken);
     open_manager();
-    keys({"7", key::RET, second, key::RET, Step::check([] {
+    keys({manager_menu::CHANGE_DATA_PATH_ITEM, key::RET, second, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump();
           }),
-          " ", Step::check([this] {
+          ANY_KEY, Step::check([this] {
               EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("- MANAGER MENU -"));
           })});
@@ -908,7 +928,7 @@ TEST_F(PasswordWithoutWindow, OnlyAnEmptyPasswordIsAccepted) {
     for (const char* password : {"", "x"}) {
         chart::set_text(chart::current.header.password, password);
         plat::kit_refuse_windows(true);
-        keys({" ", " ", " "});  // the memory messages wait for keys
+        keys({ANY_KEY, ANY_KEY, ANY_KEY});  // the memory messages wait for keys
         EXPECT_EQ(chart::ask_password(), password[0] ? 0 : 1) << password;
         plat::kit_refuse_windows(false);
     }

@@ -10,7 +10,7 @@
 using namespace chart;
 
 namespace {
-struct ModelTest : ::testing::Test {
+struct ChartModel : ::testing::Test {
     void SetUp() override { reset_chart_state(); }
     void TearDown() override { reset_chart_state(); }
 };
@@ -34,7 +34,7 @@ int i16_at(const format::Bytes& b, std::size_t at) {
 }
 }  // namespace
 
-TEST_F(ModelTest, ExerciseEntriesLandAtTheirRecordOffsets) {
+TEST_F(ChartModel, ExerciseEntriesLandAtTheirRecordOffsets) {
     struct Case {
         int n;
         std::size_t code, time, dist, dist_m, points, rate;
@@ -72,7 +72,7 @@ TEST_F(ModelTest, ExerciseEntriesLandAtTheirRecordOffsets) {
     }
 }
 
-TEST_F(ModelTest, OtherEntryNumbersDoNothing) {
+TEST_F(ChartModel, OtherEntryNumbersDoNothing) {
     DayEntry d;
     for (int n : {0, 4, -1}) {
         write_exercise_entry(d, n, ExerciseEntry{5, 60, 1, 1, 1, 1});
@@ -84,7 +84,7 @@ TEST_F(ModelTest, OtherEntryNumbersDoNothing) {
     EXPECT_EQ(format::encode_day(d), format::encode_day(DayEntry{}));
 }
 
-TEST_F(ModelTest, StatsOfAChartWithoutWeights) {
+TEST_F(ChartModel, StatsOfAChartWithoutWeights) {
     current.header.days_in_year = 366;
     hang(3, 0, 0);
     hang(366, 0, 0);
@@ -96,7 +96,7 @@ TEST_F(ModelTest, StatsOfAChartWithoutWeights) {
     EXPECT_EQ(current.header.max_kg, 0.0f);
 }
 
-TEST_F(ModelTest, StatsIgnoreEmptyWeightsAndDaysPastTheYear) {
+TEST_F(ChartModel, StatsIgnoreEmptyWeightsAndDaysPastTheYear) {
     current.header.days_in_year = 365;
     hang(1, 171, 77.56f);
     hang(2, 0, 0);  // no weight: leaves the minimums alone
@@ -113,7 +113,7 @@ TEST_F(ModelTest, StatsIgnoreEmptyWeightsAndDaysPastTheYear) {
     EXPECT_EQ(current.header.min_lb, 90);
 }
 
-TEST_F(ModelTest, NewChartValues) {
+TEST_F(ChartModel, NewChartValues) {
     current.chart_changed = true;
     hang(10, 150, 68.04f);
     set_text(current.goals.reward, "old reward");
@@ -145,7 +145,7 @@ TEST_F(ModelTest, NewChartValues) {
     EXPECT_EQ(current.header.days_in_year, 365);
 }
 
-TEST_F(ModelTest, PersonalOptionCarriesOverToANewChart) {
+TEST_F(ChartModel, PersonalOptionCarriesOverToANewChart) {
     // Nothing read since the start: the Personal Option fields are empty.
     setup_new_chart("first", 1992);
     EXPECT_EQ(text_of(current.header.po_short), "");
@@ -164,7 +164,7 @@ TEST_F(ModelTest, PersonalOptionCarriesOverToANewChart) {
     EXPECT_EQ(current.header.password_on, 0);
 }
 
-TEST_F(ModelTest, ReleaseAndClear) {
+TEST_F(ChartModel, ReleaseAndClear) {
     hang(1, 0, 0);
     hang(366, 0, 0);
     set_text(current.goals.long_goal_1, "run a marathon");

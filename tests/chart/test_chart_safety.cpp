@@ -21,6 +21,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/messages.h"
 
 using plat::Step;
@@ -34,7 +35,9 @@ class ChartSafety : public ProgramTest {
     std::string chart0() const { return dir->file("CHARTS/FITLEDGR.000"); }
     // Splash, "P", the first run accepted, message 8: a blank chart, then leave
     // it again (nothing to save) to the main menu.
-    void make_blank_chart() { keys({"x", "P", key::RET, key::RET, " ", key::ESC}); }
+    void make_blank_chart() {
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, key::ESC});
+    }
     // A blank chart made by a whole run, then its files read and the chart held
     // in memory as the chart menu holds it, for driving the chart functions.
     void hold_blank_chart() {
@@ -47,9 +50,9 @@ class ChartSafety : public ProgramTest {
         chart::load_chart();
     }
     // From the main menu into the chart, past its goal display.
-    void open_chart() { keys({"P", key::RET, " "}); }
+    void open_chart() { keys({main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY}); }
     // Then a weight of 150 on the opening day, still on the daily entry screen.
-    void enter_weight() { keys({key::RET, "1", key::RET, "150", key::RET}); }
+    void enter_weight() { keys({key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET}); }
     static Step hang_up() {
         return Step::check([] { plat::record_end_signal(SIGHUP); });
     }
@@ -84,7 +87,7 @@ TEST_F(ChartSafety, FailedSaveOnLeavingKeepsTheChartOpenUntilASaveSucceeds) {
               EXPECT_TRUE(screen_has("File write operation failed!")) << plat::screen_dump();
               plat::fail_writes_after(-1);  // space freed
           }),
-          " ", Step::check([] {
+          ANY_KEY, Step::check([] {
               EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
               EXPECT_TRUE(chart::current.chart_changed);
               EXPECT_EQ(chart::count_records(chart::current.days), 1) << "the edits are still there";
@@ -101,8 +104,8 @@ TEST_F(ChartSafety, NoAfterAFailedSaveLeavesNoChangedFlagForTheNextChart) {
     make_blank_chart();
     open_chart();
     enter_weight();
-    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, " ", key::ESC, "n",
-          key::RET});
+    keys({key::ESC, key::ESC, Step::check([] { plat::fail_writes_after(0); }), key::RET, ANY_KEY, key::ESC,
+          "n", key::RET});
     // Opened again: nothing changed, so leaving goes straight to the main menu.
     open_chart();
     keys({Step::check([] { EXPECT_FALSE(chart::current.chart_changed); }), key::ESC,
@@ -126,7 +129,8 @@ TEST_F(ChartSafety, WritableChartInADirectoryRefusingNewFilesIsSavedInPlace) {
 TEST_F(ChartSafety, FirstRunWhereNoFileCanBeCreatedEndsInTheFileProblemBox) {
     plat::fail_file_calls(plat::FileCall::CreateTemp, EACCES);
     bool shown = false;
-    keys({"x", "P", key::RET, key::RET, Step::check([&] { shown = screen_has("File Problem!"); }), " "});
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET,
+          Step::check([&] { shown = screen_has("File Problem!"); }), ANY_KEY});
     EXPECT_EQ(run_program(), 1);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(plat::file_exists(dir->file(chart::SETTINGS_FILE)));
@@ -143,10 +147,10 @@ TEST_F(ChartSafety, SecondFitLedgerOnTheSameDirectoryTouchesNothing) {
     ASSERT_EQ(plat::lock_directory(dir->file("CHARTS"), other), plat::LockResult::Taken);
     app::reset_program_state();
     plat::kit_start();
-    keys({"x", "P", key::RET, Step::check([] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([] {
               EXPECT_TRUE(screen_has("Charts in use by another FitLedger.")) << plat::screen_dump();
           }),
-          " ", Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
+          ANY_KEY, Step::check([] { EXPECT_TRUE(screen_has("P. Personal Charts")) << plat::screen_dump(); }),
           key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     plat::unlock_directory(other);
@@ -168,7 +172,7 @@ class Recovery : public ChartSafety {
         plat::clear_end_signal();
         app::reset_program_state();
         plat::kit_start();
-        keys({"x"});
+        keys({SPLASH_KEY});
         open_chart();
     }
 };
@@ -218,7 +222,8 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrTheWholeSa
         app::reset_program_state();
         plat::kit_start();
         plat::kill_at_file_call(n);
-        keys({"x", "P", key::RET, key::RET, " ", key::ESC, key::ESC, key::RET});
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, key::ESC, key::ESC,
+              key::RET});
         bool killed = false;
         try {
             run_program();
@@ -240,14 +245,14 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrTheWholeSa
         app::reset_program_state();
         plat::kit_start();
         bool first_run_again = false, settled = false;
-        keys({"x", "P", key::RET, Step::check([&] {
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([&] {
                   first_run_again = screen_has("Initialize Chart Data Directory");
                   if (first_run_again) headless().add(Step(key::RET));
                   headless().add(Step::check([&] {
                       settled = !screen_has("File Problem!") && !screen_has("Directory exists") &&
                                 screen_has("Goal Statements");
                   }));
-                  headless().add(Step(" "));
+                  headless().add(Step(ANY_KEY));
               })});
         run_until_script_ends();
         EXPECT_TRUE(settled) << context << "\n" << dump();
@@ -270,7 +275,7 @@ TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
     chart::current.days[10]->day = 10;
     chart::current.chart_changed = true;
     plat::fail_writes_after(0);
-    keys({key::RET, " "});  // "Save Changes?" yes; message 12
+    keys({key::RET, ANY_KEY});  // "Save Changes?" yes; message 12
     EXPECT_FALSE(chart::create_chart("Another", 1992));
     EXPECT_NE(chart::current.days[10], nullptr) << "the edits are kept";
     EXPECT_TRUE(chart::current.chart_changed);
@@ -291,35 +296,63 @@ struct DeepPlace {
 TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
     namespace fs = std::filesystem;
     const std::vector<DeepPlace> places = {
-        {"options menu", {"8", key::RET}, "The Current Settings"},
-        {"create dialog title", {"7", key::RET, "2", key::RET, "New one"}, "Create Personal Chart"},
-        {"rename form", {"7", key::RET, "4", key::RET, key::RET}, "Rename Chart"},
-        {"select list", {"7", key::RET, "3", key::RET}, "Select Current Chart"},
-        {"delete question", {"7", key::RET, "5", key::RET, key::RET}, "Ok to Delete Personal Chart?"},
-        {"make data directory", {"7", key::RET, "6", key::RET}, "Define New Data Directory"},
-        {"change data path", {"7", key::RET, "7", key::RET}, "Change Chart Data Path"},
-        {"password editor", {"7", key::RET, "8", key::RET}, "Password"},
-        {"review list", {"2", key::RET, "1", key::RET}, "Average Physical Activity Level"},
-        {"goal weight editor", {"6", key::RET, "1", key::RET}, "Goal"},
-        {"strategies editor", {"6", key::RET, "2", key::RET}, "Strateg"},
-        {"goal statement editor", {"6", key::RET, "3", key::RET}, "Goal"},
-        {"report months", {"4", key::RET}, "Select Month(s) To Report."},
-        {"report months accepted", {"4", key::RET, key::RET, key::RET}, "Press ENTER to Accept"},
-        {"report destination", {"4", key::RET, key::RET, key::RET, key::RET}, "Destination?"},
+        {"options menu", {chart_menu::OPTIONS_ITEM, key::RET}, "The Current Settings"},
+        {"create dialog title",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::CREATE_ITEM, key::RET, "New one"},
+         "Create Personal Chart"},
+        {"rename form",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::RENAME_ITEM, key::RET, key::RET},
+         "Rename Chart"},
+        {"select list",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::CHANGE_CURRENT_ITEM, key::RET},
+         "Select Current Chart"},
+        {"delete question",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::DELETE_ITEM, key::RET, key::RET},
+         "Ok to Delete Personal Chart?"},
+        {"make data directory",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::MAKE_DATA_DIRECTORY_ITEM, key::RET},
+         "Define New Data Directory"},
+        {"change data path",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::CHANGE_DATA_PATH_ITEM, key::RET},
+         "Change Chart Data Path"},
+        {"password editor",
+         {chart_menu::MANAGER_ITEM, key::RET, manager_menu::DEFINE_PASSWORD_ITEM, key::RET},
+         "Password"},
+        {"review list",
+         {chart_menu::REVIEW_ITEM, key::RET, review_menu::DAILY_ACTIVITIES_ITEM, key::RET},
+         "Average Physical Activity Level"},
+        {"goal weight editor",
+         {chart_menu::GOALS_ITEM, key::RET, goals_menu::GOAL_WEIGHT_ITEM, key::RET},
+         "Goal"},
+        {"strategies editor",
+         {chart_menu::GOALS_ITEM, key::RET, goals_menu::STRATEGIES_ITEM, key::RET},
+         "Strateg"},
+        {"goal statement editor",
+         {chart_menu::GOALS_ITEM, key::RET, goals_menu::GOAL_STATEMENT_ITEM, key::RET},
+         "Goal"},
+        {"report months", {chart_menu::WEIGHT_REPORT_ITEM, key::RET}, "Select Month(s) To Report."},
+        {"report months accepted",
+         {chart_menu::WEIGHT_REPORT_ITEM, key::RET, key::RET, key::RET},
+         "Press ENTER to Accept"},
+        {"report destination",
+         {chart_menu::WEIGHT_REPORT_ITEM, key::RET, key::RET, key::RET, key::RET},
+         "Destination?"},
         {"report pause",
-         {"4", key::RET, key::RET, key::RET, key::RET, key::RET},
+         {chart_menu::WEIGHT_REPORT_ITEM, key::RET, key::RET, key::RET, key::RET, key::RET},
          "Press Any Key to Continue"},
         {"print what next",
-         {"4", key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET},
+         {chart_menu::WEIGHT_REPORT_ITEM, key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET},
          "What's next?"},
         {"printing, the printer busy",
-         {Step::check([] { printer().status_byte = plat::PRN_BUSY; }), "4", key::RET, key::RET, key::RET,
-          key::RET, key::DOWN, key::RET, key::RET},
+         {Step::check([] { printer().status_byte = plat::PRN_BUSY; }), chart_menu::WEIGHT_REPORT_ITEM,
+          key::RET, key::RET, key::RET, key::RET, key::DOWN, key::RET, key::RET},
          "Printing"},
-        {"views menu", {"3", key::RET}, "35 Day Sliding View"},
-        {"sliding view", {"3", key::RET, "1", key::RET}, "Year's High"},
-        {"detailed days", {"3", key::RET, "3", key::RET}, ""},
-        {"big picture", {"3", key::RET, "4", key::RET}, ""},
+        {"views menu", {chart_menu::PLOT_ITEM, key::RET}, "35 Day Sliding View"},
+        {"sliding view",
+         {chart_menu::PLOT_ITEM, key::RET, views_menu::SLIDING_VIEW_ITEM, key::RET},
+         "Year's High"},
+        {"detailed days", {chart_menu::PLOT_ITEM, key::RET, views_menu::DETAILED_DAYS_ITEM, key::RET}, ""},
+        {"big picture", {chart_menu::PLOT_ITEM, key::RET, views_menu::BIG_PICTURE_ITEM, key::RET}, ""},
     };
     for (const DeepPlace& p : places) {
         for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
@@ -365,7 +398,7 @@ TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
         make_blank_chart();
         open_chart();
         enter_weight();
-        keys({Step::check(e.end), " "});
+        keys({Step::check(e.end), ANY_KEY});
         if (e.code < 0) EXPECT_THROW(run_program(), std::runtime_error) << e.name;
         else EXPECT_EQ(run_program(), e.code) << e.name;
         EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << e.name;
@@ -392,7 +425,7 @@ class UnwrittenChart : public ChartSafety {
         ChartSafety::SetUp();
         hold_blank_chart();
         plat::fail_writes_after(0);
-        keys({" "});
+        keys({ANY_KEY});
         ASSERT_TRUE(chart::create_chart("Second", 1992));
         plat::fail_writes_after(-1);
         ASSERT_FALSE(plat::file_exists(chart::chart_file_name(1)));
@@ -414,7 +447,7 @@ TEST_F(UnwrittenChart, SettingsNamingItOpenTheFirstChartNextTime) {
     app::reset_program_state();
     plat::kit_start();
     bool problem = true;
-    keys({"x", "P", key::RET, " ", Step::check([&] {
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
               problem = screen_has("File Problem!");
               EXPECT_TRUE(screen_has("- CHART MENU -")) << plat::screen_dump();
               EXPECT_EQ(chart::current.file_name, chart::chart_file_name(0));
@@ -469,7 +502,7 @@ TEST_F(UnwrittenChart, NoToSavingItThenAnotherNewChartTakesItsNumber) {
 TEST_F(UnwrittenChart, NoToSavingItThenAnotherChartSelectedAndRenamed) {
     // Select chart 0 ("Save Changes?" no), then rename it: the directory written
     // must not list the chart that never reached the disk.
-    keys({key::RET, "n", key::RET, " "});
+    keys({key::RET, "n", key::RET, ANY_KEY});
     EXPECT_EQ(chart::select_chart(), 1);
     EXPECT_EQ(chart::directory.last_index, 0);
     chart::set_text(chart::directory.titles[0], "Renamed");

@@ -25,6 +25,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 
 using plat::Step;
 using testing_support::ProgramTest;
@@ -117,7 +118,8 @@ class Cli : public ProgramTest {
     // sample chart as chart 1.
     void first_run() {
         ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path()));
-        keys({"x", "P", key::RET, key::RET, " ", key::ESC, key::ESC, key::RET});
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, key::ESC, key::ESC,
+              key::RET});
         ASSERT_EQ(run_program(), 0);
         restart();
     }
@@ -210,13 +212,13 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"launch"}, 1, "", "unknown command 'launch'"},
         {{"help", "launch"}, 1, "", "no command 'launch'"},
         {{"help", "export", "import"}, 1, "", "one command at a time"},
-        {{"export", "1", "2"}, 1, "", "bad arguments"},
-        {{"export", "-x"}, 1, "", "bad arguments"},
-        {{"export", "-o"}, 1, "", "bad arguments"},
+        {{"export", "1", "2"}, 1, "", "one chart at a time"},
+        {{"export", "-x"}, 1, "", "fitledger export: unknown option '-x'; see fitledger export --help"},
+        {{"export", "-o"}, 1, "", "-o needs a value (FILE)"},
         {{"import"}, 1, "", "no CSV file given"},
         {{"import", "a.csv", "--year", "1899"}, 1, "", "not a year from 1900 to 2099"},
         {{"import", "a.csv", "--year"}, 1, "", "--year needs a value"},
-        {{"import", "a.csv", "--colour"}, 1, "", "unknown option --colour"},
+        {{"import", "a.csv", "--colour"}, 1, "", "unknown option '--colour'"},
         {{"import", "a.csv", "--title", std::string(28, 't')}, 1, "", "at most 27 characters"},
     };
     // Every manual fits an 80-column terminal.
@@ -262,8 +264,10 @@ TEST_F(Cli, SampleChartRoundTripOpensInFitLedgerAsExported) {
 
     // FitLedger opens the imported chart as the Current Chart, its days loaded.
     const std::vector<chart::DayEntry> imported = records_of(1);
-    keys({"x", "P", key::RET, " ", Step::check([&] {
-              EXPECT_EQ(plat::screen_text(0, 46, 12), "Sample again") << plat::screen_dump();
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
+              EXPECT_EQ(plat::screen_text(testing_support::TITLE_ROW, testing_support::CHART_TITLE_COL, 12),
+                        "Sample again")
+                  << plat::screen_dump();
               std::vector<chart::DayEntry> loaded;
               for (auto& d : chart::current.days)
                   if (d) loaded.push_back(*d);
@@ -426,7 +430,7 @@ TEST_F(Cli, FileProblemsEndWithCodeTwoAndLeaveTheFilesAlone) {
         EXPECT_NE(r.err.find("nothing was changed"), std::string::npos) << r.err;
         EXPECT_EQ(files(), before);
     }
-    ASSERT_TRUE(plat::make_directory(dir->file("out")) == 0);
+    ASSERT_TRUE(plat::make_directory(dir->file("out")) == plat::DosError::Ok);
     EXPECT_EQ(cli({"export", "-o", "out"}).code, 2) << "an output that cannot be written";
 }
 
@@ -721,7 +725,7 @@ TEST_F(Cli, ExportAndPlotRefuseToWriteOverFitLedgersOwnFiles) {
     ASSERT_TRUE(put_file(dir->file("manual.exe"), "the guide program"));
     ASSERT_TRUE(put_file(dir->file("FITLEDGR.WAY"), "the guide"));
     ASSERT_TRUE(put_file(chart_file(0) + ".unsaved", "kept changes"));
-    ASSERT_TRUE(plat::make_directory(dir->file("other")) == 0);
+    ASSERT_EQ(plat::make_directory(dir->file("other")), plat::DosError::Ok);
     const std::string real = plat::resolved_path(dir->path());
     // The chart exported itself, another chart, and names FitLedger would make.
     const char* targets[] = {"fitledgr.sys",        "sample.cht",

@@ -17,12 +17,15 @@
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
+using testing_support::STATUS_ROW;
+using namespace testing_support::daily_screen;
 
 namespace {
 constexpr std::uint8_t CHECK = 251;
@@ -77,9 +80,9 @@ constexpr int DEC_19 = 354;  // in 1992
 
 TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
     chart::DayEntry* first_scratch = daily::entry.scratch_day.get();
-    run({"1", key::RET, "150", key::RET, Step::check([&] {
-             EXPECT_EQ(plat::screen_text(4, 35, 19), "150 lbs  ( 68.0 kg)") << dump();
-             EXPECT_EQ(plat::attr_at(4, 35), ui::colours.value);
+    run({daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 19), "150 lbs  ( 68.0 kg)") << dump();
+             EXPECT_EQ(plat::attr_at(WEIGHT_ROW, VALUES_COL), ui::colours.value);
              EXPECT_EQ(slot(DEC_19), nullptr) << "stored only when the day is left";
          }),
          key::ESC});
@@ -135,8 +138,10 @@ TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
         SCOPED_TRACE(c.typed);
         chart::current.days[DEC_19].reset();
         chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
-        run({"1", key::RET, c.typed, key::RET,
-             Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), c.shown) << dump(); }), key::ESC});
+        run({daily_menu::WEIGHT_ITEM, key::RET, c.typed, key::RET, Step::check([&] {
+                 EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 19), c.shown) << dump();
+             }),
+             key::ESC});
         ASSERT_NE(slot(DEC_19), nullptr);
         EXPECT_EQ(slot(DEC_19)->weight_lb, c.lb);
         EXPECT_FLOAT_EQ(slot(DEC_19)->weight_kg, c.kg);
@@ -146,10 +151,12 @@ TEST_F(DailyEntry, WeightInEitherUnitSetsTheOther) {
 TEST_F(DailyEntry, AShorterWeightLeavesNoDigitOfALongerOne) {
     // 555 kilograms are 1223 pounds: four digits, one more than the pounds field takes.
     chart::settings.weight_english = 0;
-    run({"1", key::RET, "555", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "1223lbs  (555.0 kg)") << dump(); }), "1",
-         key::RET, "100", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "220 lbs  (100.0 kg)") << dump(); }),
+    run({daily_menu::WEIGHT_ITEM, key::RET, "555", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 19), "1223lbs  (555.0 kg)") << dump();
+         }),
+         daily_menu::WEIGHT_ITEM, key::RET, "100", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 19), "220 lbs  (100.0 kg)") << dump();
+         }),
          key::ESC});
 }
 
@@ -167,7 +174,7 @@ TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
-        run({"1", key::RET, c.typed, key::RET, Step::check([&] {
+        run({daily_menu::WEIGHT_ITEM, key::RET, c.typed, key::RET, Step::check([&] {
                  EXPECT_TRUE(row_has(8, " Entry Error ")) << dump();
                  EXPECT_TRUE(row_has(10, c.error)) << dump();
              }),
@@ -180,7 +187,8 @@ TEST_F(DailyEntry, WeightsOutsideTheLimitsAreRefusedWithTheirTexts) {
 }
 
 TEST_F(DailyEntry, MovingAwayFromAnUntouchedDayStoresNothing) {
-    run({"T", key::RET, "Y", key::RET, "1", key::RET, key::ESC, key::ESC});
+    run({daily_menu::TOMORROW_ITEM, key::RET, daily_menu::YESTERDAY_ITEM, key::RET, daily_menu::WEIGHT_ITEM,
+         key::RET, key::ESC, key::ESC});
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(chart::current.chart_changed);
     EXPECT_FALSE(ui::menus_changed);
@@ -194,19 +202,22 @@ TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
         const char* move;
         const char* date_line;
     } cases[] = {
-        {1992, 1, "Y", "Wednesday January 1, 1992"},
-        {1992, 366, "T", "Thursday December 31, 1992"},
-        {1993, 365, "T", "Friday December 31, 1993"},
+        {1992, 1, daily_menu::YESTERDAY_ITEM, "Wednesday January 1, 1992"},
+        {1992, 366, daily_menu::TOMORROW_ITEM, "Thursday December 31, 1992"},
+        {1993, 365, daily_menu::TOMORROW_ITEM, "Friday December 31, 1993"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.date_line);
         chart_year(c.year);
         chart::set_current_day(c.day);
         // A changed day is still stored on the attempt.
-        run({"1", key::RET, "160", key::RET, c.move, key::RET, Step::check([&] {
-                 EXPECT_EQ(plat::screen_text(2, 35, static_cast<int>(std::strlen(c.date_line))), c.date_line)
+        run({daily_menu::WEIGHT_ITEM, key::RET, "160", key::RET, c.move, key::RET, Step::check([&] {
+                 EXPECT_EQ(
+                     plat::screen_text(DATE_ROW, VALUES_COL, static_cast<int>(std::strlen(c.date_line))),
+                     c.date_line)
                      << dump();
-                 EXPECT_EQ(plat::screen_text(4, 35, 3), "160") << "the stored day is shown again";
+                 EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 3), "160")
+                     << "the stored day is shown again";
              }),
              key::ESC});
         EXPECT_EQ(chart::cal.current_day, c.day);
@@ -218,8 +229,10 @@ TEST_F(DailyEntry, YesterdayAndTomorrowStopAtTheEndsOfTheYear) {
 
 TEST_F(DailyEntry, EraseDiscardsScratchEditsAndFreesARecordedDay) {
     // A day without a record: the edits go, nothing is stored.
-    run({"1", key::RET, "150", key::RET, "E", key::RET, "Y", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 35, 19), "    lbs  (   .  kg)") << dump(); }),
+    run({daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, daily_menu::ERASE_ITEM, key::RET,
+         confirm_menu::YES_ITEM, key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 19), "    lbs  (   .  kg)") << dump();
+         }),
          key::ESC});
     EXPECT_EQ(slot(DEC_19), nullptr);
     EXPECT_EQ(count(), 0);
@@ -231,52 +244,57 @@ TEST_F(DailyEntry, EraseDiscardsScratchEditsAndFreesARecordedDay) {
     r.weight_kg = 77.1f;
     chart::current.chart_changed = false;
     ui::menus_changed = false;
-    run({"E", key::RET, "Y", key::RET, Step::check([&] {
+    run({daily_menu::ERASE_ITEM, key::RET, confirm_menu::YES_ITEM, key::RET, Step::check([&] {
              EXPECT_EQ(slot(DEC_19), nullptr);
              EXPECT_EQ(count(), 0);
              EXPECT_TRUE(ui::menus_changed) << "no values left";
              EXPECT_TRUE(chart::current.chart_changed);
              EXPECT_EQ(chart::current.header.max_lb, 0) << "statistics recomputed";
-             EXPECT_EQ(plat::screen_text(4, 35, 7), "    lbs") << dump();
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 7), "    lbs") << dump();
          }),
-         "3", key::RET, "Back again", key::RET, key::ESC});
+         daily_menu::NOTE_ITEM, key::RET, "Back again", key::RET, key::ESC});
     ASSERT_NE(slot(DEC_19), nullptr);
     EXPECT_EQ(chart::text_of(slot(DEC_19)->note).substr(0, 10), "Back again");
     EXPECT_EQ(slot(DEC_19)->weight_lb, 0);
     EXPECT_EQ(count(), 1);
 
     // Answering no keeps the day.
-    run({"E", key::RET, "N", key::RET, key::ESC});
+    run({daily_menu::ERASE_ITEM, key::RET, confirm_menu::NO_ITEM, key::RET, key::ESC});
     EXPECT_NE(slot(DEC_19), nullptr);
 }
 
 TEST_F(DailyEntry, ActivityChoiceAlwaysCountsAsAChange) {
     record_on(DEC_19).activity = 3;
-    run({Step::check([&] { EXPECT_EQ(plat::screen_text(4, 63, 11), "Active     ") << dump(); }), "2",
-         key::RET, Step::check([&] {
+    run({Step::check(
+             [&] { EXPECT_EQ(plat::screen_text(WEIGHT_ROW, ACTIVITY_COL, 11), "Active     ") << dump(); }),
+         daily_menu::ACTIVITY_ITEM, key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(4, "Physical Style")) << dump();
-             EXPECT_EQ(plat::screen_text(24, 0, 56),
+             EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 56),
                        "Select the best description of the day's activity level.");
          }),
-         "3", key::RET, key::ESC});
+         activity_menu::ACTIVE_ITEM, key::RET, key::ESC});
     EXPECT_TRUE(chart::current.chart_changed);
 
     chart::current.chart_changed = false;
-    run({"2", key::RET, "5", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(4, 63, 11), "Super Star ") << dump(); }), "2",
-         key::RET, key::ESC, key::ESC});
+    run({daily_menu::ACTIVITY_ITEM, key::RET, activity_menu::SUPER_STAR_ITEM, key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(WEIGHT_ROW, ACTIVITY_COL, 11), "Super Star ") << dump();
+         }),
+         daily_menu::ACTIVITY_ITEM, key::RET, key::ESC, key::ESC});
     EXPECT_EQ(slot(DEC_19)->activity, 5) << "ESC in the menu keeps the level";
 }
 
 TEST_F(DailyEntry, ProgressNoteKeptOnEscapeReplacedOnReturn) {
     chart::set_text(record_on(DEC_19).note, "Felt good");
-    run({"3", key::RET, "Something else", key::ESC,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(7, 35, 10), "Felt good ") << dump(); }), key::ESC});
+    run({daily_menu::NOTE_ITEM, key::RET, "Something else", key::ESC,
+         Step::check([&] { EXPECT_EQ(plat::screen_text(NOTE_ROW, VALUES_COL, 10), "Felt good ") << dump(); }),
+         key::ESC});
     EXPECT_EQ(chart::text_of(slot(DEC_19)->note), "Felt good");
     EXPECT_FALSE(chart::current.chart_changed);
 
-    run({"3", key::RET, "Hi", key::RET,
-         Step::check([&] { EXPECT_EQ(plat::screen_text(7, 35, 12), "Hi          ") << dump(); }), key::ESC});
+    run({daily_menu::NOTE_ITEM, key::RET, "Hi", key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(NOTE_ROW, VALUES_COL, 12), "Hi          ") << dump();
+         }),
+         key::ESC});
     EXPECT_EQ(chart::text_of(slot(DEC_19)->note).substr(0, 3), "Hi ");
     EXPECT_TRUE(chart::current.chart_changed);
 }
@@ -285,9 +303,9 @@ TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
     // List window framed at row 12, column 20: row i's mark at screen row 13 + i, column 29.
     auto mark = [](int i) { return plat::get_cell(13 + i, 29); };
     const std::uint8_t cursor = ui::highlight_attr(ui::colours.bar);
-    run({"5", key::RET, Step::check([&] {
+    run({daily_menu::CHECK_LIST_ITEM, key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(12, " Check List ")) << dump();
-             EXPECT_EQ(plat::screen_text(24, 0, 58),
+             EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 58),
                        "  SPACE: marks or unmarks   RETURN: accepts   ESC: cancels");
              EXPECT_EQ(mark(1).attr, cursor);
          }),
@@ -308,7 +326,8 @@ TEST_F(DailyEntry, CheckListKeysWrapAndCancel) {
              EXPECT_EQ(plat::get_cell(16, 38).ch, ' ');
          }),
          // Toggled and cancelled: the next visit shows the marks as before.
-         "5", key::RET, "x", key::DOWN, "x", key::ESC, "5", key::RET, Step::check([&] {
+         daily_menu::CHECK_LIST_ITEM, key::RET, "x", key::DOWN, "x", key::ESC, daily_menu::CHECK_LIST_ITEM,
+         key::RET, Step::check([&] {
              EXPECT_EQ(mark(1).ch, CHECK) << dump();
              EXPECT_EQ(mark(2).ch, CHECK);
          }),
@@ -338,15 +357,18 @@ TEST_F(DailyEntry, ChangeDateInBothStyles) {
         chart::settings.date_intl = static_cast<std::uint8_t>(c.intl);
         chart::set_current_date(12, 19);
         record_on(c.day).weight_lb = 123;
-        run({"C", key::RET, Step::check([&] {
+        run({daily_menu::CHANGE_DATE_ITEM, key::RET, Step::check([&] {
                  EXPECT_TRUE(row_has(11, " Change Date ")) << dump();
                  const char* start = c.intl ? "Enter dd/mm: 19/12/" : "Enter mm/dd: 12/19/";
                  EXPECT_TRUE(row_has(13, start)) << dump();
              }),
              c.typed, key::RET, Step::check([&] {
-                 EXPECT_EQ(plat::screen_text(2, 35, static_cast<int>(std::strlen(c.date_line))), c.date_line)
+                 EXPECT_EQ(
+                     plat::screen_text(DATE_ROW, VALUES_COL, static_cast<int>(std::strlen(c.date_line))),
+                     c.date_line)
                      << dump();
-                 EXPECT_EQ(plat::screen_text(4, 35, 3), "123") << "the new day's record is shown";
+                 EXPECT_EQ(plat::screen_text(WEIGHT_ROW, VALUES_COL, 3), "123")
+                     << "the new day's record is shown";
              }),
              key::ESC});
         EXPECT_EQ(chart::cal.current_day, c.day);
@@ -357,7 +379,7 @@ TEST_F(DailyEntry, ChangeDateInBothStyles) {
 
 TEST_F(DailyEntry, InternationalDateRefusesMonthFirst) {
     chart::settings.date_intl = 1;
-    run({"C", key::RET, "1225", key::RET, Step::check([&] {
+    run({daily_menu::CHANGE_DATE_ITEM, key::RET, "1225", key::RET, Step::check([&] {
              EXPECT_TRUE(row_has(11, " Change Date ")) << "the field stays open\n" << dump();
          }),
          key::ESC, key::ESC});
@@ -371,7 +393,7 @@ struct Piece {
 struct SummaryCase {
     std::vector<std::pair<int, chart::ExerciseEntry>> entries;
     const char* title;
-    std::vector<Piece> row10;  // what row 10 shows from column 35 to 76
+    std::vector<Piece> summary;  // the summary row from the values column to column 76
     const char* name;
 };
 // Names the case in test listings instead of dumping its bytes.
@@ -380,7 +402,7 @@ void PrintTo(const SummaryCase& c, std::ostream* os) { *os << c.name; }
 std::string compose(const std::vector<Piece>& pieces) {
     std::string line(42, ' ');
     for (const Piece& p : pieces)
-        line.replace(static_cast<std::size_t>(p.col - 35), std::strlen(p.text), p.text);
+        line.replace(static_cast<std::size_t>(p.col - VALUES_COL), std::strlen(p.text), p.text);
     return line.substr(0, 42);
 }
 
@@ -392,10 +414,10 @@ TEST_P(ExerciseSummary, ShowsTitleAndTheDecidingKindsMeasure) {
     for (const auto& [n, e] : c.entries) chart::write_exercise_entry(r, n, e);
     chart::set_text(chart::current.header.po_units, "Laps");
     run({Step::check([&] {
-             EXPECT_EQ(plat::screen_text(9, 52, 23), c.title) << dump();
-             EXPECT_EQ(plat::screen_text(10, 35, 42), compose(c.row10)) << dump();
-             EXPECT_EQ(plat::attr_at(10, 35), ui::colours.value);
-             EXPECT_EQ(plat::attr_at(9, 52), ui::colours.value);
+             EXPECT_EQ(plat::screen_text(SUMMARY_TITLE_ROW, SUMMARY_TITLE_COL, 23), c.title) << dump();
+             EXPECT_EQ(plat::screen_text(SUMMARY_ROW, VALUES_COL, 42), compose(c.summary)) << dump();
+             EXPECT_EQ(plat::attr_at(SUMMARY_ROW, VALUES_COL), ui::colours.value);
+             EXPECT_EQ(plat::attr_at(SUMMARY_TITLE_ROW, SUMMARY_TITLE_COL), ui::colours.value);
          }),
          key::ESC});
 }
@@ -461,9 +483,10 @@ TEST_F(DailyEntry, AerobicMenuChangesAreStoredAndRedrawn) {
         chart::write_exercise_entry(d, 1, {3, 1800, 3.0f, 4.8f, 15.0f, 0});
         return 1;
     };
-    run({"4", key::RET, Step::check([&] {
-             EXPECT_EQ(plat::screen_text(9, 52, 23), "Running                ") << dump();
-             EXPECT_EQ(plat::screen_text(10, 35, 9), " 15.0 Pts");
+    run({daily_menu::AEROBIC_ITEM, key::RET, Step::check([&] {
+             EXPECT_EQ(plat::screen_text(SUMMARY_TITLE_ROW, SUMMARY_TITLE_COL, 23), "Running                ")
+                 << dump();
+             EXPECT_EQ(plat::screen_text(SUMMARY_ROW, VALUES_COL, 9), " 15.0 Pts");
          }),
          key::ESC});
     ASSERT_NE(slot(DEC_19), nullptr);
@@ -492,7 +515,7 @@ TEST_F(DailyEntry, StoredChangesRefreshTheCallingReview) {
     int day_to_row[367] = {};
     day_to_row[DEC_19] = 400;
 
-    keys({"1", key::RET, "150", key::RET, key::ESC});
+    keys({daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, key::ESC});
     daily::daily_entry_screen(1, true, day_to_row, 366);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "build");
@@ -501,7 +524,8 @@ TEST_F(DailyEntry, StoredChangesRefreshTheCallingReview) {
 
     // Kind 3 gathers again; the next refresh frees the new count of rows.
     calls.clear();
-    keys({"E", key::RET, "Y", key::RET, "1", key::RET, "151", key::RET, key::ESC});
+    keys({daily_menu::ERASE_ITEM, key::RET, confirm_menu::YES_ITEM, key::RET, daily_menu::WEIGHT_ITEM,
+          key::RET, "151", key::RET, key::ESC});
     daily::daily_entry_screen(3, true, day_to_row, 366);
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0].what + calls[1].what + calls[2].what + calls[3].what, "freegatherfreegather");
@@ -510,7 +534,7 @@ TEST_F(DailyEntry, StoredChangesRefreshTheCallingReview) {
 
     // Nothing changed: nothing refreshed.
     calls.clear();
-    keys({"T", key::RET, key::ESC});
+    keys({daily_menu::TOMORROW_ITEM, key::RET, key::ESC});
     daily::daily_entry_screen(1, true, day_to_row, 366);
     EXPECT_TRUE(calls.empty());
 }
@@ -518,11 +542,12 @@ TEST_F(DailyEntry, StoredChangesRefreshTheCallingReview) {
 TEST_F(DailyEntry, NoMemoryForTheNextScratchDay) {
     daily::refuse_day_records(true);
     auto memory_box = [] { return row_has(12, "Not enough memory to create Chart Entry Day."); };
-    run({"1", key::RET, "150", key::RET, "T", key::RET,
+    run({daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, daily_menu::TOMORROW_ITEM, key::RET,
          Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
          // Tomorrow has no record and there is no scratch day: editing says so.
-         "1", key::RET, Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
-         Step::check([&] { daily::refuse_day_records(false); }), "1", key::RET, "160", key::RET, key::ESC});
+         daily_menu::WEIGHT_ITEM, key::RET, Step::check([&] { EXPECT_TRUE(memory_box()) << dump(); }), "x",
+         Step::check([&] { daily::refuse_day_records(false); }), daily_menu::WEIGHT_ITEM, key::RET, "160",
+         key::RET, key::ESC});
     ASSERT_NE(slot(DEC_19), nullptr);
     EXPECT_EQ(slot(DEC_19)->weight_lb, 150);
     ASSERT_NE(slot(DEC_19 + 1), nullptr);
@@ -546,8 +571,8 @@ TEST_F(DailyEntry, LeavingClearsTheValueArea) {
         EXPECT_EQ(plat::screen_text(row, 33, 44), std::string(44, ' ')) << row << "\n" << dump();
     // Row 4 is blanked last in the label colour, row 10 in the value colour.
     for (int col : {35, 74}) {
-        EXPECT_EQ(plat::attr_at(4, col), ui::colours.label) << col;
-        EXPECT_EQ(plat::attr_at(10, col), ui::colours.value) << col;
+        EXPECT_EQ(plat::attr_at(WEIGHT_ROW, col), ui::colours.label) << col;
+        EXPECT_EQ(plat::attr_at(SUMMARY_ROW, col), ui::colours.value) << col;
     }
     EXPECT_EQ(plat::attr_at(14, 38), ui::colours.value);
     EXPECT_EQ(plat::attr_at(14, 41), ui::colours.label);

@@ -10,7 +10,7 @@
 namespace {
 using namespace exercise;
 
-struct CatalogueTest : ::testing::Test {
+struct Catalogue : ::testing::Test {
     void SetUp() override {
         reset_catalogue();
         chart::reset_chart_state();
@@ -22,7 +22,7 @@ struct CatalogueTest : ::testing::Test {
 };
 
 // clang-format off
-TEST(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
+TEST_F(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
     const int order[KIND_COUNT] = {44, 38, 18, 24, 32, 10, 29, 45, 7,  8,  9,  41, 5,  6,  12,
                                    13, 14, 15, 16, 17, 2,  19, 20, 42, 21, 22, 23, 3,  11, 25,
                                    26, 27, 28, 30, 31, 4,  33, 34, 35, 36, 37, 1,  43, 39, 40};
@@ -34,7 +34,7 @@ TEST(Catalogue, PickerOrderIsThePublishedListAndInvertsListPosition) {
 }
 // clang-format on
 
-TEST(Catalogue, CodeZeroAndStrangersFindNothing) {
+TEST_F(Catalogue, CodeZeroAndStrangersFindNothing) {
     for (int code : {0, -1, 46, 1000}) {
         EXPECT_EQ(exercise_name(code), "") << code;
         EXPECT_EQ(exercise_short_name(code), "") << code;
@@ -46,7 +46,7 @@ TEST(Catalogue, CodeZeroAndStrangersFindNothing) {
     EXPECT_EQ(list_code(KIND_COUNT), 0);
 }
 
-TEST_F(CatalogueTest, NamesAreFixedWidth) {
+TEST_F(Catalogue, NamesAreFixedWidth) {
     for (int code = 1; code <= KIND_COUNT; ++code) {
         EXPECT_EQ(exercise_name(code).size(), 23u) << code;
         EXPECT_EQ(exercise_short_name(code).size(), 9u) << code;
@@ -59,7 +59,7 @@ TEST_F(CatalogueTest, NamesAreFixedWidth) {
     EXPECT_EQ(exercise_short_name(44), "P. Option");
 }
 
-TEST(Catalogue, MethodsAndMeasuresByCode) {
+TEST_F(Catalogue, MethodsAndMeasuresByCode) {
     const std::set<int> distance{1, 2, 3, 4, 5, 6}, rate{25, 28, 30}, treadmill{35, 36};
     const std::set<int> with_distance{1, 2, 3, 4, 5, 6, 23, 41, 42, 43, 45};
     const std::set<int> with_rate{14, 25, 28, 30, 35, 36};
@@ -78,7 +78,7 @@ TEST(Catalogue, MethodsAndMeasuresByCode) {
     EXPECT_EQ(measures(44), Measures::OwnUnits);
 }
 
-TEST(Catalogue, NotesKeepTheirBlanks) {
+TEST_F(Catalogue, NotesKeepTheirBlanks) {
     struct Case {
         int code;
         const char* line1;
@@ -102,7 +102,7 @@ TEST(Catalogue, NotesKeepTheirBlanks) {
     EXPECT_EQ(with_note, 16);
 }
 
-TEST_F(CatalogueTest, UnitTextsFollowTheLastDistanceKind) {
+TEST_F(Catalogue, UnitTextsFollowTheLastDistanceKind) {
     EXPECT_STREQ(units.english, "mi");
     EXPECT_STREQ(units.metric, "km");
     struct Step {
@@ -123,7 +123,7 @@ TEST_F(CatalogueTest, UnitTextsFollowTheLastDistanceKind) {
     }
 }
 
-TEST_F(CatalogueTest, PersonalOptionFollowsTheOpenedChart) {
+TEST_F(Catalogue, PersonalOptionFollowsTheOpenedChart) {
     chart::ChartHeader defined;
     defined.po_defined = 1;
     chart::set_text(defined.po_long, "Sit-ups and push-ups");
@@ -142,7 +142,7 @@ TEST_F(CatalogueTest, PersonalOptionFollowsTheOpenedChart) {
     EXPECT_EQ(chart::text_of(plain.po_units), "Ex Units ");
 }
 
-TEST_F(CatalogueTest, StoringThePersonalOptionFillsTheHeaderWithinItsWidths) {
+TEST_F(Catalogue, StoringThePersonalOptionFillsTheHeaderWithinItsWidths) {
     chart::ChartHeader h;
     store_personal_option(h, "A very long description of 30", "Shortened name", "Laps done!");
     EXPECT_EQ(h.po_defined, 1);

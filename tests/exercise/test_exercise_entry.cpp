@@ -13,6 +13,7 @@
 #include "platform/fields.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
 
@@ -21,6 +22,7 @@ using chart::ExerciseEntry;
 using exercise::PointsMethod;
 using plat::Step;
 using testing_support::HeadlessTest;
+using testing_support::STATUS_ROW;
 
 namespace {
 constexpr int RUNNING = 3, GOLF = 14, BOXING = 7, TREADMILL_WALK = 35, PERSONAL = 44;
@@ -66,7 +68,7 @@ void expect_same(const ExerciseEntry& a, const ExerciseEntry& b, const char* wha
     EXPECT_FLOAT_EQ(a.rate, b.rate) << what;
 }
 
-class ExerciseEntryTest : public HeadlessTest {
+class ExerciseDialogs : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -90,7 +92,7 @@ class ExerciseEntryTest : public HeadlessTest {
 const ExerciseEntry RUN_3_MILES{RUNNING, 24 * 60, 3.0f, 4.8279f, 17.0f, 0.0f};
 }  // namespace
 
-TEST_F(ExerciseEntryTest, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoints) {
+TEST_F(ExerciseDialogs, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoints) {
     chart::settings.distance_english = 0;
     keys({Step::check([&] {
               EXPECT_EQ(detail_text(1, 5, 31), "Distance (kilometers)     _____") << dump();
@@ -115,7 +117,7 @@ TEST_F(ExerciseEntryTest, RunningInAMetricChartStoresBothUnitsAndTheOfferedPoint
     EXPECT_STREQ(exercise::units.english, "mi");
 }
 
-TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
+TEST_F(ExerciseDialogs, SwimmingDerivesTheOtherUnit) {
     struct Case {
         int english;
         const char* prompt;
@@ -137,7 +139,7 @@ TEST_F(ExerciseEntryTest, SwimmingDerivesTheOtherUnit) {
     }
 }
 
-TEST_F(ExerciseEntryTest, TreadmillKeepsItsElevationInDist) {
+TEST_F(ExerciseDialogs, TreadmillKeepsItsElevationInDist) {
     chart::settings.distance_english = 0;
     store(1, RUN_3_MILES);
     keys({Step::check([&] {
@@ -154,7 +156,7 @@ TEST_F(ExerciseEntryTest, TreadmillKeepsItsElevationInDist) {
 }
 
 // What a new kind keeps of the entry's stored values.
-TEST_F(ExerciseEntryTest, ANewKindKeepsWhatItsDialogDoesNotShow) {
+TEST_F(ExerciseDialogs, ANewKindKeepsWhatItsDialogDoesNotShow) {
     const ExerciseEntry golf_18{GOLF, 3600, 0.0f, 0.0f, 3.0f, 18.0f};
     struct Case {
         const char* what;
@@ -189,7 +191,7 @@ TEST_F(ExerciseEntryTest, ANewKindKeepsWhatItsDialogDoesNotShow) {
     }
 }
 
-TEST_F(ExerciseEntryTest, EscapeAnywhereInTheDialogLeavesTheStoredEntry) {
+TEST_F(ExerciseDialogs, EscapeAnywhereInTheDialogLeavesTheStoredEntry) {
     struct Case {
         const char* where;
         std::vector<Step> steps;
@@ -210,7 +212,7 @@ TEST_F(ExerciseEntryTest, EscapeAnywhereInTheDialogLeavesTheStoredEntry) {
     }
 }
 
-TEST_F(ExerciseEntryTest, AnotherKeyAtTheAcceptBoxEditsAgainFromWhatWasTyped) {
+TEST_F(ExerciseDialogs, AnotherKeyAtTheAcceptBoxEditsAgainFromWhatWasTyped) {
     keys({"3.0", key::RET, "002400", key::RET, key::RET, "x", Step::check([&] {
               EXPECT_EQ(plat::screen_row(18).find("Press ENTER"), std::string::npos) << dump();
               EXPECT_EQ(detail_text(1, 31, 5), "3.0__");
@@ -224,7 +226,7 @@ TEST_F(ExerciseEntryTest, AnotherKeyAtTheAcceptBoxEditsAgainFromWhatWasTyped) {
     EXPECT_FLOAT_EQ(e.points, 11.0f) << "computed again for the new values";
 }
 
-TEST_F(ExerciseEntryTest, OutOfLimitValuesBringTheEntryErrorBox) {
+TEST_F(ExerciseDialogs, OutOfLimitValuesBringTheEntryErrorBox) {
     auto error_shown = [](const char* text) {
         return Step::check([=] {
             EXPECT_NE(plat::screen_row(8).find(" Entry Error "), std::string::npos) << dump();
@@ -232,19 +234,19 @@ TEST_F(ExerciseEntryTest, OutOfLimitValuesBringTheEntryErrorBox) {
         });
     };
     // Stair Climbing at 18 round trips for 20 minutes computes 300 points.
-    keys({"18", key::RET, "002000", key::RET, key::RET, error_shown("0 - 200 Points"), " ", "200", key::RET,
-          key::RET});
+    keys({"18", key::RET, "002000", key::RET, key::RET, error_shown("0 - 200 Points"), ANY_KEY, "200",
+          key::RET, key::RET});
     EXPECT_EQ(detail(1, 28), 1);
     EXPECT_FLOAT_EQ(entry_of(day, 1).points, 200.0f);
 
     // A duration beyond the 16-bit seconds (18:12:15) is refused, not stored as 0.
-    keys({"20", key::RET, "200000", key::RET, error_shown("Hrs : Mins : Secs   ex. 01:09:00"), " ", "010000",
-          key::RET, key::RET, key::RET});
+    keys({"20", key::RET, "200000", key::RET, error_shown("Hrs : Mins : Secs   ex. 01:09:00"), ANY_KEY,
+          "010000", key::RET, key::RET, key::RET});
     EXPECT_EQ(detail(2, 28), 1);
     EXPECT_EQ(entry_of(day, 2).time, 3600);
 }
 
-TEST_F(ExerciseEntryTest, FieldTextsCarryOverBetweenDialogsAndNeverComeFromTheEntry) {
+TEST_F(ExerciseDialogs, FieldTextsCarryOverBetweenDialogsAndNeverComeFromTheEntry) {
     store(2, ExerciseEntry{RUNNING, 600, 7.5f, 12.07f, 0.0f, 0.0f});
     keys({Step::check([&] { EXPECT_EQ(detail_text(1, 31, 5), "_____") << "fresh run: empty\n"
                                                                       << dump(); }),
@@ -261,7 +263,7 @@ TEST_F(ExerciseEntryTest, FieldTextsCarryOverBetweenDialogsAndNeverComeFromTheEn
 }
 
 // Title, the lines under the fields and the F1 help follow the kind.
-TEST_F(ExerciseEntryTest, DialogTextsFollowTheKind) {
+TEST_F(ExerciseDialogs, DialogTextsFollowTheKind) {
     struct Case {
         int code;
         const char* title;
@@ -288,20 +290,20 @@ TEST_F(ExerciseEntryTest, DialogTextsFollowTheKind) {
                   EXPECT_NE(plat::screen_row(8).find(" Entry Help "), std::string::npos) << dump();
                   EXPECT_NE(plat::screen_row(10).find(c.help), std::string::npos) << dump();
               }),
-              " ", key::ESC});
+              ANY_KEY, key::ESC});
         EXPECT_EQ(detail(1, c.code), 0) << c.title;
     }
 }
 
-TEST_F(ExerciseEntryTest, DialogWithoutAWindowStoresNothing) {
+TEST_F(ExerciseDialogs, DialogWithoutAWindowStoresNothing) {
     plat::kit_refuse_windows(true);
-    keys({" "});  // the memory message's key
+    keys({ANY_KEY});  // the memory message's key
     EXPECT_EQ(detail(1, RUNNING), 0);
     plat::kit_refuse_windows(false);
     EXPECT_EQ(entry_of(day, 1).code, 0);
 }
 
-TEST_F(ExerciseEntryTest, EntryLinesByKind) {
+TEST_F(ExerciseDialogs, EntryLinesByKind) {
     struct Case {
         ExerciseEntry e;
         std::string name_line;     // columns 2..45
@@ -342,9 +344,9 @@ TEST_F(ExerciseEntryTest, EntryLinesByKind) {
 
 // ---- The aerobic menu and the picker ----
 
-TEST_F(ExerciseEntryTest, PersonalOptionEntryShowsItsCaloriesOnTheMenuLine) {
-    keys({"1", key::RET,  // Add/Edit 1st Entry
-          key::RET,       // the picker's first row: the Personal Option
+TEST_F(ExerciseDialogs, PersonalOptionEntryShowsItsCaloriesOnTheMenuLine) {
+    keys({aerobic_menu::FIRST_ENTRY_ITEM, key::RET,  // Add/Edit 1st Entry
+          key::RET,                                  // the picker's first row: the Personal Option
           Step::check([&] { EXPECT_EQ(detail_text(1, 5, 9), "Ex Units ") << dump(); }), "12", key::RET,
           "004500", key::RET,
           Step::check([&] { EXPECT_EQ(detail_text(3, 31, 5), "0.0__") << "stored points kept"; }), "4.0",
@@ -369,12 +371,12 @@ TEST_F(ExerciseEntryTest, PersonalOptionEntryShowsItsCaloriesOnTheMenuLine) {
     EXPECT_EQ(exercise::aerobic_menu(day), 0) << "a later visit changes nothing";
 }
 
-TEST_F(ExerciseEntryTest, PickerEscapeLeavesTheEntryAndTheMenuGoesOn) {
+TEST_F(ExerciseDialogs, PickerEscapeLeavesTheEntryAndTheMenuGoesOn) {
     store(1, RUN_3_MILES);
-    keys({"1", key::RET, key::ESC, Step::check([&] {
+    keys({aerobic_menu::FIRST_ENTRY_ITEM, key::RET, key::ESC, Step::check([&] {
               EXPECT_EQ(plat::screen_row(4).find("Add / Edit"), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(3, 8, 16), "- AEROBIC MENU -");
-              EXPECT_EQ(plat::screen_text(24, 0, 59),
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 59),
                         "Enter your workout. Program calculates your aerobic points.");
           }),
           key::ESC});
@@ -383,13 +385,13 @@ TEST_F(ExerciseEntryTest, PickerEscapeLeavesTheEntryAndTheMenuGoesOn) {
     EXPECT_EQ(plat::kit_open_windows(), 0);
 }
 
-TEST_F(ExerciseEntryTest, DeletingEntryTwoLeavesOneAndThree) {
+TEST_F(ExerciseDialogs, DeletingEntryTwoLeavesOneAndThree) {
     const ExerciseEntry golf{GOLF, 7200, 0.0f, 0.0f, 3.0f, 18.0f};
     const ExerciseEntry boxing{BOXING, 600, 0.0f, 0.0f, 4.0f, 0.0f};
     store(1, RUN_3_MILES);
     store(2, golf);
     store(3, boxing);
-    keys({"2", key::DOWN, key::RET,  // Delete 2nd Entry
+    keys({aerobic_menu::SECOND_ENTRY_ITEM, key::DOWN, key::RET,  // Delete 2nd Entry
           Step::check([&] {
               EXPECT_EQ(plat::screen_text(name_row(2), AEROBIC_LEFT + 2, 23), ".......................")
                   << dump();
@@ -401,15 +403,16 @@ TEST_F(ExerciseEntryTest, DeletingEntryTwoLeavesOneAndThree) {
     expect_same(entry_of(day, 2), ExerciseEntry{}, "entry 2");
     expect_same(entry_of(day, 3), boxing, "entry 3");
 
-    keys({"2", key::DOWN, key::RET, key::ESC});
+    keys({aerobic_menu::SECOND_ENTRY_ITEM, key::DOWN, key::RET, key::ESC});
     EXPECT_EQ(exercise::aerobic_menu(day), 0) << "deleting an empty entry changes nothing";
 }
 
-TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
+TEST_F(ExerciseDialogs, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
     keys({Step::check([&] {
               EXPECT_NE(plat::screen_row(3).find(" Add / Edit Second Entry "), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(5, 26, 14), "Speed scroll -");
-              EXPECT_EQ(plat::screen_text(24, 0, 49), "Select exercise for detail entry and calculation.");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 49),
+                        "Select exercise for detail entry and calculation.");
               EXPECT_EQ(plat::screen_text(6, 24, 23), "   <Personal Option>   ");
               EXPECT_EQ(plat::screen_text(7, 24, 23), "Aerial Tennis (singles)");
               EXPECT_EQ(plat::attr_at(7, 24), ui::colours.menu);
@@ -424,10 +427,10 @@ TEST_F(ExerciseEntryTest, PickerListsTheKindsAndSpeedScrollsToTheTypedName) {
     EXPECT_EQ(plat::kit_open_windows(), 0);
 }
 
-TEST_F(ExerciseEntryTest, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
+TEST_F(ExerciseDialogs, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
     store(2, ExerciseEntry{PERSONAL, 600, 3.0f, 0.0f, 2.0f, 0.0f});
     keys({Step::check([] { exercise::field_texts.duration = "00 05 00"; }),  // the last one typed
-          "O", key::RET, Step::check([&] {
+          aerobic_menu::PERSONAL_OPTION_ITEM, key::RET, Step::check([&] {
               EXPECT_NE(plat::screen_row(9).find(" Personal Option "), std::string::npos) << dump();
               EXPECT_EQ(plat::screen_text(11, 35, 21), "Exercise/s: P. Option");
           }),
@@ -450,7 +453,7 @@ TEST_F(ExerciseEntryTest, DefiningThePersonalOptionRenamesItAndMarksTheChart) {
     EXPECT_EQ(exercise::field_texts.duration, "00 05 00") << "the redraw leaves the shared texts";
 }
 
-TEST_F(ExerciseEntryTest, PersonalOptionFormLeftWithEscapeChangesNothing) {
+TEST_F(ExerciseDialogs, PersonalOptionFormLeftWithEscapeChangesNothing) {
     keys({"Squats", key::RET, "Squat thrusts", key::ESC});
     EXPECT_EQ(exercise::define_personal_option(), 0);
     EXPECT_EQ(chart::current.header.po_defined, 0);

@@ -19,6 +19,7 @@
 #include "platform/window.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
@@ -26,10 +27,11 @@
 using plat::Step;
 using testing_support::HeadlessTest;
 using testing_support::screen_has;
+using testing_support::submenu_item;
 
 namespace {
-// Goals menu framed at row 1, column 2: window row r, column c at screen 2 + r, 3 + c.
-std::string menu_item(int row) { return plat::screen_text(2 + row, 4, 22); }
+// Rows of goals menu items in its table.
+constexpr int GOAL_WEIGHT_ROW = 3, GOAL_DISPLAY_ROW = 6;
 
 class Goals : public HeadlessTest {
   protected:
@@ -73,25 +75,26 @@ class Goals : public HeadlessTest {
 TEST_F(Goals, MenuOfANewChartAndTheDisplaySwitch) {
     run({Step::check([] {
              EXPECT_EQ(plat::screen_text(3, 8, 14), "- GOALS MENU -") << plat::screen_dump();
-             EXPECT_EQ(menu_item(3), "1. Declare Goal Weight");
-             EXPECT_EQ(menu_item(6), "4. Hide Goal Display  ") << "a new chart shows its goals";
+             EXPECT_EQ(submenu_item(GOAL_WEIGHT_ROW), "1. Declare Goal Weight");
+             EXPECT_EQ(submenu_item(GOAL_DISPLAY_ROW), "4. Hide Goal Display  ")
+                 << "a new chart shows its goals";
              EXPECT_EQ(plat::screen_text(17, 11, 9), "Get There");
          }),
-         "4", key::RET, Step::check([] {
-             EXPECT_EQ(menu_item(6), "4. Auto Display Goals ") << plat::screen_dump();
+         goals_menu::GOAL_DISPLAY_ITEM, key::RET, Step::check([] {
+             EXPECT_EQ(submenu_item(GOAL_DISPLAY_ROW), "4. Auto Display Goals ") << plat::screen_dump();
              EXPECT_EQ(chart::current.header.show_goals, 0);
              EXPECT_TRUE(chart::current.chart_changed);
              chart::current.chart_changed = false;
          }),
          key::RET, Step::check([] {
-             EXPECT_EQ(menu_item(6), "4. Hide Goal Display  ");
+             EXPECT_EQ(submenu_item(GOAL_DISPLAY_ROW), "4. Hide Goal Display  ");
              EXPECT_EQ(chart::current.header.show_goals, 1);
              EXPECT_TRUE(chart::current.chart_changed) << "switching back is a change too";
          }),
          key::ESC});
     // The item follows the chart's flag when the menu opens again.
     chart::current.header.show_goals = 0;
-    run({Step::check([] { EXPECT_EQ(menu_item(6), "4. Auto Display Goals "); }), key::ESC});
+    run({Step::check([] { EXPECT_EQ(submenu_item(GOAL_DISPLAY_ROW), "4. Auto Display Goals "); }), key::ESC});
 }
 
 TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
@@ -111,7 +114,7 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
         chart::current.chart_changed = false;
         chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
         const std::string prompt = c.prompt;
-        run({"1", key::RET, Step::check([&] {
+        run({goals_menu::GOAL_WEIGHT_ITEM, key::RET, Step::check([&] {
                  // Window framed at row 6, column 13: the field's row 6, column 13 on screen 13, 27.
                  EXPECT_EQ(plat::screen_text(13, 27, static_cast<int>(prompt.size())), prompt)
                      << plat::screen_dump();
@@ -133,7 +136,7 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
 
         // A weight taken marks the chart even when it is the same one.
         chart::current.chart_changed = false;
-        run({"1", key::RET, c.typed, key::RET, key::ESC});
+        run({goals_menu::GOAL_WEIGHT_ITEM, key::RET, c.typed, key::RET, key::ESC});
         EXPECT_TRUE(chart::current.chart_changed) << c.prompt;
     }
 }
@@ -171,7 +174,7 @@ TEST_F(Goals, GoalWeightLimitsHoldAtBothEdgesInBothUnits) {
 TEST_F(Goals, GoalWeightWithoutAWindowSaysSoAndKeepsTheWeights) {
     chart::current.header.goal_lb = 150;
     chart::current.header.goal_kg = 68.04f;
-    run({"1", Step::check([] { plat::kit_refuse_windows(true); }), key::RET,
+    run({goals_menu::GOAL_WEIGHT_ITEM, Step::check([] { plat::kit_refuse_windows(true); }), key::RET,
          // No window for the dialog, nor for the memory box: the console line.
          Step::check([] { plat::kit_refuse_windows(false); }), "x",
          Step::check([] { EXPECT_TRUE(screen_has("Data entry error.")) << plat::screen_dump(); }), "x",
@@ -187,14 +190,14 @@ TEST_F(Goals, EscapeInEveryEditorChangesNothing) {
     chart::set_text(chart::current.goals.plan_1, "Ride to work");
     const Snapshot before = snapshot();
     const std::vector<std::vector<Step>> ways = {
-        {"1", key::RET, "160", key::ESC},
+        {goals_menu::GOAL_WEIGHT_ITEM, key::RET, "160", key::ESC},
         // Strategies: a changed first line, ESC in the second field or at the prompt.
-        {"2", key::RET, "Walk more", key::RET, "x", key::ESC},
-        {"2", key::RET, "Walk more", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
-         key::RET, key::ESC},
-        {"3", key::RET, "Be fit", key::RET, "Stay fit", key::ESC},
-        {"3", key::RET, "Be fit", key::RET, key::RET, key::RET, key::RET, "Bus to work", key::RET, key::RET,
+        {goals_menu::STRATEGIES_ITEM, key::RET, "Walk more", key::RET, "x", key::ESC},
+        {goals_menu::STRATEGIES_ITEM, key::RET, "Walk more", key::RET, key::RET, key::RET, key::RET, key::RET,
          key::RET, key::RET, key::RET, key::ESC},
+        {goals_menu::GOAL_STATEMENT_ITEM, key::RET, "Be fit", key::RET, "Stay fit", key::ESC},
+        {goals_menu::GOAL_STATEMENT_ITEM, key::RET, "Be fit", key::RET, key::RET, key::RET, key::RET,
+         "Bus to work", key::RET, key::RET, key::RET, key::RET, key::RET, key::ESC},
     };
     for (const std::vector<Step>& way : ways) {
         for (const Step& s : way) headless().add(s);
@@ -208,10 +211,10 @@ TEST_F(Goals, EscapeInEveryEditorChangesNothing) {
 
 TEST_F(Goals, AConfirmedFormMarksTheChartEvenUnchanged) {
     const std::vector<std::vector<Step>> ways = {
-        {"2", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
-         key::RET},
-        {"3", key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
-         key::RET, key::RET},
+        {goals_menu::STRATEGIES_ITEM, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
+         key::RET, key::RET, key::RET},
+        {goals_menu::GOAL_STATEMENT_ITEM, key::RET, key::RET, key::RET, key::RET, key::RET, key::RET,
+         key::RET, key::RET, key::RET, key::RET, key::RET},
     };
     for (const std::vector<Step>& way : ways) {
         chart::current.chart_changed = false;
@@ -224,7 +227,7 @@ TEST_F(Goals, AConfirmedFormMarksTheChartEvenUnchanged) {
 }
 
 TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
-    run({"2", key::RET, Step::check([] {
+    run({goals_menu::STRATEGIES_ITEM, key::RET, Step::check([] {
              EXPECT_TRUE(screen_has(" Fitness Goals & Strategies ")) << plat::screen_dump();
              // Field k at window row 3 + k, column 23: screen row 5 + k, column 24.
              EXPECT_EQ(plat::screen_text(6, 24, 33), std::string(chart::DEFAULT_STRATEGIES[0], 33));
@@ -247,7 +250,7 @@ TEST_F(Goals, StrategyLineShowsOnTheDailyScreenAndInTheReview) {
     keys({key::F10,
           Step::check([] { EXPECT_TRUE(screen_has("Walk the dog after dinner")) << plat::screen_dump(); }),
           "x", key::ESC});
-    review::review_show(4);
+    review::review_show(review::ReviewKind::StrategyChecks);
 }
 
 TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
@@ -263,7 +266,7 @@ TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
         full + "OVER",
         "New shoes",
     };
-    std::vector<Step> steps = {"3", key::RET, Step::check([] {
+    std::vector<Step> steps = {goals_menu::GOAL_STATEMENT_ITEM, key::RET, Step::check([] {
                                    EXPECT_TRUE(screen_has(" Goal Statements ")) << plat::screen_dump();
                                    // Field 1 right after its prompt: window column 22.
                                    EXPECT_EQ(plat::screen_text(6, 6, 17), "Long Term Goals: ");
@@ -313,7 +316,7 @@ TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
 }
 
 TEST_F(Goals, HelpPageBesideTheMenu) {
-    run({"H", key::RET, Step::check([] {
+    run({goals_menu::HELP_ITEM, key::RET, Step::check([] {
              // Borderless at row 3, column 33.
              EXPECT_EQ(plat::screen_text(3, 33, 40), "These techniques bring fuzzy and far off")
                  << plat::screen_dump();
@@ -330,23 +333,25 @@ class GoalsAtOpening : public testing_support::ProgramTest {};
 
 TEST_F(GoalsAtOpening, SwitchedOffTheChartOpensWithoutGoalDisplay) {
     ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path()));
-    auto goal_display = [] { return plat::screen_text(0, 31, 17) == " Goal Statements "; };
+    auto goal_display = [] { return testing_support::goal_display_title() == " Goal Statements "; };
     // First run: the sample's goals are shown; switch them off and save.
-    keys({"x", "P", key::RET, key::RET,
-          Step::check([&] { EXPECT_TRUE(goal_display()) << plat::screen_dump(); }), " ", "6", key::RET, "4",
-          key::RET, key::ESC, key::ESC,
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET,
+          Step::check([&] { EXPECT_TRUE(goal_display()) << plat::screen_dump(); }), ANY_KEY,
+          chart_menu::GOALS_ITEM, key::RET, goals_menu::GOAL_DISPLAY_ITEM, key::RET, key::ESC, key::ESC,
           Step::check([] { EXPECT_TRUE(screen_has("Save Changes?")) << plat::screen_dump(); }), key::RET,
           // The next opening goes straight to the chart menu; the item tells how to get them back.
-          "P", key::RET, Step::check([&] {
+          main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([&] {
               EXPECT_FALSE(goal_display()) << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(3, 7, 14), "- CHART MENU -");
+              EXPECT_EQ(testing_support::chart_menu_heading(), "- CHART MENU -");
           }),
-          "6", key::RET,
-          Step::check([] { EXPECT_EQ(menu_item(6), "4. Auto Display Goals ") << plat::screen_dump(); }), "4",
-          key::RET, key::ESC, key::ESC, key::RET, "P", key::RET,
+          chart_menu::GOALS_ITEM, key::RET, Step::check([] {
+              EXPECT_EQ(submenu_item(GOAL_DISPLAY_ROW), "4. Auto Display Goals ") << plat::screen_dump();
+          }),
+          goals_menu::GOAL_DISPLAY_ITEM, key::RET, key::ESC, key::ESC, key::RET,
+          main_menu::PERSONAL_CHARTS_ITEM, key::RET,
           Step::check([&] { EXPECT_TRUE(goal_display()) << "switched on again\n"
                                                         << plat::screen_dump(); }),
-          " ", key::ESC, key::ESC, key::RET});
+          ANY_KEY, key::ESC, key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
 }

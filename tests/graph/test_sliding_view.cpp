@@ -36,6 +36,15 @@ struct Day {
     float points = 0;
 };
 
+// Rows of the text chart.
+constexpr int STRATEGIES_ROW = 0;      // the numbers of the strategies checked
+constexpr int EXERCISE_ROW = 7;        // an x on each exercise day
+constexpr int HIGH_ROW = 12;           // "Year's High: "
+constexpr int TOP_WEIGHT_ROW = 13;     // the scale's highest weight
+constexpr int BOTTOM_WEIGHT_ROW = 21;  // and its lowest
+constexpr int LOW_ROW = 22;            // "Year's Low:  " and the axis
+constexpr int WEEKDAY_ROW = 23, DATE_ROW = 24;
+
 // A row of the text screen with the view's block and line characters made readable.
 std::string chart_row(int row) {
     std::string s;
@@ -208,11 +217,14 @@ TEST_F(SlidingView, TextChartAtTheEndOfTheYear) {
     // In a leap year the last column is 31 December; 26 November was a Thursday.
     make_chart(1992, 150, {{366, 176, 0x40, 0, 2}});
     std::vector<std::string> leap = text_view(331);
-    EXPECT_EQ(leap[23], "      Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed");
-    EXPECT_EQ(leap[24], "   Nov  27  29 Dec   3   5   7   9  11  13  15  17  19  21  23  25  27  29  31");
-    EXPECT_EQ(leap[0].substr(77), "7");
-    EXPECT_EQ(leap[7].substr(77), "x");
-    EXPECT_EQ(leap[13], "176  |                                                                       #");
+    EXPECT_EQ(leap[WEEKDAY_ROW],
+              "      Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed Fri Sun Tue Thr Sat Mon Wed");
+    EXPECT_EQ(leap[DATE_ROW],
+              "   Nov  27  29 Dec   3   5   7   9  11  13  15  17  19  21  23  25  27  29  31");
+    EXPECT_EQ(leap[STRATEGIES_ROW].substr(77), "7");
+    EXPECT_EQ(leap[EXERCISE_ROW].substr(77), "x");
+    EXPECT_EQ(leap[TOP_WEIGHT_ROW],
+              "176  |                                                                       #");
 }
 
 TEST_F(SlidingView, PanningRedrawsExactlyWhatAFreshViewShows) {
@@ -243,7 +255,9 @@ TEST_F(SlidingView, PanningRedrawsExactlyWhatAFreshViewShows) {
 
 TEST_F(SlidingView, UpAndDownScrollTheWeightScale) {
     make_chart(1992, 150, LEAP_DAYS);
-    auto top_label = [this](std::initializer_list<Step> ks) { return text_view(50, ks)[13].substr(0, 3); };
+    auto top_label = [this](std::initializer_list<Step> ks) {
+        return text_view(50, ks)[TOP_WEIGHT_ROW].substr(0, 3);
+    };
     EXPECT_EQ(top_label({key::UP}), "169");
     EXPECT_EQ(top_label({key::UP, key::UP, key::DOWN}), "169");
     EXPECT_EQ(top_label({key::DOWN, key::DOWN}), "175");
@@ -289,14 +303,14 @@ TEST_F(SlidingView, MetricAndMixedLabels) {
     make_chart(1992, 150, LEAP_DAYS);
     chart::settings.graph_measures = 1;  // Metric: kilogram labels throughout
     std::vector<std::string> metric = text_view(50);
-    EXPECT_EQ(metric[12], "Year's High: 77.7");
-    EXPECT_EQ(metric[13].substr(0, 5), "77.7 ");
-    EXPECT_EQ(metric[21].substr(0, 5), "70.5 ");
-    EXPECT_EQ(metric[22].substr(0, 17), "Year's Low:  68.2");
+    EXPECT_EQ(metric[HIGH_ROW], "Year's High: 77.7");
+    EXPECT_EQ(metric[TOP_WEIGHT_ROW].substr(0, 5), "77.7 ");
+    EXPECT_EQ(metric[BOTTOM_WEIGHT_ROW].substr(0, 5), "70.5 ");
+    EXPECT_EQ(metric[LOW_ROW].substr(0, 17), "Year's Low:  68.2");
     chart::settings.graph_measures = 2;  // Mixed: kilogram statistics, pound scale
     std::vector<std::string> mixed = text_view(50);
-    EXPECT_EQ(mixed[12], "Year's High: 77.7");
-    EXPECT_EQ(mixed[13].substr(0, 5), "171  ");
+    EXPECT_EQ(mixed[HIGH_ROW], "Year's High: 77.7");
+    EXPECT_EQ(mixed[TOP_WEIGHT_ROW].substr(0, 5), "171  ");
     chart::settings.graph_measures = 0;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
 
@@ -19,10 +20,12 @@ using plat::Step;
 using testing_support::HeadlessTest;
 using testing_support::ProgramTest;
 using testing_support::screen_has;
+using testing_support::STATUS_ROW;
+using testing_support::submenu_item;
 
 namespace {
-// Menu framed at row 1, column 2: window row r, column c at screen 2 + r, 3 + c.
-std::string item(int table_row) { return plat::screen_text(2 + table_row, 4, 22); }
+// Rows of views menu items in its table.
+constexpr int DETAILED_DAYS_ROW = 5, BIG_PICTURE_ROW = 6;
 
 class ViewsMenu : public HeadlessTest {
   protected:
@@ -52,16 +55,16 @@ TEST_F(ViewsMenu, ItemsStatusAndFixedLines) {
     weigh(90, 150);
     keys({Step::check([] {
               EXPECT_EQ(plat::screen_text(3, 8, 14), "- VIEWS MENU -") << plat::screen_dump();
-              EXPECT_EQ(item(3), "1. 35 Day Sliding View");
-              EXPECT_EQ(item(4), "2. Weekly Summary     ");
-              EXPECT_EQ(item(5), "3. 35 Detailed Days   ");
-              EXPECT_EQ(item(6), "4. The Big Picture    ");
-              EXPECT_EQ(item(8), "H.  Help & Information");
-              EXPECT_EQ(item(9), "U.    User Guide      ");
+              EXPECT_EQ(submenu_item(3), "1. 35 Day Sliding View");
+              EXPECT_EQ(submenu_item(4), "2. Weekly Summary     ");
+              EXPECT_EQ(submenu_item(5), "3. 35 Detailed Days   ");
+              EXPECT_EQ(submenu_item(6), "4. The Big Picture    ");
+              EXPECT_EQ(submenu_item(8), "H.  Help & Information");
+              EXPECT_EQ(submenu_item(9), "U.    User Guide      ");
               EXPECT_EQ(plat::screen_text(15, 7, 17), "Views Of Progress");
               EXPECT_EQ(plat::screen_text(16, 7, 17), "The Current Chart");
               EXPECT_EQ(plat::screen_text(17, 9, 13), "Daily Entries");
-              EXPECT_EQ(plat::screen_text(24, 0, 35), "Plots 35 days of the Current Chart.");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 35), "Plots 35 days of the Current Chart.");
               EXPECT_EQ(plat::attr_at(5, 4), ui::highlight_attr(ui::colours.menu));
           }),
           key::ESC});
@@ -77,7 +80,7 @@ TEST_F(ViewsMenu, ViewsStartThirtyFiveDaysBeforeTheCurrentDay) {
     } cases[] = {{100, "Mar   6"}, {20, "Jan   2"}, {36, "Jan   2"}, {37, "Jan   3"}};
     for (const Case& c : cases) {
         chart::cal.current_day = static_cast<std::int16_t>(c.current_day);
-        keys({"1", key::RET, Step::check([&c] {
+        keys({views_menu::SLIDING_VIEW_ITEM, key::RET, Step::check([&c] {
                   EXPECT_EQ(plat::screen_text(24, 3, 7), c.labels) << c.current_day << "\n"
                                                                    << plat::screen_dump();
               }),
@@ -90,11 +93,11 @@ TEST_F(ViewsMenu, LeavingAViewGivesTheMenuScreenBackExactly) {
     weigh(90, 150);
     plat::ScreenCells menu{};
     auto keep = [&menu] { menu = plat::save_screen(); };
-    keys({"1", Step::check(keep), key::RET, Step::check([] { EXPECT_FALSE(screen_has("VIEWS MENU")); }),
-          key::LEFT, key::ESC,
-          Step::check([&menu] { EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump(); }), "3",
-          Step::check(keep), key::RET, Step::check([] { EXPECT_EQ(gfx::mode(), gfx::Mode::Ega); }), key::ESC,
-          Step::check([&menu] {
+    keys({views_menu::SLIDING_VIEW_ITEM, Step::check(keep), key::RET,
+          Step::check([] { EXPECT_FALSE(screen_has("VIEWS MENU")); }), key::LEFT, key::ESC,
+          Step::check([&menu] { EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump(); }),
+          views_menu::DETAILED_DAYS_ITEM, Step::check(keep), key::RET,
+          Step::check([] { EXPECT_EQ(gfx::mode(), gfx::Mode::Ega); }), key::ESC, Step::check([&menu] {
               EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
               EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump();
           }),
@@ -145,8 +148,8 @@ TEST_F(ViewsMenu, WithoutPixelsItemsThreeAndFourCannotDisplayAndDoNothing) {
         headless().set_monochrome(mono);
         gfx::headless_display().kind = mono ? gfx::DisplayKind::Kitty : gfx::DisplayKind::None;
         keys({Step::check([] {
-                  EXPECT_EQ(item(5), "   (Can't Display EGA)") << plat::screen_dump();
-                  EXPECT_EQ(item(6), "   (Can't Display EGA)");
+                  EXPECT_EQ(submenu_item(DETAILED_DAYS_ROW), "   (Can't Display EGA)") << plat::screen_dump();
+                  EXPECT_EQ(submenu_item(BIG_PICTURE_ROW), "   (Can't Display EGA)");
               }),
               key::DOWN, key::DOWN, key::RET, key::DOWN, key::RET, Step::check([] {
                   EXPECT_EQ(plat::screen_text(3, 8, 14), "- VIEWS MENU -") << plat::screen_dump();
@@ -158,15 +161,18 @@ TEST_F(ViewsMenu, WithoutPixelsItemsThreeAndFourCannotDisplayAndDoNothing) {
     // With pixels again the items come back.
     headless().set_monochrome(false);
     gfx::headless_display().kind = gfx::DisplayKind::Sixel;
-    keys(
-        {Step::check([] { EXPECT_EQ(item(5), "3. 35 Detailed Days   ") << plat::screen_dump(); }), key::ESC});
+    keys({Step::check([] {
+              EXPECT_EQ(submenu_item(DETAILED_DAYS_ROW), "3. 35 Detailed Days   ") << plat::screen_dump();
+          }),
+          key::ESC});
     graph::views_menu();
 }
 
 TEST_F(ViewsMenu, HelpScreenAndItsMemoryMessage) {
     weigh(90, 150);
     plat::ScreenCells menu{};
-    keys({"H", Step::check([&menu] { menu = plat::save_screen(); }), key::RET, Step::check([] {
+    keys({views_menu::HELP_ITEM, Step::check([&menu] { menu = plat::save_screen(); }), key::RET,
+          Step::check([] {
               // Borderless at row 2, column 30.
               EXPECT_EQ(plat::screen_text(2, 30, 47), "Strategies are plotted at the top of the graph,")
                   << plat::screen_dump();
@@ -185,8 +191,9 @@ TEST_F(ViewsMenu, HelpScreenAndItsMemoryMessage) {
 
     // A refused help window brings the memory message (on the status line, its
     // own box being refused too); the menu then goes on.
-    keys({"H", Step::check([] { plat::kit_refuse_windows(true); }), key::RET, Step::check([] {
-              EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
+    keys({views_menu::HELP_ITEM, Step::check([] { plat::kit_refuse_windows(true); }), key::RET,
+          Step::check([] {
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 38), "*Not enough system memory to continue!");
               EXPECT_FALSE(screen_has("Strategies are plotted"));
               plat::kit_refuse_windows(false);
           }),
@@ -200,12 +207,14 @@ class ViewsFromChartMenu : public ProgramTest {};
 }  // namespace
 
 TEST_F(ViewsFromChartMenu, ItemThreeOpensTheViewsMenuOnceTheChartHasValues) {
-    // First run without a sample: a blank chart; item 3 then does nothing.
-    keys({"x", "P", key::RET, key::RET, " ", "3", key::RET,
-          Step::check([] { EXPECT_FALSE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }),
+    // First run without a sample: a blank chart; item 3 then does nothing (the bar
+    // stays on item 1, whose daily entry screen RETURN opens).
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY, chart_menu::PLOT_ITEM,
+          key::RET, Step::check([] { EXPECT_FALSE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }),
           // A weight for the opening day, back to the chart menu, then the views.
-          "1", key::RET, "150", key::RET, key::ESC, "3", key::RET,
-          Step::check([] { EXPECT_TRUE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }), "1",
-          key::RET, Step::check([] { EXPECT_TRUE(screen_has("Year's High: 150")) << plat::screen_dump(); })});
+          daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET, key::ESC, chart_menu::PLOT_ITEM, key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("- VIEWS MENU -")) << plat::screen_dump(); }),
+          views_menu::SLIDING_VIEW_ITEM, key::RET,
+          Step::check([] { EXPECT_TRUE(screen_has("Year's High: 150")) << plat::screen_dump(); })});
     run_until_script_ends();
 }

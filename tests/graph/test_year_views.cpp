@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 
 using plat::Step;
 using testing_support::HeadlessTest;
@@ -347,11 +348,12 @@ TEST_F(BigPicture, ViewsMenuItemsTwoAndFourShowTheYearAndGiveTheMenuBack) {
         EXPECT_EQ(gfx::mode(), gfx::Mode::Text);
         EXPECT_TRUE(plat::save_screen() == menu) << plat::screen_dump();
     };
-    keys({"2", Step::check(keep), key::RET, Step::check([] {
+    keys({views_menu::WEEKLY_SUMMARY_ITEM, Step::check(keep), key::RET, Step::check([] {
               EXPECT_EQ(plat::screen_text(0, 14, 3), "160") << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(24, 41, 19), "150 is Goal Weight.");
           }),
-          'k', Step::check(menu_back), "4", Step::check(keep), key::RET, Step::check([] {
+          'k', Step::check(menu_back), views_menu::BIG_PICTURE_ITEM, Step::check(keep), key::RET,
+          Step::check([] {
               EXPECT_EQ(gfx::mode(), gfx::Mode::Ega);
               EXPECT_EQ(gfx::framebuffer().pixel(161, 7), 4);
           }),

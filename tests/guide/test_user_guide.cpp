@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/companion.h"
 
 using namespace testing_support;
@@ -74,8 +75,13 @@ TEST(GuideFile, BuiltDataFileIsTheSourceAndFitsThePageWindow) {
     }
     // The views menu's status line sends readers to pages 16 and 17.
     ASSERT_GE(count, 17);
-    EXPECT_NE(way.book.pages[15].title.find("35 Day"), std::string::npos);
-    EXPECT_NE(way.book.pages[16].title.find("35 Detailed"), std::string::npos);
+    auto title_of_page = [&](int number) {
+        for (const guide::Page& p : way.book.pages)
+            if (p.number == number) return p.title;
+        return std::string();
+    };
+    EXPECT_NE(title_of_page(16).find("35 Day"), std::string::npos);
+    EXPECT_NE(title_of_page(17).find("35 Detailed"), std::string::npos);
 }
 
 TEST(GuideFile, SourceMistakesNameTheirLine) {
@@ -167,7 +173,7 @@ TEST(GuideProgram, MissingOrDamagedDataFileEndsWithExitCodeOne) {
         plat::write_file_atomic(dir.file("FITLEDGR.WAY"), std::vector<std::uint8_t>(cut.begin(), cut.end())));
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 1);
     ASSERT_TRUE(plat::remove_file(dir.file("FITLEDGR.WAY")));
-    ASSERT_EQ(plat::make_directory(dir.file("FITLEDGR.WAY")), 0);
+    ASSERT_EQ(plat::make_directory(dir.file("FITLEDGR.WAY")), plat::DosError::Ok);
     EXPECT_EQ(plat::run_program("manual.exe", {"BRISKO"}).exit_code, 1);
 }
 
@@ -228,7 +234,7 @@ TEST_F(GuideScreens, FitLedgerReportsAGuideWithoutItsPages) {
                   EXPECT_NE(plat::screen_row(8).find(" Failed to Launch "), std::string::npos) << dump();
                   EXPECT_EQ(plat::screen_text(10, 28, 43), "File FITLEDGR.WAY not in current directory.");
               }),
-              " "});
+              ANY_KEY});
         ui::run_user_guide();
         EXPECT_EQ(headless().keys_left(), 0u) << "damaged: " << damaged;
         EXPECT_EQ(plat::save_screen(), before);

@@ -15,6 +15,7 @@
 #include "platform/hangup.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/companion.h"
 
 using testing_support::HeadlessTest;
@@ -29,13 +30,14 @@ void write_script(const std::string& path, const std::string& body) {
 
 TEST(Dos, MakeDirectoryReportsAMissingParentAsPathNotFound) {
     TempDir dir;
-    EXPECT_EQ(plat::make_directory(dir.file("charts")), 0);
+    EXPECT_EQ(plat::make_directory(dir.file("charts")), plat::DosError::Ok);
     EXPECT_TRUE(plat::directory_exists(dir.file("charts")));
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("charts").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u) << "private";
-    EXPECT_EQ(plat::make_directory(dir.file("charts")), 0) << "an existing directory is used";
-    EXPECT_EQ(plat::make_directory(dir.file("no/such/charts")), 2);
+    EXPECT_EQ(plat::make_directory(dir.file("charts")), plat::DosError::Ok)
+        << "an existing directory is used";
+    EXPECT_EQ(plat::make_directory(dir.file("no/such/charts")), plat::DosError::FileNotFound);
     EXPECT_EQ(plat::current_directory().value(), dir.path());
     EXPECT_GT(plat::free_bytes(dir.file("not/yet/made")).value_or(0), 0u)
         << "free space of the nearest existing directory";
@@ -293,7 +295,7 @@ TEST_F(UserGuide, ExitCodeOneMeansTheDataFileIsMissing) {
               EXPECT_EQ(plat::screen_text(10, 28, 43), "File FITLEDGR.WAY not in current directory.")
                   << plat::screen_dump();
           }),
-          " "});
+          ANY_KEY});
     ui::run_user_guide();
     EXPECT_EQ(plat::save_screen(), before) << "the screen comes back as it was";
 }

@@ -12,6 +12,7 @@
 #include "platform/terminal.h"
 #include "tests/ecma48.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "tests/pipe_terminal.h"
 
 using plat::Cell;
@@ -94,7 +95,7 @@ TEST_P(FrameWriterRun, EveryFrameShowsTheScreen) {
     UnicodeLocale utf8;
     WriterBackend term(GetParam());
     plat::set_backend(&term);
-    keys({"x",
+    keys({SPLASH_KEY,
           key::DOWN,
           key::DOWN,
           key::UP,  // main menu bar moves with their status line
@@ -102,18 +103,18 @@ TEST_P(FrameWriterRun, EveryFrameShowsTheScreen) {
           "n",
           key::RET,                                    // the exit box opened and closed
           Step::check([&] { term.resize(30, 100); }),  // larger than 80 x 25
-          "P",
+          main_menu::PERSONAL_CHARTS_ITEM,
           key::RET,
           key::RET,
-          " ",       // a blank chart's menu
+          ANY_KEY,   // a blank chart's menu
           key::RET,  // the daily entry screen
-          "1",
+          daily_menu::WEIGHT_ITEM,
           key::RET,
           "150",
           key::RET,                                   // the weight dialog, typed in, closed
           Step::check([&] { term.resize(25, 80); }),  // exactly 80 x 25 again
-          "T",
-          "T",
+          daily_menu::TOMORROW_ITEM,
+          daily_menu::TOMORROW_ITEM,
           key::ESC});  // Tomorrow twice, back to the chart menu
     run_until_script_ends();
     plat::set_backend(&headless());
@@ -230,7 +231,8 @@ TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
     // A tty that adds a carriage return to a line feed: down a row by CR LF.
     FrameCaps adds_cr = xterm_caps(ColourDepth::Full256);
     adds_cr.lf = false;
-    EXPECT_EQ(sent(adds_cr, cases[6]), "\rJ\r\n\x1b[Cx") << cases[6].what;
+    const Case& down_a_row = testing_support::case_named(cases, "straight down a row");
+    EXPECT_EQ(sent(adds_cr, down_a_row), "\rJ\r\n\x1b[Cx") << down_a_row.what;
 }
 
 TEST(FrameWriter, BottomRightCellAtExactly80x25NeverScrolls) {

@@ -24,7 +24,7 @@ Points pixels_of(std::uint8_t colour) {
     return p;
 }
 
-class GraphicsTest : public ::testing::Test {
+class Graphics : public ::testing::Test {
   protected:
     void SetUp() override {
         plat::set_backend(&plat::default_headless());
@@ -35,7 +35,7 @@ class GraphicsTest : public ::testing::Test {
     void TearDown() override { gfx::reset(); }
 };
 
-TEST_F(GraphicsTest, ModeStartsWithBrightWhiteSolidLinesAndClearScreen) {
+TEST_F(Graphics, ModeStartsWithBrightWhiteSolidLinesAndClearScreen) {
     EXPECT_EQ(gfx::colour(), 15);
     gfx::move_to(10, 10);
     gfx::line_to(13, 10);
@@ -45,7 +45,7 @@ TEST_F(GraphicsTest, ModeStartsWithBrightWhiteSolidLinesAndClearScreen) {
     EXPECT_TRUE(pixels_of(15).empty()) << "entering the mode clears it";
 }
 
-TEST_F(GraphicsTest, LinesFollowTheIntegerAlgorithmInBothDirections) {
+TEST_F(Graphics, LinesFollowTheIntegerAlgorithmInBothDirections) {
     struct Case {
         int x0, y0, x1, y1;
         Points expected;
@@ -64,14 +64,14 @@ TEST_F(GraphicsTest, LinesFollowTheIntegerAlgorithmInBothDirections) {
     }
 }
 
-TEST_F(GraphicsTest, LineToContinuesFromTheLastPoint) {
+TEST_F(Graphics, LineToContinuesFromTheLastPoint) {
     gfx::move_to(0, 0);
     gfx::line_to(2, 0);
     gfx::line_to(2, 2);
     EXPECT_EQ(pixels_of(15), (Points{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}}));
 }
 
-TEST_F(GraphicsTest, PatternGoesPixelByPixelFromBit15AndZeroBitsLeavePixels) {
+TEST_F(Graphics, PatternGoesPixelByPixelFromBit15AndZeroBitsLeavePixels) {
     // A background the dashes must not wipe.
     gfx::set_colour(1);
     gfx::move_to(36, 5);
@@ -100,7 +100,7 @@ TEST_F(GraphicsTest, PatternGoesPixelByPixelFromBit15AndZeroBitsLeavePixels) {
     EXPECT_EQ(pixels_of(3), dash);
 }
 
-TEST_F(GraphicsTest, ClippingKeepsPixelsInsideTheRectangleOnly) {
+TEST_F(Graphics, ClippingKeepsPixelsInsideTheRectangleOnly) {
     gfx::set_clip(36, 186, 639, 313);
     gfx::move_to(30, 180);
     gfx::line_to(50, 200);
@@ -119,7 +119,7 @@ TEST_F(GraphicsTest, ClippingKeepsPixelsInsideTheRectangleOnly) {
     EXPECT_EQ(pixels_of(15).size(), expected.size() + 2);
 }
 
-TEST_F(GraphicsTest, RedrawingInColourZeroErasesALayerOnly) {
+TEST_F(Graphics, RedrawingInColourZeroErasesALayerOnly) {
     auto layer = [](std::uint8_t c) {
         gfx::set_colour(c);
         gfx::move_to(40, 190);
@@ -142,7 +142,7 @@ TEST_F(GraphicsTest, RedrawingInColourZeroErasesALayerOnly) {
     EXPECT_LT(kept.size(), grid.size());
 }
 
-TEST_F(GraphicsTest, TextPaintsWholeCellsInTheFontAndFillsTheTextLayer) {
+TEST_F(Graphics, TextPaintsWholeCellsInTheFontAndFillsTheTextLayer) {
     gfx::set_colour(4);
     for (int y = 168; y < 182; ++y) {  // row 13 full of red
         gfx::move_to(0, y);
@@ -200,7 +200,7 @@ TEST(GraphicsFont, GlyphsComeThroughTheUnicodeTable) {
     EXPECT_EQ(hbar_rows, 1);
 }
 
-TEST_F(GraphicsTest, TextModeWritesCellsAndClearsInTheBackground) {
+TEST_F(Graphics, TextModeWritesCellsAndClearsInTheBackground) {
     gfx::set_mode(gfx::Mode::Text);
     plat::clear_screen(0x1F);
     gfx::set_background(0);
@@ -221,7 +221,7 @@ TEST_F(GraphicsTest, TextModeWritesCellsAndClearsInTheBackground) {
     EXPECT_TRUE(pixels_of(15).empty()) << "no drawing outside the graphics mode";
 }
 
-TEST_F(GraphicsTest, FramesGoToTheDisplayAndLeavingEndsThePicture) {
+TEST_F(Graphics, FramesGoToTheDisplayAndLeavingEndsThePicture) {
     gfx::HeadlessDisplay& d = gfx::headless_display();
     gfx::set_pixel(3, 4);
     gfx::present();
@@ -241,7 +241,7 @@ TEST_F(GraphicsTest, FramesGoToTheDisplayAndLeavingEndsThePicture) {
     EXPECT_EQ(d.shown, 3) << "no picture once the text mode is back";
 }
 
-TEST_F(GraphicsTest, AdapterQueryAsksTheDisplayUnlessMonochrome) {
+TEST_F(Graphics, AdapterQueryAsksTheDisplayUnlessMonochrome) {
     gfx::headless_display().kind = gfx::DisplayKind::Sixel;
     EXPECT_EQ(gfx::query_adapter(), gfx::Adapter::Ega);
     EXPECT_EQ(gfx::display_kind(), gfx::DisplayKind::Sixel);

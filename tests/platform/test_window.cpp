@@ -118,25 +118,25 @@ TEST_F(WindowKit, ShadowTwoColumnsRightOneRowBelowOnBlack) {
 TEST_F(WindowKit, BorderTextsAtTheirSixPositions) {
     // frame rows 5..9, columns 10..31 (22 wide)
     struct Case {
-        int pos;
+        BorderPos pos;
         int row, col;
     } cases[] = {
-        {TOP_RIGHT, 5, 27},    {TOP_LEFT, 5, 11},    {TOP_CENTRE, 5, 19},
-        {BOTTOM_RIGHT, 9, 27}, {BOTTOM_LEFT, 9, 11}, {BOTTOM_CENTRE, 9, 19},
+        {BorderPos::TopRight, 5, 27},    {BorderPos::TopLeft, 5, 11},    {BorderPos::TopCentre, 5, 19},
+        {BorderPos::BottomRight, 9, 27}, {BorderPos::BottomLeft, 9, 11}, {BorderPos::BottomCentre, 9, 19},
     };
     for (const Case& c : cases) {
         kit_reset();
         clear_screen(0x07);
         WindowHandle w = wn_open(WinKind::Bordered, 5, 10, 20, 3, 0x1F, 0x1E);
         wn_bordertext(w, "abcd", c.pos);
-        EXPECT_EQ(screen_text(c.row, c.col, 4), "abcd") << "position " << c.pos;
+        EXPECT_EQ(screen_text(c.row, c.col, 4), "abcd") << "position " << static_cast<int>(c.pos);
         EXPECT_EQ(attr_at(c.row, c.col), 0x1E);
         EXPECT_EQ(get_cell(c.row, 10).ch, c.row == 5 ? 201 : 200);  // corners stay
         EXPECT_EQ(get_cell(c.row, 31).ch, c.row == 5 ? 187 : 188);
         // Longer than the frame: nothing is written.
         std::string frame_row = screen_row(c.row);
         wn_bordertext(w, std::string(23, 'x'), c.pos);
-        EXPECT_EQ(screen_row(c.row), frame_row) << "position " << c.pos;
+        EXPECT_EQ(screen_row(c.row), frame_row) << "position " << static_cast<int>(c.pos);
     }
 }
 
@@ -145,10 +145,10 @@ TEST_F(WindowKit, BorderTextAsLongAsTheFrameIsShown) {
     // 27-character key prompt; one column less and it is left out.
     const std::string prompt = " Press Any Key to Continue ";
     WindowHandle w = wn_open(WinKind::Shadow, 8, 27, 25, 3, 0x4F, 0x4E);
-    wn_bordertext(w, prompt, BOTTOM_CENTRE);
+    wn_bordertext(w, prompt, BorderPos::BottomCentre);
     EXPECT_EQ(screen_text(12, 27, 27), prompt);
     WindowHandle narrow = wn_open(WinKind::Shadow, 14, 27, 24, 3, 0x4F, 0x4E);
-    wn_bordertext(narrow, prompt, BOTTOM_CENTRE);
+    wn_bordertext(narrow, prompt, BorderPos::BottomCentre);
     EXPECT_EQ(screen_text(18, 28, 24), std::string(24, static_cast<char>(205)));
 }
 
@@ -198,7 +198,7 @@ TEST_F(WindowKit, WritesIntoANullWindowDoNothing) {
     EXPECT_EQ(wn_printf(none, "x\n"), 0);
     wn_clr(none);
     wn_title(none, " T ");
-    wn_bordertext(none, "x", BOTTOM_RIGHT);
+    wn_bordertext(none, "x", BorderPos::BottomRight);
     wn_locate(none, 1, 1);
     wn_sync(none, false);
     wn_close(none);

@@ -11,13 +11,20 @@
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "tests/report_fixture.h"
 #include "ui/colours.h"
 
 using plat::Step;
 using testing_support::screen_has;
+using testing_support::STATUS_ROW;
 
 namespace {
+// Lines of a printed exercise report page, from 0: the month's capsule, the
+// column headings, the body of a line per day or entry, the footer.
+constexpr std::size_t MARKS_LINE = 3, DATE_BAR_LINE = 4, WEEKDAY_LINE = 5, TOTALS_LINE = 7;
+constexpr std::size_t HEADINGS_LINE = 20, FIRST_BODY_LINE = 22, FOOTER_LINE = 63;
+
 class ExerciseReport : public testing_support::ReportTest {
   protected:
     static void entry(int month, int mday, int n, int code, int seconds, float points, float dist = 0,
@@ -62,7 +69,8 @@ class ExerciseReport : public testing_support::ReportTest {
         std::vector<std::vector<std::string>> out;
         for (const std::string& page : pages_of(text)) {
             std::vector<std::string> lines = lines_of(page), body;
-            for (std::size_t i = 22; i < lines.size() && !lines[i].empty(); ++i) body.push_back(lines[i]);
+            for (std::size_t i = FIRST_BODY_LINE; i < lines.size() && !lines[i].empty(); ++i)
+                body.push_back(lines[i]);
             out.push_back(body);
         }
         return out;
@@ -135,12 +143,15 @@ TEST_F(ExerciseReport, MetricDistancesAndKilograms) {
     print_exercise(1, 1);
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::vector<std::string> lines = lines_of(plain(printer().jobs[0]));
-    EXPECT_EQ(lines[20], "DATE  KGS        EXERCISE          POINTS       TIME      OTHER INFORMATION");
-    EXPECT_EQ(lines[22].substr(0, 9), "  1  72.5");
-    EXPECT_EQ(lines[22].substr(59), "   5.0 km            ") << "3.1 miles";
-    EXPECT_EQ(lines[23].substr(57), "    4 Miles/Hr  8% Elv ") << "the treadmill as in English";
-    EXPECT_EQ(lines[28].substr(59), " 731.5 m             ") << "800 yards";
-    EXPECT_EQ(lines[32].substr(59), "  12.0 Laps          ") << "own units are never converted";
+    EXPECT_EQ(lines[HEADINGS_LINE],
+              "DATE  KGS        EXERCISE          POINTS       TIME      OTHER INFORMATION");
+    EXPECT_EQ(lines[FIRST_BODY_LINE].substr(0, 9), "  1  72.5");
+    EXPECT_EQ(lines[FIRST_BODY_LINE].substr(59), "   5.0 km            ") << "3.1 miles";
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 1].substr(57), "    4 Miles/Hr  8% Elv ")
+        << "the treadmill as in English";
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 6].substr(59), " 731.5 m             ") << "800 yards";
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 10].substr(59), "  12.0 Laps          ")
+        << "own units are never converted";
 }
 
 // Records without exercise: every day a line with its date (and weight), the
@@ -152,12 +163,12 @@ TEST_F(ExerciseReport, MonthWithoutExercise) {
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::string text = plain(printer().jobs[0]);
     std::vector<std::string> lines = lines_of(text);
-    EXPECT_EQ(lines[3], std::string(75, ' '));
-    EXPECT_EQ(lines[7], "             0.0 pts     0.0 pts       0.0 pts       0.0 pts");
-    EXPECT_EQ(lines[22], date_line(1));
-    EXPECT_EQ(lines[23], date_line(2, "   158"));
-    EXPECT_EQ(lines[24], date_line(3));
-    EXPECT_EQ(lines[52], date_line(31));
+    EXPECT_EQ(lines[MARKS_LINE], std::string(75, ' '));
+    EXPECT_EQ(lines[TOTALS_LINE], "             0.0 pts     0.0 pts       0.0 pts       0.0 pts");
+    EXPECT_EQ(lines[FIRST_BODY_LINE], date_line(1));
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 1], date_line(2, "   158"));
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 2], date_line(3));
+    EXPECT_EQ(lines[FIRST_BODY_LINE + 30], date_line(31));
     EXPECT_EQ(footer_line_of(text), 64);
 
     // A month without any record gives no lines at all.
@@ -172,17 +183,17 @@ TEST_F(ExerciseReport, CapsuleOfShortAndLongMonths) {
     print_exercise(2, 2);
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::vector<std::string> lines = lines_of(plain(printer().jobs[0]));
-    EXPECT_EQ(lines[3][9 + 2 * 28], '*');
-    EXPECT_EQ(lines[4], "         1 --------- 7 ---------- 14 ---------- 21 ---------- 28 -");
-    EXPECT_EQ(lines[5], "         S S M T W T F S S M T W T F S S M T W T F S S M T W T F S ");
-    EXPECT_EQ(lines[7], "             0.0 pts     0.0 pts       0.0 pts       0.0 pts");
+    EXPECT_EQ(lines[MARKS_LINE][9 + 2 * 28], '*');
+    EXPECT_EQ(lines[DATE_BAR_LINE], "         1 --------- 7 ---------- 14 ---------- 21 ---------- 28 -");
+    EXPECT_EQ(lines[WEEKDAY_LINE], "         S S M T W T F S S M T W T F S S M T W T F S S M T W T F S ");
+    EXPECT_EQ(lines[TOTALS_LINE], "             0.0 pts     0.0 pts       0.0 pts       0.0 pts");
 
     use_year(1993);
     day(2, 10, 150);
     print_exercise(2, 2);
     ASSERT_EQ(printer().jobs.size(), 2u) << dump();
     lines = lines_of(plain(printer().jobs[1]));
-    EXPECT_EQ(lines[4], "         1 --------- 7 ---------- 14 ---------- 21 ---------- 28");
+    EXPECT_EQ(lines[DATE_BAR_LINE], "         1 --------- 7 ---------- 14 ---------- 21 ---------- 28");
 }
 
 // With the defaults a page holds 37 body lines, then 4 empty lines and the footer.
@@ -198,8 +209,8 @@ TEST_F(ExerciseReport, DefaultPageHoldsThirtySevenLines) {
     EXPECT_EQ(b[1].size(), 4u);
     EXPECT_EQ(b[1][0].substr(0, 3), " 30");
     std::vector<std::string> first = lines_of(pages_of(text)[0]);
-    for (int i = 59; i < 63; ++i) EXPECT_EQ(first[static_cast<std::size_t>(i)], "") << i;
-    EXPECT_EQ(first[63], " FitLedger:  Aerobic Log Book");
+    for (std::size_t i = FOOTER_LINE - 4; i < FOOTER_LINE; ++i) EXPECT_EQ(first[i], "") << i;
+    EXPECT_EQ(first[FOOTER_LINE], " FitLedger:  Aerobic Log Book");
 }
 
 // On the screen: a pause after the first head, after the 20th body line of a page,
@@ -210,26 +221,29 @@ TEST_F(ExerciseReport, ScreenPausesAndEscape) {
     three_entries_on_days_2_to_4();
     auto paused = [](const char* what, const std::string& last_line) {
         return Step::check([=] {
-            EXPECT_EQ(plat::screen_text(24, 0, 53), "Printing January Report.   Press Any Key to Continue ")
+            EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 53),
+                      "Printing January Report.   Press Any Key to Continue ")
                 << what << "\n"
                 << plat::screen_dump();
             // The line written last stands just above the window's cursor line.
-            EXPECT_EQ(plat::screen_text(22, 0, static_cast<int>(last_line.size())), last_line) << what;
+            EXPECT_EQ(plat::screen_text(LAST_LINE_ROW, 0, static_cast<int>(last_line.size())), last_line)
+                << what;
         });
     };
     std::string dashes(80, '-');
-    keys({months(1, 1), "S", key::RET, paused("after the head", dashes), " ", paused("after 20 lines", " 12"),
-          " ", paused("page full", " 29"), " ", paused("before the last footer", "           Boxing"), " ",
-          paused("after the footer", " FitLedger:  Aerobic Log Book"), " "});
+    keys({months(1, 1), destination_menu::SCREEN_ITEM, key::RET, paused("after the head", dashes), ANY_KEY,
+          paused("after 20 lines", " 12"), ANY_KEY, paused("page full", " 29"), ANY_KEY,
+          paused("before the last footer", "           Boxing"), ANY_KEY,
+          paused("after the footer", " FitLedger:  Aerobic Log Book"), ANY_KEY});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
 
     // Escape at the 20-line pause: February (no record) follows with its notice.
-    keys({months(1, 2), "S", key::RET, " ", key::ESC, Step::check([] {
+    keys({months(1, 2), destination_menu::SCREEN_ITEM, key::RET, ANY_KEY, key::ESC, Step::check([] {
               EXPECT_EQ(plat::screen_text(12, 15, 30), "No Chart Entries for February.")
                   << plat::screen_dump();
           }),
-          " "});
+          ANY_KEY});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_TRUE(printer().jobs.empty());
@@ -243,16 +257,18 @@ TEST_F(ExerciseReport, LongPagePausesOnlyAtItsTwentiethLineOnTheScreen) {
     report::reports.layout.footer_line = 127;  // room for all 41 lines on one page
     auto status_pause = [](const char* what, const char* last_line) {
         return Step::check([=] {
-            EXPECT_EQ(plat::screen_text(24, 26, 27), " Press Any Key to Continue ") << what << "\n"
-                                                                                    << plat::screen_dump();
-            EXPECT_EQ(plat::screen_text(22, 0, static_cast<int>(std::string(last_line).size())), last_line)
+            EXPECT_EQ(plat::screen_text(STATUS_ROW, 26, 27), " Press Any Key to Continue ")
+                << what << "\n"
+                << plat::screen_dump();
+            EXPECT_EQ(plat::screen_text(LAST_LINE_ROW, 0, static_cast<int>(std::string(last_line).size())),
+                      last_line)
                 << what << "\n"
                 << plat::screen_dump();
         });
     };
-    keys({months(1, 1), "S", key::RET, status_pause("head", "-----"), " ", status_pause("20", " 12"), " ",
-          status_pause("before the footer", "           Boxing"), " ",
-          status_pause("after the footer", " FitLedger:  Aerobic Log Book"), " "});
+    keys({months(1, 1), destination_menu::SCREEN_ITEM, key::RET, status_pause("head", "-----"), ANY_KEY,
+          status_pause("20", " 12"), ANY_KEY, status_pause("before the footer", "           Boxing"), ANY_KEY,
+          status_pause("after the footer", " FitLedger:  Aerobic Log Book"), ANY_KEY});
     report::run_monthly_reports(report::EXERCISE_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
 }
@@ -262,7 +278,8 @@ TEST_F(ExerciseReport, PrinterFailureOnALaterPageDropsTheWholeJob) {
     report::reports.layout.footer_line = 56;
     printer().change_after = 5000;  // on the second page
     printer().later_status = plat::PRN_NOT_BUSY;
-    keys({months(1, 1), "P", key::RET, "B", key::RET, Step::quiet(), Step::check([] {
+    keys({months(1, 1), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet(), Step::check([] {
               EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?"))
                   << plat::screen_dump();
               EXPECT_TRUE(screen_has(" Monthly Exercise Reports "));

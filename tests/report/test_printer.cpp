@@ -15,9 +15,11 @@
 
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "platform/progdir.h"
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "tests/report_fixture.h"
 
 using testing_support::file_bytes;
@@ -50,7 +52,7 @@ bool no_child_left() {
     return ::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
 }
 
-class SystemPrinterTest : public ::testing::Test {
+class SystemPrinter : public ::testing::Test {
   protected:
     TempDir dir;
     plat::SystemPrinter printer;
@@ -66,7 +68,7 @@ class SystemPrinterTest : public ::testing::Test {
     }
 };
 
-TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
+TEST_F(SystemPrinter, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     printer.spooler = "fitledger-no-such-spooler";
     // A dropped job where there was no file leaves no file.
     EXPECT_EQ(send_all(printer, "lost"), plat::PRN_READY);
@@ -90,9 +92,22 @@ TEST_F(SystemPrinterTest, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     EXPECT_FALSE(printer.job_open());
 }
 
-TEST_F(SystemPrinterTest, AFileThatCannotBeWrittenFailsTheJobAndLeavesNoNewFile) {
+TEST_F(SystemPrinter, WithoutSpoolerTheFileIsInTheProgramDirectory) {
     printer.spooler = "fitledger-no-such-spooler";
-    ASSERT_EQ(plat::make_directory("LPT1.PRN"), 0);
+    plat::places.dir = dir.file("prog");
+    ASSERT_EQ(plat::make_directory(plat::places.dir), plat::DosError::Ok);
+    send_all(printer, "kept");
+    EXPECT_TRUE(printer.end_job(true));
+    send_all(printer, "dropped");
+    EXPECT_TRUE(printer.end_job(false));
+    plat::places = plat::ProgramPlaces{};
+    EXPECT_EQ(text_of(dir.file("prog/LPT1.PRN")), "kept");
+    EXPECT_FALSE(plat::file_exists("LPT1.PRN")) << "nothing in the current directory";
+}
+
+TEST_F(SystemPrinter, AFileThatCannotBeWrittenFailsTheJobAndLeavesNoNewFile) {
+    printer.spooler = "fitledger-no-such-spooler";
+    ASSERT_EQ(plat::make_directory("LPT1.PRN"), plat::DosError::Ok);
     EXPECT_EQ(send_all(printer, "text"), plat::PRN_READY) << "the text is kept until the run ends";
     EXPECT_FALSE(printer.end_job(true));
     EXPECT_TRUE(plat::directory_exists("LPT1.PRN"));
@@ -124,7 +139,7 @@ TEST_F(SystemPrinterTest, AFileThatCannotBeWrittenFailsTheJobAndLeavesNoNewFile)
     ::sigaction(SIGXFSZ, &old, nullptr);
 }
 
-TEST_F(SystemPrinterTest, SpoolerGetsTheWholeJobOnSubmit) {
+TEST_F(SystemPrinter, SpoolerGetsTheWholeJobOnSubmit) {
     stand_in_spooler();
     // More than a pipe holds, so the printer is busy at times.
     std::string text;
@@ -135,7 +150,7 @@ TEST_F(SystemPrinterTest, SpoolerGetsTheWholeJobOnSubmit) {
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, DroppedJobNeverReachesTheSpooler) {
+TEST_F(SystemPrinter, DroppedJobNeverReachesTheSpooler) {
     stand_in_spooler();
     EXPECT_EQ(send_all(printer, std::string(3000, 'x')), plat::PRN_READY);
     EXPECT_TRUE(printer.end_job(false));
@@ -144,14 +159,14 @@ TEST_F(SystemPrinterTest, DroppedJobNeverReachesTheSpooler) {
     EXPECT_FALSE(printer.job_open());
 }
 
-TEST_F(SystemPrinterTest, SpoolerEndingWithAnErrorFailsTheSubmit) {
+TEST_F(SystemPrinter, SpoolerEndingWithAnErrorFailsTheSubmit) {
     stand_in_spooler(3);
     send_all(printer, "text\r\n");
     EXPECT_FALSE(printer.end_job(true));
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
+TEST_F(SystemPrinter, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
     std::string script = dir.file("slow-lp");
     write_text(script, "#!/bin/sh\ncat > /dev/null\nexec sleep 60\n", 0755);
     printer.spooler = script;
@@ -163,7 +178,7 @@ TEST_F(SystemPrinterTest, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinterTest, SpoolerThatCannotStartFailsTheJob) {
+TEST_F(SystemPrinter, SpoolerThatCannotStartFailsTheJob) {
     std::string script = dir.file("broken-lp");
     write_text(script, "#!/fitledger/no/such/shell\n", 0755);
     printer.spooler = script;
@@ -176,7 +191,7 @@ TEST_F(SystemPrinterTest, SpoolerThatCannotStartFailsTheJob) {
 // lpstat beside lp tells whether the server has a default destination: one that
 // answers without one sends the job to LPT1.PRN, as if there were no lp; one
 // that does not answer may have one, so the job is lp's (and fails there).
-TEST_F(SystemPrinterTest, ASpoolerWithoutADestinationIsNoSpooler) {
+TEST_F(SystemPrinter, ASpoolerWithoutADestinationIsNoSpooler) {
     stand_in_spooler();
     struct Case {
         const char* lpstat_says;
@@ -223,7 +238,8 @@ TEST_F(SpoolerRun, TwoMonthsAreOneJobAndAnAbortIsNone) {
     EXPECT_TRUE(no_child_left());
 
     ASSERT_TRUE(plat::remove_file(dir.file("lp.job")));
-    keys({months(3, 4), "P", key::RET, "B", key::RET, plat::Step::quiet(3000), "x", key::RET, key::ESC});
+    keys({months(3, 4), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          plat::Step::quiet(3000), "x", key::RET, key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_FALSE(plat::file_exists(dir.file("lp.job")));
@@ -243,7 +259,8 @@ TEST_F(SpoolerRun, WithoutSpoolerARunAppendsToTheFileAndAnAbortLeavesIt) {
     EXPECT_EQ(footer_line_of(plain(after.substr(14))), 64);
     EXPECT_EQ(after.substr(after.size() - 3), "\r\n\f");
 
-    keys({months(3, 3), "P", key::RET, "B", key::RET, plat::Step::quiet(500), "x", key::RET, key::ESC});
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          plat::Step::quiet(500), "x", key::RET, key::ESC});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_EQ(text_of("LPT1.PRN"), after);
@@ -257,34 +274,34 @@ class PrinterStatusOrder : public testing_support::ReportTest {};
 TEST_F(PrinterStatusOrder, BitsAreTestedInTheirOrder) {
     struct Case {
         std::uint8_t status;
-        std::int16_t result;
+        report::PrinterStatus result;
         bool key_first;  // a key is waiting at the first poll
     } cases[] = {
-        {0x90, report::PRINT_SENT, false},
-        {0x96, report::PRINT_SENT, false},      // bits 1 and 2 are masked off
-        {0xB9, report::PRINT_TIMEOUT, false},   // time-out before I/O error and paper
-        {0xB8, report::PRINT_IO_ERROR, false},  // I/O error before paper
-        {0xB0, report::PRINT_NO_PAPER, false},
-        {0x20, report::PRINT_NO_PAPER, false},  // paper before the selected bit
-        {0x80, report::PRINT_IO_ERROR, false},  // not selected
-        {0x10, report::PRINT_KEY, false},       // busy: polled until the key
-        {0xD0, report::PRINT_KEY, false},       // acknowledge set: not ready either
-        {0x01, report::PRINT_KEY, true},        // a waiting key comes before any problem
+        {0x90, report::PrinterStatus::Sent, false},
+        {0x96, report::PrinterStatus::Sent, false},     // bits 1 and 2 are masked off
+        {0xB9, report::PrinterStatus::Timeout, false},  // time-out before I/O error and paper
+        {0xB8, report::PrinterStatus::IoError, false},  // I/O error before paper
+        {0xB0, report::PrinterStatus::NoPaper, false},
+        {0x20, report::PrinterStatus::NoPaper, false},  // paper before the selected bit
+        {0x80, report::PrinterStatus::IoError, false},  // not selected
+        {0x10, report::PrinterStatus::Key, false},      // busy: polled until the key
+        {0xD0, report::PrinterStatus::Key, false},      // acknowledge set: not ready either
+        {0x01, report::PrinterStatus::Key, true},       // a waiting key comes before any problem
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "status 0x" << std::hex << int{c.status});
         printer().reset();
         printer().status_byte = c.status;
         headless().reset();
-        bool busy = c.result == report::PRINT_KEY && !c.key_first;
+        bool busy = c.result == report::PrinterStatus::Key && !c.key_first;
         if (c.key_first) keys({"z"});
         else keys({plat::Step::quiet(busy ? 5 : -1), "z"});
         EXPECT_EQ(report::print_to_lpt1("ab\n"), c.result);
-        EXPECT_EQ(printer().job, c.result == report::PRINT_SENT ? "ab\r\n" : "");
+        EXPECT_EQ(printer().job, c.result == report::PrinterStatus::Sent ? "ab\r\n" : "");
         if (busy) {
             EXPECT_EQ(printer().polls, 6);
         }
-        if (c.result == report::PRINT_KEY) {
+        if (c.result == report::PrinterStatus::Key) {
             EXPECT_EQ(headless().keys_left(), 1u) << "the key is not read";
         }
     }

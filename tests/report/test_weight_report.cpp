@@ -15,6 +15,7 @@
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "tests/report_fixture.h"
 #include "ui/colours.h"
 #include "ui/messages.h"
@@ -25,6 +26,13 @@ using testing_support::screen_has;
 
 namespace {
 using WeightReport = testing_support::ReportTest;
+using testing_support::STATUS_ROW;
+
+// Lines of a printed weight report page, from 0.
+constexpr std::size_t TITLE_LINE = 0, GOAL_LINE = 2;
+constexpr std::size_t GRAPH_TOP_LINE = 5;  // the graph's line 0, its highest weight
+constexpr std::size_t WEEKDAY_LINE = 17, CAUTION_LINE = 18, AIM_LINE = 19;
+constexpr std::size_t HEADINGS_LINE = 22, FIRST_DAY_LINE = 24, FOOTER_LINE = 63;
 
 // March 1992 with a rich first week: every part of the page as it goes to the printer.
 TEST_F(WeightReport, PrintedPageIsExactWithCarriageReturnsAndFormFeed) {
@@ -101,22 +109,23 @@ TEST_F(WeightReport, LeapFebruaryInKilograms) {
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::vector<std::string> lines = lines_of(plain(printer().jobs[0]));
     ASSERT_GE(lines.size(), 64u);
-    EXPECT_EQ(lines[0], report::centred("WEIGHT DIARY FOR: Test Chart February 1992", 80));
-    EXPECT_EQ(lines[2], report::centred("Goal: 68   Month:  70.0 - 64.0  Year: 70.0 - 64.0", 80));
-    EXPECT_EQ(lines[5].substr(0, 14), "        70.0 *");
-    EXPECT_EQ(lines[6].substr(0, 16), "           - ! *");
-    EXPECT_EQ(lines[7].substr(0, 12), "        69.0");
-    EXPECT_EQ(lines[15].substr(0, 12), "        65.0");
-    EXPECT_EQ(lines[15][13 + 2 * 28], '*') << "day 29 on line 10";
+    EXPECT_EQ(lines[TITLE_LINE], report::centred("WEIGHT DIARY FOR: Test Chart February 1992", 80));
+    EXPECT_EQ(lines[GOAL_LINE], report::centred("Goal: 68   Month:  70.0 - 64.0  Year: 70.0 - 64.0", 80));
+    EXPECT_EQ(lines[GRAPH_TOP_LINE].substr(0, 14), "        70.0 *");
+    EXPECT_EQ(lines[GRAPH_TOP_LINE + 1].substr(0, 16), "           - ! *");
+    EXPECT_EQ(lines[GRAPH_TOP_LINE + 2].substr(0, 12), "        69.0");
+    EXPECT_EQ(lines[GRAPH_TOP_LINE + 10].substr(0, 12), "        65.0");
+    EXPECT_EQ(lines[GRAPH_TOP_LINE + 10][13 + 2 * 28], '*') << "day 29 on line 10";
     // 1 February 1992 is a Saturday.
-    EXPECT_EQ(lines[17], std::string(13, ' ') + "S S M T W T F S S M T W T F S S M T W T F S S M T W T F S ");
-    EXPECT_EQ(lines[18], "") << "no caution at a range of 6.0 kg";
-    EXPECT_EQ(lines[19], std::string(21, ' ') + "Aim for a 1/2 to 1 kilogram loss per week.");
-    EXPECT_EQ(lines[22], "DATE  KGS  BEHAVIOR     STRATEGIES                  COMMENTS");
-    EXPECT_EQ(lines[24], "  1  70.0                ........       ");
-    EXPECT_EQ(lines[52], " 29  65.0                ........       ");
-    for (int i = 53; i < 63; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(i)], "") << i;
-    EXPECT_EQ(lines[63], " FitLedger:  Aerobic Log Book");
+    EXPECT_EQ(lines[WEEKDAY_LINE],
+              std::string(13, ' ') + "S S M T W T F S S M T W T F S S M T W T F S S M T W T F S ");
+    EXPECT_EQ(lines[CAUTION_LINE], "") << "no caution at a range of 6.0 kg";
+    EXPECT_EQ(lines[AIM_LINE], std::string(21, ' ') + "Aim for a 1/2 to 1 kilogram loss per week.");
+    EXPECT_EQ(lines[HEADINGS_LINE], "DATE  KGS  BEHAVIOR     STRATEGIES                  COMMENTS");
+    EXPECT_EQ(lines[FIRST_DAY_LINE], "  1  70.0                ........       ");
+    EXPECT_EQ(lines[FIRST_DAY_LINE + 28], " 29  65.0                ........       ");
+    for (std::size_t i = FIRST_DAY_LINE + 29; i < FOOTER_LINE; ++i) EXPECT_EQ(lines[i], "") << i;
+    EXPECT_EQ(lines[FOOTER_LINE], " FitLedger:  Aerobic Log Book");
 
     // 63.9 makes the range wider than 6 kg: the caution comes.
     kg(28, 63.9f);
@@ -124,7 +133,7 @@ TEST_F(WeightReport, LeapFebruaryInKilograms) {
     print(2, 2);
     ASSERT_EQ(printer().jobs.size(), 2u) << dump();
     lines = lines_of(plain(printer().jobs[1]));
-    EXPECT_EQ(lines[18], "       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY");
+    EXPECT_EQ(lines[CAUTION_LINE], "       CAUTION:  RAPID WEIGHT LOSS IS NOT THE BEST LONG TERM STRATEGY");
 }
 
 TEST_F(WeightReport, MonthWithoutWeightsAndCautionLimitInPounds) {
@@ -132,12 +141,13 @@ TEST_F(WeightReport, MonthWithoutWeightsAndCautionLimitInPounds) {
     print(4, 4);
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::vector<std::string> lines = lines_of(plain(printer().jobs[0]));
-    EXPECT_EQ(lines[2], report::centred("Goal: 0   Month:  0 - 999  Year: 0 - 999", 80));
-    EXPECT_EQ(lines[5].substr(0, 13), "           0 ");
-    EXPECT_EQ(lines[6].substr(0, 13), "          -1 ");
-    for (int n = 5; n <= 15; ++n) EXPECT_EQ(lines[static_cast<std::size_t>(n)].find('*'), std::string::npos);
-    EXPECT_EQ(lines[18], "");
-    EXPECT_EQ(lines[33], " 10        Slacker       ........       ");
+    EXPECT_EQ(lines[GOAL_LINE], report::centred("Goal: 0   Month:  0 - 999  Year: 0 - 999", 80));
+    EXPECT_EQ(lines[GRAPH_TOP_LINE].substr(0, 13), "           0 ");
+    EXPECT_EQ(lines[GRAPH_TOP_LINE + 1].substr(0, 13), "          -1 ");
+    for (std::size_t n = GRAPH_TOP_LINE; n <= GRAPH_TOP_LINE + 10; ++n)
+        EXPECT_EQ(lines[n].find('*'), std::string::npos);
+    EXPECT_EQ(lines[CAUTION_LINE], "");
+    EXPECT_EQ(lines[FIRST_DAY_LINE + 9], " 10        Slacker       ........       ");
     EXPECT_EQ(footer_line_of(plain(printer().jobs[0])), 64) << "30 days: one fill line";
 
     // 160 to 151 gives no caution, 160 to 150 does.
@@ -147,27 +157,28 @@ TEST_F(WeightReport, MonthWithoutWeightsAndCautionLimitInPounds) {
     day(5, 3, 150);
     print(5, 5);
     ASSERT_EQ(printer().jobs.size(), 3u);
-    EXPECT_EQ(lines_of(plain(printer().jobs[1]))[18], "");
-    EXPECT_EQ(lines_of(plain(printer().jobs[2]))[18].substr(0, 15), "       CAUTION:");
+    EXPECT_EQ(lines_of(plain(printer().jobs[1]))[CAUTION_LINE], "");
+    EXPECT_EQ(lines_of(plain(printer().jobs[2]))[CAUTION_LINE].substr(0, 15), "       CAUTION:");
 }
 
 TEST_F(WeightReport, ScreenPausesAndEscapeGoesOnWithTheNextMonth) {
     day(3, 1, 160);
     chart::compute_chart_stats();
     // The report window is rows 1..23: March's head fills rows 1..21.
-    keys({months(3, 4), "S", key::RET, Step::check([] {
+    keys({months(3, 4), destination_menu::SCREEN_ITEM, key::RET, Step::check([] {
               EXPECT_EQ(plat::screen_text(1, 0, 80),
                         report::centred("WEIGHT DIARY FOR: Test Chart March 1992", 80))
                   << plat::screen_dump();
               EXPECT_EQ(plat::screen_text(6, 0, 14), "         160 *");
-              EXPECT_EQ(plat::screen_text(24, 0, 51), "Printing March Report.   Press Any Key to Continue ");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 51),
+                        "Printing March Report.   Press Any Key to Continue ");
               EXPECT_EQ(plat::attr_at(6, 0), ui::colours.menu);
           }),
           key::ESC,  // March ends before its rows; April has no record
           Step::check([] {
               EXPECT_EQ(plat::screen_text(12, 15, 27), "No Chart Entries for April.") << plat::screen_dump();
               EXPECT_EQ(plat::attr_at(12, 15), ui::colours.red_on_bar);
-              EXPECT_EQ(plat::screen_text(24, 0, 27), " Press Any Key to Continue ");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 27), " Press Any Key to Continue ");
               EXPECT_FALSE(screen_has("DATE  LBS"));
           }),
           key::RET});
@@ -179,24 +190,26 @@ TEST_F(WeightReport, ScreenPausesAndEscapeGoesOnWithTheNextMonth) {
 
 TEST_F(WeightReport, ScreenPausesAfterTheTwentiethRowAndAfterTheFooter) {
     day(3, 20, 160);
-    keys({months(3, 3), "S", key::RET, " ", Step::check([] {
+    keys({months(3, 3), destination_menu::SCREEN_ITEM, key::RET, ANY_KEY, Step::check([] {
               // 24 head lines and 20 rows written: the window has scrolled, day 20 on its
               // second-last row.
-              EXPECT_EQ(plat::screen_text(22, 0, 40), " 20   160                ........       ")
+              EXPECT_EQ(plat::screen_text(LAST_LINE_ROW, 0, 40), " 20   160                ........       ")
                   << plat::screen_dump();
-              EXPECT_EQ(plat::screen_text(24, 0, 22), "Printing March Report.");
-              EXPECT_EQ(plat::screen_text(24, 24, 27), " Press Any Key to Continue ");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 22), "Printing March Report.");
+              EXPECT_EQ(plat::screen_text(STATUS_ROW, 24, 27), " Press Any Key to Continue ");
           }),
-          " ", Step::check([] {
-              EXPECT_EQ(plat::screen_text(22, 0, 29), " FitLedger:  Aerobic Log Book") << plat::screen_dump();
+          ANY_KEY, Step::check([] {
+              EXPECT_EQ(plat::screen_text(LAST_LINE_ROW, 0, 29), " FitLedger:  Aerobic Log Book")
+                  << plat::screen_dump();
           }),
-          " "});
+          ANY_KEY});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
 }
 
 TEST_F(WeightReport, MonthWithoutEntriesOnThePrinterMakesNoJob) {
-    keys({months(6, 6), "P", key::RET, "B", key::RET, Step::quiet()});
+    keys({months(6, 6), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet()});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_TRUE(printer().jobs.empty());
     EXPECT_FALSE(printer().open);
@@ -223,7 +236,8 @@ TEST_F(WeightReport, PrinterProblemsShowTheirMessageAndTheFormAgain) {
         printer().change_after = 700;  // on the first page
         printer().later_status = c.status;
         int beeps = headless().beeps();
-        keys({months(3, 4), "P", key::RET, "B", key::RET, Step::quiet(), Step::check([&] {
+        keys({months(3, 4), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM,
+              key::RET, Step::quiet(), Step::check([&] {
                   EXPECT_TRUE(screen_has(c.message)) << plat::screen_dump();
                   EXPECT_EQ(headless().beeps(), beeps + 1);
                   EXPECT_FALSE(printer().open) << "the job is dropped before the message";
@@ -231,7 +245,7 @@ TEST_F(WeightReport, PrinterProblemsShowTheirMessageAndTheFormAgain) {
               key::RET, Step::check([] {
                   EXPECT_EQ(form_text(8, 13, 15), "First Month: 3_") << plat::screen_dump();
                   EXPECT_EQ(form_text(8, 31, 14), "Last Month: 4_");
-                  EXPECT_EQ(plat::screen_text(24, 0, 35), "Select and print monthly report(s).");
+                  EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 35), "Select and print monthly report(s).");
               }),
               key::ESC});
         report::run_monthly_reports(report::WEIGHT_REPORTS);
@@ -245,7 +259,8 @@ TEST_F(WeightReport, PrinterProblemsShowTheirMessageAndTheFormAgain) {
 
 TEST_F(WeightReport, KeyMidPageAbortsAndIsNotPassedOn) {
     day(3, 5, 150);
-    keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(500), "x", Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet(500), "x", Step::check([] {
               EXPECT_TRUE(screen_has("Report printing process has been aborted.")) << plat::screen_dump();
           }),
           key::RET,
@@ -263,7 +278,8 @@ TEST_F(WeightReport, KeyMidPageAbortsAndIsNotPassedOn) {
 TEST_F(WeightReport, KeyEndsPrintingWhileThePrinterStaysBusy) {
     day(3, 5, 150);
     printer().status_byte = plat::PRN_BUSY;
-    keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(50), "x", Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet(50), "x", Step::check([] {
               EXPECT_TRUE(screen_has("Report printing process has been aborted.")) << plat::screen_dump();
           }),
           key::RET, key::ESC});
@@ -276,7 +292,8 @@ TEST_F(WeightReport, KeyEndsPrintingWhileThePrinterStaysBusy) {
 TEST_F(WeightReport, RefusedSubmissionShowsTheOnLineMessageAfterTheRun) {
     day(3, 5, 150);
     printer().submit_fails = true;
-    keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(), Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet(), Step::check([] {
               EXPECT_TRUE(screen_has("Trouble printing (LPT1).  Is the printer on-line?"))
                   << plat::screen_dump();
           }),
@@ -291,7 +308,8 @@ TEST_F(WeightReport, RefusedSubmissionShowsTheOnLineMessageAfterTheRun) {
 TEST_F(WeightReport, NoJobIsLeftOpenWhenTheRunIsLeftAnyOtherWay) {
     day(3, 5, 150);
     // The script ends while printing: the test's way of the program being left.
-    keys({months(3, 3), "P", key::RET, "B", key::RET, Step::quiet(300)});
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::quiet(300)});
     printer().status_byte = plat::PRN_BUSY;
     EXPECT_THROW(report::run_monthly_reports(report::WEIGHT_REPORTS), plat::KeysExhausted);
     EXPECT_FALSE(printer().open);
@@ -340,7 +358,7 @@ TEST_F(WeightReport, DestinationEscapeLeadsToWhatsNextAndCancelEndsTheRun) {
     for (KeyCode leave : {key::ESC, key::from_char('C')}) {
         keys({months(3, 3), key::ESC, Step::check([] {
                   EXPECT_TRUE(screen_has("What's next?")) << plat::screen_dump();
-                  EXPECT_EQ(plat::screen_text(24, 0, 31), "Start Printing Monthly Reports.");
+                  EXPECT_EQ(plat::screen_text(STATUS_ROW, 0, 31), "Start Printing Monthly Reports.");
               }),
               leave});
         if (leave != key::ESC) keys({key::RET});
@@ -356,11 +374,12 @@ TEST_F(WeightReport, PageLayoutStaysForTheProgramRunAndMovesTheFooter) {
     EXPECT_EQ(report::reports.layout.top_margin, 0);
     EXPECT_EQ(report::reports.layout.footer_margin, 4);
     EXPECT_EQ(report::reports.layout.footer_line, 64);
-    keys({months(3, 3), "P", key::RET, "S", key::RET, Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::PAGE_LAYOUT_ITEM, key::RET,
+          Step::check([] {
               EXPECT_TRUE(screen_has(" Set Page Layout ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("  Lettter:  66 lines    Legal:  84 lines"));
           }),
-          "2\r4\r66\r\r", "B", key::RET, Step::quiet()});
+          "2\r4\r66\r\r", next_menu::BEGIN_PRINTING_ITEM, key::RET, Step::quiet()});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     ASSERT_EQ(printer().jobs.size(), 1u) << dump();
     std::string text = plain(printer().jobs[0]);
@@ -381,7 +400,8 @@ TEST_F(WeightReport, PageLayoutStaysForTheProgramRunAndMovesTheFooter) {
 }
 
 TEST_F(WeightReport, PageLayoutRefusesOutOfRangeValuesAndKeepsTheOldOnEscape) {
-    keys({months(3, 3), "P", key::RET, "S", key::RET, "21", key::RET, Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::PAGE_LAYOUT_ITEM, key::RET, "21",
+          key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Entry Error ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("Margin:  0 thru 20 lines"));
           }),
@@ -392,8 +412,8 @@ TEST_F(WeightReport, PageLayoutRefusesOutOfRangeValuesAndKeepsTheOldOnEscape) {
               EXPECT_TRUE(screen_has("Footer:  the \"FitLedger\" printed on bottom of each page."));
           }),
           key::RET, key::ESC,
-          Step::check([] { EXPECT_TRUE(screen_has("What's next?")) << plat::screen_dump(); }), "C",
-          key::RET});
+          Step::check([] { EXPECT_TRUE(screen_has("What's next?")) << plat::screen_dump(); }),
+          next_menu::CANCEL_PRINTING_ITEM, key::RET});
     report::run_monthly_reports(report::WEIGHT_REPORTS);
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_EQ(report::reports.layout.top_margin, 0);
@@ -404,7 +424,8 @@ TEST_F(WeightReport, PageLayoutRefusesOutOfRangeValuesAndKeepsTheOldOnEscape) {
 TEST_F(WeightReport, GraphLinesRefusedOnceBringTheMemoryMessageThenTheReport) {
     day(3, 5, 150);
     report::reports.refuse_graph_lines = 1;
-    keys({months(3, 3), "P", key::RET, "B", key::RET, Step::check([] {
+    keys({months(3, 3), destination_menu::PRINTER_ITEM, key::RET, next_menu::BEGIN_PRINTING_ITEM, key::RET,
+          Step::check([] {
               EXPECT_TRUE(screen_has("*Not enough system memory to continue!")) << plat::screen_dump();
           }),
           key::RET, Step::quiet()});
@@ -428,10 +449,12 @@ class ReportItems : public testing_support::ProgramTest {};
 
 TEST_F(ReportItems, ChartMenuItemsFourAndFiveRunTheReportsOnlyWithValues) {
     // Splash, "P", first run accepted, no sample chart: a blank chart of 1992.
-    keys({"x", "P", key::RET, key::RET, " ", "4", key::RET,
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, key::RET, ANY_KEY,
+          chart_menu::WEIGHT_REPORT_ITEM, key::RET,
           Step::check([] { EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump(); }),
           // A weight for the opening day (19 December), then item 4.
-          "1", key::RET, "1", "150", key::RET, key::ESC, "4", key::RET, Step::check([] {
+          daily_menu::WEIGHT_ITEM, key::RET, "1", "150", key::RET, key::ESC, chart_menu::WEIGHT_REPORT_ITEM,
+          key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("First Month: 12   Last Month: 12"));
           }),
@@ -439,7 +462,7 @@ TEST_F(ReportItems, ChartMenuItemsFourAndFiveRunTheReportsOnlyWithValues) {
               EXPECT_FALSE(screen_has(" Monthly Weight Reports ")) << plat::screen_dump();
               EXPECT_TRUE(screen_has("- CHART MENU -"));
           }),
-          "5", key::RET,
+          chart_menu::EXERCISE_REPORT_ITEM, key::RET,
           Step::check([] { EXPECT_TRUE(screen_has(" Monthly Exercise Reports ")) << plat::screen_dump(); }),
           key::ESC});
     run_until_script_ends();

@@ -16,6 +16,7 @@
 #include "platform/window.h"
 #include "review/reviews.h"
 #include "tests/harness.h"
+#include "tests/keys.h"
 #include "ui/colours.h"
 #include "ui/list_rows.h"
 #include "ui/menu.h"
@@ -24,6 +25,7 @@
 using chart::DayEntry;
 using chart::ExerciseEntry;
 using plat::Step;
+using review::ReviewKind;
 using testing_support::HeadlessTest;
 
 namespace {
@@ -57,7 +59,7 @@ class Reviews : public HeadlessTest {
         return t ? std::string(t) : std::string("<empty>");
     }
     // The review's rows of day `day` after a gathering of `kind`.
-    static std::vector<std::string> rows_of(int kind, int day) {
+    static std::vector<std::string> rows_of(ReviewKind kind, int day) {
         EXPECT_TRUE(review::review_gather(review::reviews.day_to_row.data(), kind));
         const int first = review::reviews.day_to_row[static_cast<std::size_t>(day)];
         const int next = day < chart::MAX_DAY ? review::reviews.day_to_row[static_cast<std::size_t>(day + 1)]
@@ -83,7 +85,7 @@ const ExerciseEntry GOLF{14, 8400, 0, 0, 4.5f, 9.0f};
 
 struct RowCase {
     const char* what;
-    int kind;
+    ReviewKind kind;
     std::function<void(DayEntry&)> fill;  // null: the day has no record
     std::vector<std::string> rows;
     int weight_english = 1, distance_english = 1, date_intl = 0;
@@ -100,15 +102,15 @@ void weigh(DayEntry& d, int lb, float kg) {
 const std::vector<RowCase>& row_cases() {
     static const std::vector<RowCase> cases = {
         {"no record, kind 1",
-         1,
+         ReviewKind::DailyActivities,
          nullptr,
          {"12/19                                                                  "}},
         {"no record, kind 3",
-         3,
+         ReviewKind::AerobicDetails,
          nullptr,
          {"12/19                                                                  "}},
         {"pounds, activity, note",
-         1,
+         ReviewKind::DailyActivities,
          [](DayEntry& d) {
              weigh(d, 171, 77.57f);
              d.activity = 3;
@@ -116,7 +118,7 @@ const std::vector<RowCase>& row_cases() {
          },
          {"12/19     171    Active        Worked on my breathing                  "}},
         {"kilograms, no note",
-         1,
+         ReviewKind::DailyActivities,
          [](DayEntry& d) {
              weigh(d, 150, 68.04f);
              d.activity = 5;
@@ -124,32 +126,32 @@ const std::vector<RowCase>& row_cases() {
          {"12/19    68.0    Super Star                                            "},
          0},
         {"no weight (kilos held but no pounds), no activity, 39-character note",
-         1,
+         ReviewKind::DailyActivities,
          [](DayEntry& d) {
              d.weight_kg = 70.0f;
              chart::set_text(d.note, NOTE_39);
          },
          {"12/19                          Ran the ridge trail in the fog, 5 miles "}},
         {"no exercise",
-         2,
+         ReviewKind::AerobicOverview,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::set_text(d.note, NOTE);
          },
          {"12/19     165                  Worked on my breathing                  "}},
         {"a weight under 100 lb, zero-filled to three digits",
-         2,
+         review::ReviewKind::AerobicOverview,
          [](DayEntry& d) { weigh(d, 95, 43.09f); },
          {"12/19     095                                                          "}},
         {"one exercise, in the second entry",
-         2,
+         ReviewKind::AerobicOverview,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::write_exercise_entry(d, 2, GOLF);
          },
          {"12/19     165    Golf                                                  "}},
         {"two exercises",
-         2,
+         ReviewKind::AerobicOverview,
          [](DayEntry& d) {
              weigh(d, 165, 74.84f);
              chart::write_exercise_entry(d, 1, RUN);
@@ -158,17 +160,17 @@ const std::vector<RowCase>& row_cases() {
          },
          {"12/19     165  * multiple *    Worked on my breathing                  "}},
         {"distance in miles, calories",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
          {"12/19  Running                 15.0  00:24:00       3.0   300 Calories "}},
         {"distance in kilometres",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) { chart::write_exercise_entry(d, 1, RUN); },
          {"12/19  Running                 15.0  00:24:00       4.8   300 Calories "},
          1,
          0},
         {"yards shown as metres",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {4, 1200, 1000.0f, 914.4f, 7.5f, 0});
          },
@@ -176,23 +178,23 @@ const std::vector<RowCase>& row_cases() {
          1,
          0},
         {"holes",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) { chart::write_exercise_entry(d, 1, GOLF); },
          {"12/19  Golf                     4.5  02:20:00              9 Holes     "}},
         {"steps a minute",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {25, 600, 0, 0, 3.0f, 90.0f});
          },
          {"12/19  Skipping Rope            3.0  00:10:00             90 Steps/Min "}},
         {"round trips, an hour and more",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {28, 3909, 0, 0, 12.0f, 8.0f});
          },
          {"12/19  Stair Climbing          12.0  01:05:09              8 Trips/Min "}},
         {"treadmill grade and speed, metric ignored",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {36, 1800, 5.0f, 0, 9.5f, 7.0f});
          },
@@ -200,7 +202,7 @@ const std::vector<RowCase>& row_cases() {
          1,
          0},
         {"own units whatever the distance system",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {44, 2700, 12.0f, 99.0f, 2.5f, 0});
          },
@@ -208,13 +210,13 @@ const std::vector<RowCase>& row_cases() {
          1,
          0},
         {"nothing measured",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, {24, 0, 0, 0, 0, 0});
          },
          {"12/19  Aerobic Dancing                                                 "}},
         {"first and third entries",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) {
              chart::write_exercise_entry(d, 1, RUN);
              chart::write_exercise_entry(d, 3, GOLF);
@@ -222,12 +224,12 @@ const std::vector<RowCase>& row_cases() {
          {"12/19  Running                 15.0  00:24:00       3.0   300 Calories ",
           "       Golf                     4.5  02:20:00              9 Holes     "}},
         {"only the second entry",
-         3,
+         ReviewKind::AerobicDetails,
          [](DayEntry& d) { chart::write_exercise_entry(d, 2, GOLF); },
          {"12/19                                                                  ",
           "       Golf                     4.5  02:20:00              9 Holes     "}},
         {"strategy marks, day first",
-         4,
+         ReviewKind::StrategyChecks,
          [](DayEntry& d) {
              weigh(d, 171, 77.57f);
              d.strategies = 0x85;
@@ -258,7 +260,7 @@ TEST_F(Reviews, ActivityLevelNamesFillElevenPlaces) {
                            "In Training", "Super Star ", "           "};
     for (int level = 0; level <= 6; ++level) {
         record_on(DEC_19).activity = static_cast<std::int16_t>(level);
-        EXPECT_EQ(rows_of(1, DEC_19).at(0).substr(17, 11), names[level]) << level;
+        EXPECT_EQ(rows_of(ReviewKind::DailyActivities, DEC_19).at(0).substr(17, 11), names[level]) << level;
     }
 }
 
@@ -268,14 +270,15 @@ TEST_F(Reviews, ExerciseCodeOutsideTheCatalogueIsClearedAndShownAsNotInUse) {
     chart::write_exercise_entry(d, 2, {99, 600, 0, 0, 3.0f, 0});
     chart::write_exercise_entry(d, 3, GOLF);
     EXPECT_EQ(
-        rows_of(3, DEC_19),
+        rows_of(ReviewKind::AerobicDetails, DEC_19),
         (std::vector<std::string>{
             "12/19                                                                  ", std::string(71, ' '),
             "       Golf                     4.5  02:20:00              9 Holes     "}));
     EXPECT_EQ(d.ex1_code, 0);
     EXPECT_EQ(d.ex2_code, 0);
     EXPECT_EQ(d.ex3_code, 14);
-    EXPECT_EQ(rows_of(3, DEC_19).size(), 2u) << "the next gathering makes no row for it";
+    EXPECT_EQ(rows_of(ReviewKind::AerobicDetails, DEC_19).size(), 2u)
+        << "the next gathering makes no row for it";
 }
 
 TEST_F(Reviews, LargestChartEveryRowPresentAndInOrder) {
@@ -285,7 +288,7 @@ TEST_F(Reviews, LargestChartEveryRowPresentAndInOrder) {
         chart::write_exercise_entry(d, 2, GOLF);
         chart::write_exercise_entry(d, 3, {25, 600, 0, 0, 3.0f, 90.0f});
     }
-    ASSERT_TRUE(review::review_gather(review::reviews.day_to_row.data(), 3));
+    ASSERT_TRUE(review::review_gather(review::reviews.day_to_row.data(), ReviewKind::AerobicDetails));
     ASSERT_EQ(review::reviews.review_row_count, 1098);
     EXPECT_EQ(ui::rows_in_use(), 1098);
     for (int day = 1; day <= 366; ++day) {
@@ -313,17 +316,19 @@ TEST_F(Reviews, LargestChartEveryRowPresentAndInOrder) {
 
 TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
     struct Case {
-        int kind;
+        ReviewKind kind;
         const char* title;
         int heading_col;
         const char* heading;
         const char* border;
     } cases[] = {
-        {1, " Average Physical Activity Level ", 18, "ENERGY", " F1: Help   ESC: Cancel "},
-        {2, " Aerobic Exercise Overview ", 18, "AEROBICS", " F1: Help   ESC: Cancel "},
-        {3, " Aerobic Exercise Review ", 12, "AEROBICS           POINTS   TIME   DISTANCE*RATE*REPS*OTHER",
+        {ReviewKind::DailyActivities, " Average Physical Activity Level ", 18, "ENERGY",
          " F1: Help   ESC: Cancel "},
-        {4, " Tactics, Stretching, Other Routines, and ... ", 21, "12345678",
+        {ReviewKind::AerobicOverview, " Aerobic Exercise Overview ", 18, "AEROBICS",
+         " F1: Help   ESC: Cancel "},
+        {ReviewKind::AerobicDetails, " Aerobic Exercise Review ", 12,
+         "AEROBICS           POINTS   TIME   DISTANCE*RATE*REPS*OTHER", " F1: Help   ESC: Cancel "},
+        {ReviewKind::StrategyChecks, " Tactics, Stretching, Other Routines, and ... ", 21, "12345678",
          " F1: Help   F10: Displays Strategies   ESC: Cancel "},
     };
     chart::set_current_date(6, 15);
@@ -339,7 +344,7 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
                                                   static_cast<int>(std::string(c.heading).size())),
                                 c.heading);
                       const std::string weight = english ? "LBS" : "KILOS";
-                      const bool has_weight = c.kind != 3;
+                      const bool has_weight = c.kind != ReviewKind::AerobicDetails;
                       EXPECT_EQ(
                           plat::screen_text(4, english ? 14 : 13, static_cast<int>(weight.size())) == weight,
                           has_weight);
@@ -347,7 +352,7 @@ TEST_F(Reviews, FrameTitlesAndHeadingsOfTheFourKinds) {
                       EXPECT_EQ(plat::screen_text(20, 11, 58),
                                 "Move cursor bar with Arrows, Home, End, PageUp and PageDn.");
                       EXPECT_NE(plat::screen_text(21, 0, 80).find(c.border), std::string::npos);
-                      EXPECT_EQ(plat::screen_text(24, 0, 58),
+                      EXPECT_EQ(plat::screen_text(testing_support::STATUS_ROW, 0, 58),
                                 " RETURN: zooms on highlighted day for details and editing.");
                       EXPECT_EQ(plat::attr_at(4, 5), ui::colours.bar);
                       EXPECT_EQ(plat::attr_at(2, 2), ui::colours.bright_bar);
@@ -372,10 +377,10 @@ TEST_F(Reviews, StrategiesWindowOnF10InKindFourOnly) {
           }),
           "x", Step::check([] { EXPECT_FALSE(testing_support::screen_has("Personal Strategies")); }),
           key::ESC});
-    review::review_show(4);
+    review::review_show(ReviewKind::StrategyChecks);
     keys({key::F10, Step::check([] { EXPECT_FALSE(testing_support::screen_has("Personal Strategies")); }),
           key::ESC});
-    review::review_show(1);
+    review::review_show(ReviewKind::DailyActivities);
 }
 
 TEST_F(Reviews, EndsOfTheYearInLeapAndCommonYears) {
@@ -398,7 +403,7 @@ TEST_F(Reviews, EndsOfTheYearInLeapAndCommonYears) {
                   EXPECT_EQ(bar_row(), 0);
               }),
               key::ESC});
-        review::review_show(1);
+        review::review_show(ReviewKind::DailyActivities);
         EXPECT_EQ(ui::rows_in_use(), 0) << year;
     }
 }
@@ -413,7 +418,7 @@ TEST_F(Reviews, ChartWithoutRecordsShowsOnlyDates) {
               }
           }),
           key::ESC});
-    review::review_show(2);
+    review::review_show(ReviewKind::AerobicOverview);
     EXPECT_EQ(ui::rows_in_use(), 0);
 }
 
@@ -448,8 +453,8 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
           key::DOWN, key::RET,  // the second row of 15 June opens that day
           Step::check([] { EXPECT_TRUE(testing_support::screen_has("Monday June 15, 1992")) << dump(); }),
           // Third entry: Swimming, 800 yards in 20 minutes, points as offered.
-          "4", key::RET, "3", key::RET, "sw", key::RET, "800", key::RET, "002000", key::RET, key::RET,
-          key::RET, key::ESC, key::ESC, Step::check([&] {
+          daily_menu::AEROBIC_ITEM, key::RET, aerobic_menu::THIRD_ENTRY_ITEM, key::RET, "sw", key::RET, "800",
+          key::RET, "002000", key::RET, key::RET, key::RET, key::ESC, key::ESC, Step::check([&] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << "the day opened comes back in the middle\n" << dump();
               EXPECT_EQ(list_row(bar), jun15);
@@ -458,7 +463,7 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
               EXPECT_EQ(list_row(bar + 3).substr(0, 5), " 6/16");
           }),
           key::ESC});
-    review::review_show(3);
+    review::review_show(ReviewKind::AerobicDetails);
     EXPECT_EQ(chart::current.days[JUN_15]->ex3_code, 4);
     EXPECT_TRUE(chart::current.chart_changed);
     EXPECT_EQ(ui::rows_in_use(), 0);
@@ -469,15 +474,15 @@ TEST_F(ReviewFlow, AddedExerciseShowsAtOnceAndTheBarStaysOnTheDay) {
 TEST_F(ReviewFlow, ChangedWeightAndAnotherDayShowOnReturn) {
     // Kind 1: the changed day's row is rebuilt; the screen's last day is shown
     // in the middle with the bar on it.
-    keys({key::RET, "1", key::RET, "158", key::RET, "Y", key::RET, "1", key::RET, "157", key::RET, key::ESC,
-          Step::check([] {
+    keys({key::RET, daily_menu::WEIGHT_ITEM, key::RET, "158", key::RET, daily_menu::YESTERDAY_ITEM, key::RET,
+          daily_menu::WEIGHT_ITEM, key::RET, "157", key::RET, key::ESC, Step::check([] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << dump();
               EXPECT_EQ(list_row(bar).substr(0, 13), " 6/14     157");
               EXPECT_EQ(list_row(bar + 1).substr(0, 13), " 6/15     158");
           }),
           key::ESC});
-    review::review_show(1);
+    review::review_show(ReviewKind::DailyActivities);
     EXPECT_EQ(chart::current.days[JUN_15]->weight_lb, 158);
     EXPECT_EQ(chart::cal.current_day, JUN_15 - 1);
 }
@@ -488,20 +493,21 @@ TEST_F(ReviewFlow, DayFirstDatesOpenTheDayShown) {
     keys({Step::check([] { EXPECT_EQ(list_row(0).substr(0, 5), "25/ 6") << dump(); }), key::RET,
           Step::check([] { EXPECT_TRUE(testing_support::screen_has("Thursday 25 June 1992")) << dump(); }),
           key::ESC, key::ESC});
-    review::review_show(2);
+    review::review_show(ReviewKind::AerobicOverview);
     EXPECT_EQ(chart::cal.current_month, 6);
     EXPECT_EQ(chart::cal.current_mday, 25);
 }
 
 TEST_F(ReviewFlow, ErasingADayInKindThreeDropsItsRows) {
-    keys({key::DOWN, key::DOWN, key::RET, "E", key::RET, "Y", key::RET, key::ESC, Step::check([] {
+    keys({key::DOWN, key::DOWN, key::RET, daily_menu::ERASE_ITEM, key::RET, confirm_menu::YES_ITEM, key::RET,
+          key::ESC, Step::check([] {
               const int bar = bar_row();
               ASSERT_EQ(bar, LIST_ROWS / 2) << dump();
               EXPECT_EQ(list_row(bar), " 6/16" + std::string(66, ' '));
               EXPECT_EQ(list_row(bar + 1).substr(0, 14), " 6/17  Running");
           }),
           key::ESC});
-    review::review_show(3);
+    review::review_show(ReviewKind::AerobicDetails);
     EXPECT_EQ(chart::current.days[JUN_15 + 1], nullptr);
 }
 
@@ -513,7 +519,7 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
                   << dump();
           }),
           "x"});
-    review::review_show(1);
+    review::review_show(ReviewKind::DailyActivities);
     EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(plat::kit_open_windows(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -526,7 +532,7 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
               EXPECT_TRUE(testing_support::screen_has("*Not enough system memory to continue!")) << dump();
           }),
           "x", key::ESC});
-    review::review_show(4);
+    review::review_show(ReviewKind::StrategyChecks);
     plat::kit_refuse_after(-1);
     EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
@@ -535,9 +541,9 @@ TEST_F(Reviews, ListRowsEmptyOnEveryWayOut) {
     // day screen goes on, and leaving it ends the review.
     chart::set_current_date(6, 15);
     record_on(JUN_15).weight_lb = 150;
-    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), "1", key::RET, "151", key::RET, key::ESC,
-          "x"});
-    review::review_show(3);
+    keys({key::RET, Step::check([] { ui::refuse_rows_after(10); }), daily_menu::WEIGHT_ITEM, key::RET, "151",
+          key::RET, key::ESC, "x"});
+    review::review_show(ReviewKind::AerobicDetails);
     ui::refuse_rows_after(-1);
     EXPECT_EQ(ui::rows_in_use(), 0);
     EXPECT_EQ(chart::current.days[JUN_15]->weight_lb, 151);

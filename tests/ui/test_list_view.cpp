@@ -83,7 +83,7 @@ void mark_row_five() {
     plat::put_cell(EXERCISES.row + 5, EXERCISES.col + 22, '*', 0x4F);
 }
 
-class ListViewTest : public HeadlessTest {
+class ListView : public HeadlessTest {
   protected:
     void SetUp() override {
         HeadlessTest::SetUp();
@@ -129,7 +129,7 @@ class ListViewTest : public HeadlessTest {
 
 // --- keys -------------------------------------------------------------------
 
-TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
+TEST_F(ListView, KeysMoveBarAndViewAsTheTableSays) {
     struct Case {
         const char* what;
         int count;
@@ -184,8 +184,8 @@ TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
         for (KeyCode k : c.keys) headless().add(Step(k));
         headless().add(Step(key::RET));
         bool cancelled = true;
-        std::int16_t got = list_view(c.initial, rows.count(), c.mode, c.g.height, rows.span(), w,
-                                     ui::colours.menu, nullptr, 0, 0, 0, &cancelled);
+        std::int16_t got = list_view(c.initial, rows.count(), static_cast<ui::StartMode>(c.mode), c.g.height,
+                                     rows.span(), w, ui::colours.menu, nullptr, 0, 0, 0, &cancelled);
         EXPECT_EQ(got, c.top + c.cursor);
         EXPECT_FALSE(cancelled);
         EXPECT_TRUE(shows(c.g, rows, c.top, c.cursor));
@@ -193,13 +193,13 @@ TEST_F(ListViewTest, KeysMoveBarAndViewAsTheTableSays) {
     }
 }
 
-TEST_F(ListViewTest, EscIsToldApartFromRow444) {
+TEST_F(ListView, EscIsToldApartFromRow444) {
     Rows rows(numbered(500, REVIEW.width));
     plat::WindowHandle w = open_list(REVIEW);
     auto run = [&](KeyCode k, bool* cancelled) {
         headless().add(Step(k));
-        return list_view(444, rows.count(), 1, REVIEW.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0,
-                         0, cancelled);
+        return list_view(444, rows.count(), ui::StartMode::AtTop, REVIEW.height, rows.span(), w,
+                         ui::colours.menu, nullptr, 0, 0, 0, cancelled);
     };
     bool cancelled = true;
     EXPECT_EQ(run(key::RET, &cancelled), 444);
@@ -209,13 +209,13 @@ TEST_F(ListViewTest, EscIsToldApartFromRow444) {
     EXPECT_EQ(run(key::ESC, nullptr), LIST_CANCELLED) << "the flag is optional";
 }
 
-TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
+TEST_F(ListView, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
-                         &mark_row_five, 0, 0, 0);
+        return list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                         ui::colours.menu, &mark_row_five, 0, 0, 0);
     };
     // Every move stays within the page and never passes window row 5.
     EXPECT_EQ(run({key::F10, key::DOWN, key::DOWN, key::PGDN, key::PGUP, key::RIGHT, key::RET}), 3);
@@ -230,13 +230,13 @@ TEST_F(ListViewTest, BarMovesRedrawOnlyTwoRowsAndF10DoesNotRedraw) {
 
 // --- help window ------------------------------------------------------------
 
-TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
+TEST_F(ListView, F1ShowsTheHelpWindow) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     headless().add(Step(key::F1));  // the script ends while the help waits for its key
-    EXPECT_THROW(
-        list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0, 0),
-        plat::KeysExhausted);
+    EXPECT_THROW(list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                           ui::colours.menu, nullptr, 0, 0, 0),
+                 plat::KeysExhausted);
     const std::string up_down{char(cp437::ARROW_UP), char(cp437::ARROW_DOWN)};
     const std::string left_right{char(cp437::ARROW_LEFT), char(cp437::ARROW_RIGHT)};
     struct Line {
@@ -262,13 +262,13 @@ TEST_F(ListViewTest, F1ShowsTheHelpWindow) {
     EXPECT_EQ(plat::attr_at(16, 66), 0x08) << "shadow";
 }
 
-TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
+TEST_F(ListView, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const std::vector<KeyCode>& keys) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
-                         &mark_row_five, 0, 0, 0);
+        return list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                         ui::colours.menu, &mark_row_five, 0, 0, 0);
     };
     EXPECT_EQ(run({key::F10, key::RET}), 0);
     plat::ScreenCells before = plat::save_screen();
@@ -277,20 +277,21 @@ TEST_F(ListViewTest, ClosingTheHelpRestoresTheScreenWithoutRedraw) {
     EXPECT_TRUE(plat::save_screen() == before) << dump();
 }
 
-TEST_F(ListViewTest, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
+TEST_F(ListView, HelpWithoutMemoryShowsTheMessageAndGoesOn) {
     Rows rows(numbered(20, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     plat::kit_refuse_windows(true);
     keys({key::F1, key::SPACE, key::DOWN, key::RET});  // Space answers the memory message
-    EXPECT_EQ(
-        list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr, 0, 0, 0),
-        1);
-    EXPECT_EQ(plat::screen_text(24, 0, 38), "*Not enough system memory to continue!");
+    EXPECT_EQ(list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                        ui::colours.menu, nullptr, 0, 0, 0),
+              1);
+    EXPECT_EQ(plat::screen_text(testing_support::STATUS_ROW, 0, 38),
+              "*Not enough system memory to continue!");
 }
 
 // --- speed scroll -------------------------------------------------------------
 
-TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
+TEST_F(ListView, SpeedScrollFindsNamesAndEchoesThePrefix) {
     struct Case {
         const char* what;
         std::vector<Step> steps;
@@ -337,8 +338,8 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
         plat::WindowHandle w = open_list(EXERCISES);
         add(c.steps);
         headless().add(Step(key::RET));
-        std::int16_t got = list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu,
-                                     nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
+        std::int16_t got = list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                                     ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
         EXPECT_EQ(got, c.top + c.cursor);
         EXPECT_TRUE(shows(EXERCISES, rows, c.top, c.cursor));
         int n = static_cast<int>(c.echo.size());
@@ -350,26 +351,26 @@ TEST_F(ListViewTest, SpeedScrollFindsNamesAndEchoesThePrefix) {
     }
 }
 
-TEST_F(ListViewTest, SpeedScrollNeedsTheWholePrefixInTheRow) {
+TEST_F(ListView, SpeedScrollNeedsTheWholePrefixInTheRow) {
     // A row shorter than the prefix does not match, even when it is the prefix's start.
     Rows rows({"Ab", "ABC row", "abd row", "filler", "filler"});
     plat::WindowHandle w = open_list(EXERCISES);
     keys({"abc", key::RET, "ABD", key::RET, "ab", key::RET});
     auto run = [&] {
-        return list_view(0, rows.count(), 1, 3, rows.span(), w, ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL,
-                         ui::colours.bar);
+        return list_view(0, rows.count(), ui::StartMode::AtTop, 3, rows.span(), w, ui::colours.menu, nullptr,
+                         ECHO_ROW, ECHO_COL, ui::colours.bar);
     };
     EXPECT_EQ(run(), 1);
     EXPECT_EQ(run(), 2);
     EXPECT_EQ(run(), 0);
 }
 
-TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
+TEST_F(ListView, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
     Rows rows(exercise_names());
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&] {
-        return list_view(0, rows.count(), 1, EXERCISES.height, rows.span(), w, ui::colours.menu, nullptr,
-                         ECHO_ROW, ECHO_COL, ui::colours.bar);
+        return list_view(0, rows.count(), ui::StartMode::AtTop, EXERCISES.height, rows.span(), w,
+                         ui::colours.menu, nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar);
     };
     // A sentinel just past the cell after a full prefix (that cell is blanked too).
     plat::put_cell(ECHO_ROW, ECHO_COL + ui::PREFIX_CAPACITY + 1, '#', 0x1F);
@@ -395,14 +396,14 @@ TEST_F(ListViewTest, EchoCellsAreBlankedAndTheBufferNeverOverflows) {
 
 // --- odd calls ----------------------------------------------------------------
 
-TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
+TEST_F(ListView, ShortListsAndNullWindowDoNotBreak) {
     Rows three(numbered(3, EXERCISES.width));
     plat::WindowHandle w = open_list(EXERCISES);
     auto run = [&](const Rows& rows, int count, plat::WindowHandle win, const std::vector<KeyCode>& keys,
                    bool* cancelled = nullptr) {
         for (KeyCode k : keys) headless().add(Step(k));
-        return list_view(0, count, 1, EXERCISES.height, rows.span(), win, ui::colours.menu, nullptr, ECHO_ROW,
-                         ECHO_COL, ui::colours.bar, cancelled);
+        return list_view(0, count, ui::StartMode::AtTop, EXERCISES.height, rows.span(), win, ui::colours.menu,
+                         nullptr, ECHO_ROW, ECHO_COL, ui::colours.bar, cancelled);
     };
     using namespace key;
     EXPECT_EQ(run(three, 3, w, {DOWN, DOWN, DOWN, DOWN, RET}), 2);
@@ -423,7 +424,7 @@ TEST_F(ListViewTest, ShortListsAndNullWindowDoNotBreak) {
 
 // --- the shared rows ----------------------------------------------------------
 
-TEST_F(ListViewTest, ListRowsSlotsAllocateZeroedAndFree) {
+TEST_F(ListView, ListRowsSlotsAllocateZeroedAndFree) {
     using namespace ui;
     char* r = ui::alloc_row(5);
     ASSERT_NE(r, nullptr);
@@ -452,7 +453,7 @@ TEST_F(ListViewTest, ListRowsSlotsAllocateZeroedAndFree) {
     EXPECT_NE(ui::alloc_row(1), nullptr) << "a reset ends the refusal";
 }
 
-TEST_F(ListViewTest, ChartPickerShapedListFromTheSharedRows) {
+TEST_F(ListView, ChartPickerShapedListFromTheSharedRows) {
     for (int n = 0; n < 20; ++n) {
         char* r = ui::alloc_row(n);
         ASSERT_NE(r, nullptr);
@@ -460,7 +461,8 @@ TEST_F(ListViewTest, ChartPickerShapedListFromTheSharedRows) {
     }
     plat::WindowHandle w = open_list(CHARTS);
     keys({key::PGDN, key::PGDN, key::DOWN, key::RET});
-    EXPECT_EQ(list_view(0, 20, 1, CHARTS.height, ui::row_texts(20), w, ui::colours.menu, nullptr, 0, 0, 0),
+    EXPECT_EQ(list_view(0, 20, ui::StartMode::AtTop, CHARTS.height, ui::row_texts(20), w, ui::colours.menu,
+                        nullptr, 0, 0, 0),
               9);
     EXPECT_EQ(plat::screen_text(CHARTS.row, CHARTS.col, 33), std::string(" 6.") + std::string(30, ' '));
     EXPECT_EQ(plat::screen_text(CHARTS.row + 4, CHARTS.col, 4), "10. ");
