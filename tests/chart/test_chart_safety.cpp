@@ -33,6 +33,17 @@ namespace {
 class ChartSafety : public ProgramTest {
   protected:
     std::string chart0() const { return dir->file("CHARTS/FITLEDGR.000"); }
+    // A new run of the program on the files as they are, or in an emptied directory.
+    void restart() {
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+    }
+    void start_afresh() {
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            std::filesystem::remove_all(e.path());
+        restart();
+    }
     // Splash, "P", the first run accepted, message 8: a blank chart, then leave
     // it again (nothing to save) to the main menu.
     void make_blank_chart() {
@@ -389,12 +400,8 @@ TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
         {"input ended", [] { throw std::runtime_error("the terminal's keyboard input has ended"); }, -1},
         {"file problem", [] { ui::file_problem("FITLEDGR.SYS"); }, 1},
     };
-    namespace fs = std::filesystem;
     for (const Ending& e : endings) {
-        for (const auto& f : fs::directory_iterator(dir->path())) fs::remove_all(f.path());
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        start_afresh();
         make_blank_chart();
         open_chart();
         enter_weight();
@@ -546,12 +553,8 @@ std::uintmax_t size_or_kind(const std::string& path) {
 }  // namespace
 
 TEST_F(ChartSafety, ARecoveryFileThatCannotBeAChartIsReportedAndLeftAlone) {
-    namespace fs = std::filesystem;
     for (const NoChart& bad : NO_CHARTS) {
-        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        start_afresh();
         make_blank_chart();
         keys({key::ESC, key::RET});
         ASSERT_EQ(run_program(), 0) << bad.name;
@@ -559,11 +562,9 @@ TEST_F(ChartSafety, ARecoveryFileThatCannotBeAChartIsReportedAndLeftAlone) {
         bad.make(kept);
         const auto before = size_or_kind(kept);
         const auto chart_before = file_bytes(chart0());
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        restart();
         bool reported = false, offered = true;
-        keys({"x", "P", key::RET, " ", Step::check([&] {
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
                   reported = screen_has("File read operation failed!");
                   offered = screen_has("Recover unsaved changes?");
               }),
@@ -578,7 +579,6 @@ TEST_F(ChartSafety, ARecoveryFileThatCannotBeAChartIsReportedAndLeftAlone) {
 }
 
 TEST_F(ChartSafety, FilesLargerThanTheirFormatOrNotRegularAreDamagedAndLeftAlone) {
-    namespace fs = std::filesystem;
     struct Case {
         const char* file;
         const NoChart& bad;
@@ -596,18 +596,13 @@ TEST_F(ChartSafety, FilesLargerThanTheirFormatOrNotRegularAreDamagedAndLeftAlone
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.file) + " as " + c.bad.name;
-        for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        start_afresh();
         make_blank_chart();
         keys({key::ESC, key::RET});
         ASSERT_EQ(run_program(), 0) << what;
         c.bad.make(dir->file(c.file));
         const auto before = size_or_kind(dir->file(c.file));
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        restart();
         bool shown = false;
         // The box, then whatever follows (a File Problem box ends the program;
         // a zeroed settings record names no Data Directory), then out.
