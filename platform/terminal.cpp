@@ -141,6 +141,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
             termios mode{};
             if (::tcgetattr(fileno(out_), &mode) == 0 && (mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR))
                 caps->lf = false;
+            caps->lines = ::LINES;
+            caps->cols = ::COLS;
             writer_.emplace(*caps, glyphs_);
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
