@@ -683,9 +683,15 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
 
 bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
 
-int run_on_terminal(int (*program)()) {
+int run_on_terminal(int (*program)(), std::string_view no_terminal) {
+    // A full screen through a pipe or from a file would be screen codes in a file
+    // and the end of input taken for a closed window.
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(no_terminal.size()), no_terminal.data());
+        return 1;
+    }
     std::setlocale(LC_ALL, "");
-    // The terminal itself, even when stdin or stdout are redirected.
+    // The controlling terminal itself (standard input and output may be others).
     std::FILE* tty = std::fopen("/dev/tty", "r+e");
     std::FILE* out = tty ? tty : stdout;
     std::FILE* in = tty ? tty : stdin;
