@@ -676,9 +676,9 @@ extern "C" void on_ending_signal(int sig) {
     on_fatal_signal(sig);
 }
 
-// Stops the process until it is continued, as SIGTSTP's default action does;
-// async-signal-safe.
-void stop_by_default() {
+// Stops until continued, by SIGTSTP's default action: the process alone, or the
+// whole job (async-signal-safe).
+void stop_by_default(bool whole_job) {
     struct sigaction dfl {
     }, ours{};
     dfl.sa_handler = SIG_DFL;
@@ -688,7 +688,8 @@ void stop_by_default() {
     sigemptyset(&only);
     sigaddset(&only, SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &only, &before);
-    ::raise(SIGTSTP);
+    if (whole_job) ::kill(0, SIGTSTP);
+    else ::raise(SIGTSTP);
     ::sigprocmask(SIG_SETMASK, &before, nullptr);
     ::sigaction(SIGTSTP, &ours, nullptr);
 }
@@ -701,7 +702,7 @@ extern "C" void on_stop_signal(int) {
     // The terminal is not ours now (a companion program has it, which stops
     // itself): stop with it.
     int saved = errno;
-    stop_by_default();
+    stop_by_default(false);
     errno = saved;
 }
 
@@ -709,15 +710,7 @@ extern "C" void on_stop_signal(int) {
 // leave it on: a script that started FitLedger stops too and the shell gets the
 // terminal back. Where no shell could continue the job, the system drops the stop
 // and FitLedger goes on at once.
-void stop_job() {
-    struct sigaction dfl {
-    }, ours{};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(SIGTSTP, &dfl, &ours);
-    ::kill(0, SIGTSTP);
-    ::sigaction(SIGTSTP, &ours, nullptr);
-}
+void stop_job() { stop_by_default(true); }
 
 void install_signal_handlers() {
     for (std::size_t i = 0; i < std::size(SIGNALS); ++i) {
