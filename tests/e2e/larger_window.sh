@@ -4,7 +4,6 @@
 # colour erase), and the text 35-day view with its scale down the left edge.
 . "$(dirname "$0")/tmux_drive.sh"
 td_start --size 100x30
-cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
 
 # Every cell right of column 80 and below row 25 as the terminal's own blank.
 beyond_blank() {
@@ -27,12 +26,7 @@ check_screen() {
     beyond_blank || td_fail "$what: cells drawn beyond the screen after the resize"
 }
 
-td_run '"$FITLEDGER"'
-td_past_splash
-td_keys P Enter
-td_wait_text 'Initialize Chart Data Directory'
-td_keys Enter
-td_wait_text 'Press Any Key to Continue'
+td_sample_goals
 td_wait_text 'Goal Statements'
 check_screen "the goal display"
 td_keys x

@@ -4,14 +4,8 @@
 # picture left behind.
 . "$(dirname "$0")/tmux_drive.sh"
 td_start
-cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
 
-td_run '"$FITLEDGER"'
-td_past_splash
-td_keys P Enter
-td_wait_text 'Initialize Chart Data Directory'
-td_keys Enter
-td_wait_text 'Press Any Key to Continue'
+td_sample_goals
 td_keys x
 td_wait_text '- CHART MENU -'
 td_keys 3 Enter

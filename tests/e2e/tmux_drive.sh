@@ -33,6 +33,8 @@
 #   td_blank_chart            # FitLedger, started: a first run without sample.cht
 #                             # (message 8), up to the chart menu of the blank chart
 #   td_blank_chart_made       # FitLedger run once to make a blank chart, then left
+#   td_sample_goals           # FitLedger started on a first run with sample.cht, up to
+#                             # the sample's goal display
 #   td2_start                 # a second FitLedger in a window of its own (w2), in
 #                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
 #   td2_into_chart            # w2's FitLedger from its splash to the chart menu
@@ -204,6 +206,16 @@ td_blank_chart_made() {
     td_keys Escape
     td_wait_text 'P. Personal Charts'
     td_quit
+}
+
+td_sample_goals() {
+    cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
+    td_run '"$FITLEDGER"'
+    td_past_splash
+    td_keys P Enter
+    td_wait_text 'Initialize Chart Data Directory'
+    td_keys Enter
+    td_wait_text 'Press Any Key to Continue'
 }
 
 td2_start() {
