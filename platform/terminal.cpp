@@ -121,6 +121,7 @@ class TerminalBackend : public Backend {
     std::optional<FrameWriter> writer_;
     std::string frame_;
     std::string clear_;  // the terminal's clear-screen string
+    std::string bell_;   // its audible bell (bel), empty when it has none
     // Curses clears for the next full frame: it has yet to take up the screen (start,
     // resume), or has a resize or a notice of its own to finish, which would otherwise
     // come out over our frame at its next key read.
@@ -149,6 +150,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     if (!delay || !*delay) set_escdelay(25);
     set_up_colours();
     set_up_glyphs();
+    // The bell alone: curses would flash the screen where a terminal has none.
+    if (const char* bel = tigetstr("bel"); bel && bel != reinterpret_cast<char*>(-1)) bell_ = bel;
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
             termios mode{};
@@ -554,11 +557,9 @@ void TerminalBackend::idle() {
 }
 
 void TerminalBackend::beep() {
-    if (active_) ::beep();
-    else {
-        std::fputc('\a', out_);
-        std::fflush(out_);
-    }
+    if (bell_.empty()) return;
+    std::fflush(out_);  // anything curses left in the stream goes first
+    send(bell_);
 }
 
 void TerminalBackend::console_write(std::string_view text) {
@@ -574,7 +575,7 @@ void TerminalBackend::console_write(std::string_view text) {
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
         if (ch == '\a') {
-            ::beep();
+            beep();
             continue;
         }
         if (ch == '\n' || ch == '\r') {
