@@ -128,7 +128,9 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
               EXPECT_EQ(title_line(), padded("Mine 2026")) << plat::screen_dump();
               EXPECT_EQ(disk_current(), 1);
           }),
-          manager_menu::CREATE_ITEM, key::RET, "Old", key::RET, "1900", key::RET, key::RET,
+          // Backspaces at the year's start delete nothing: the year typed then replaces it.
+          manager_menu::CREATE_ITEM, key::RET, "Old", key::RET, key::BKSP, key::BKSP, key::BKSP, key::BKSP,
+          "1900", key::RET, key::RET,
           // 2100 is refused by the field itself.
           manager_menu::CREATE_ITEM, key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Year can range from 1900 thru 2099. ")) << plat::screen_dump();
