@@ -459,6 +459,24 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     EXPECT_FALSE(plat::file_exists(chart_file(0)));
 }
 
+// The deleted only chart, still held, has nothing to save: "1. Save Current" says
+// so like any chart with nothing to save, also after it was changed again.
+TEST_F(Manager, SaveCurrentAfterDeletingTheOnlyChartHasNothingToSave) {
+    make_charts({{"Only"}}, 0);
+    open_manager();
+    auto not_changed = Step::check([] {
+        EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
+        EXPECT_FALSE(screen_has("Save Changes?"));
+    });
+    keys({manager_menu::DELETE_ITEM, key::RET});
+    pick(0);
+    keys({confirm_menu::YES_ITEM, key::RET, manager_menu::SAVE_CURRENT_ITEM, key::RET, not_changed, ANY_KEY,
+          manager_menu::PASSWORD_SWITCH_ITEM, key::RET, manager_menu::SAVE_CURRENT_ITEM, key::RET,
+          not_changed});
+    run_until_script_ends();
+    EXPECT_FALSE(plat::file_exists(chart_file(0)));
+}
+
 TEST_F(Manager, EmptyRowsAndEscapeInThePickListDoNothing) {
     make_charts({{"A"}, {"B"}}, 0);
     open_manager();
