@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/program.h"
+#include "cli/commands.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 #include "tests/keys.h"
@@ -152,7 +154,7 @@ Started start_without_terminal(Stream tty) {
         ::dup2(tty == Stream::In ? term : null, 0);
         ::dup2(tty == Stream::Out ? term : out_pipe[1], 1);
         ::dup2(err_pipe[1], 2);
-        ::_exit(app::main_entry());
+        ::_exit(cli::program_main({}, &app::main_entry));  // as the executable does
     }
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
@@ -187,11 +189,17 @@ Started start_without_terminal(Stream tty) {
 }  // namespace
 
 // Input from a file or output into one: the full-screen program says it needs a
-// terminal and ends with code 1, having written nothing on standard output.
+// terminal and ends with code 1, having written nothing on standard output and
+// made no program directory.
 TEST(ShellStart, WithoutATerminalItSaysSoAndEnds) {
+    testing_support::TempDir dir;
+    const std::string program_dir = dir.file("prog");
+    ::setenv("FITLEDGER_DIR", program_dir.c_str(), 1);
     for (Stream tty : {Stream::Out, Stream::In}) {
         const char* what = tty == Stream::Out ? "input not a terminal" : "output not a terminal";
+        std::filesystem::remove_all(program_dir);
         Started r = start_without_terminal(tty);
+        EXPECT_FALSE(std::filesystem::exists(program_dir)) << what;
         EXPECT_TRUE(WIFEXITED(r.status)) << what << ": status " << r.status;
         EXPECT_EQ(WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1, 1) << what;
         EXPECT_EQ(r.out, "") << what;
@@ -200,4 +208,5 @@ TEST(ShellStart, WithoutATerminalItSaysSoAndEnds) {
                   "--help for the commands that work without one\n")
             << what;
     }
+    ::unsetenv("FITLEDGER_DIR");
 }
