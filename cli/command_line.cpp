@@ -12,7 +12,6 @@
 #include "cli/manual.h"
 #include "guide/book.h"
 #include "platform/progdir.h"
-#include "platform/terminal.h"
 #include "ui/companion.h"
 
 namespace cli {
@@ -136,8 +135,6 @@ int list_charts() {
 // The program directory made when it is missing and given what is installed
 // and missing there, then the full-screen program.
 int start_full_screen(int (*full_screen)()) {
-    // Without a terminal the full screen only says it needs one: nothing is made for it.
-    if (!plat::has_terminal()) return full_screen();
     std::string error;
     if (!plat::make_program_directory(error)) {
         std::fprintf(stderr, "fitledger: cannot make the program directory %s (%s)\n",

@@ -768,12 +768,10 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
 
 bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
 
-bool has_terminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
-
 int run_on_terminal(int (*program)(), std::string_view no_terminal) {
     // A full screen through a pipe or from a file would be screen codes in a file
     // and the end of input taken for a closed window.
-    if (!has_terminal()) {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(no_terminal.size()), no_terminal.data());
         return 1;
     }

@@ -14,8 +14,6 @@ namespace plat {
 // When standard input or output is not a terminal, nothing runs: the line
 // `no_terminal` goes to standard error and the result is 1.
 int run_on_terminal(int (*program)(), std::string_view no_terminal);
-// Standard input and output are both terminals: a full screen can run.
-bool has_terminal();
 
 // How frames reach the terminal: written by the frame writer when the terminal's
 // terminfo entry is ECMA-48-like (otherwise by curses), or always by curses.

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/program.h"
 #include "cli/commands.h"
@@ -189,17 +188,13 @@ Started start_without_terminal(Stream tty) {
 }  // namespace
 
 // Input from a file or output into one: the full-screen program says it needs a
-// terminal and ends with code 1, having written nothing on standard output and
-// made no program directory.
+// terminal and ends with code 1, having written nothing on standard output.
 TEST(ShellStart, WithoutATerminalItSaysSoAndEnds) {
     testing_support::TempDir dir;
-    const std::string program_dir = dir.file("prog");
-    ::setenv("FITLEDGER_DIR", program_dir.c_str(), 1);
+    ::setenv("FITLEDGER_DIR", dir.file("prog").c_str(), 1);
     for (Stream tty : {Stream::Out, Stream::In}) {
         const char* what = tty == Stream::Out ? "input not a terminal" : "output not a terminal";
-        std::filesystem::remove_all(program_dir);
         Started r = start_without_terminal(tty);
-        EXPECT_FALSE(std::filesystem::exists(program_dir)) << what;
         EXPECT_TRUE(WIFEXITED(r.status)) << what << ": status " << r.status;
         EXPECT_EQ(WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1, 1) << what;
         EXPECT_EQ(r.out, "") << what;
