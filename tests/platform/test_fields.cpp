@@ -320,8 +320,8 @@ TEST_F(Fields, DeletingNothingKeepsTypingReplacesAndRefusedKeysRing) {
         std::string text = c.start;
         int number = 0, h = 0, m = 0, sec = 0;
         float kg = 0;
-        std::array<char, 7> title{};
-        std::copy(text.begin(), text.end(), title.begin());
+        std::array<char, 7> title{};  // six places and the terminator
+        text.copy(title.data(), title.size() - 1);
         script(c.keys);
         switch (c.kind) {
             case Kind::Year: wn_run(win, wn_gint(3, 5, "", &number, 4, 1900, 2099, &text, "", "year")); break;
