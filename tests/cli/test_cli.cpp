@@ -361,7 +361,7 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         {row({{"date", "1992-01-03"}, {"note", "a\xc0\xaf"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xe0\x80\xaf"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xf0\x80\x80\xaf"}}), "note holds a character"},
-        {row({{"date", "1992-01-03"}, {"note", "a\xafb"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "a\xaf" "b"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xed\xa0\x80"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\"two\r\nlines\""}}), "note holds a line break"},
         {row({{"date", "1992-01-03"}, {"strategy_3", "2"}}), "strategy_3 \"2\" is not 1 or 0"},
