@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/pixel_output.h"
@@ -18,6 +19,19 @@ namespace gfx {
 namespace {
 // The one image id the views use.
 constexpr unsigned IMAGE_ID = 4107;
+
+// tmux and screen pass no kitty pictures through and take the kitty query for a
+// window title, which would stay on their status line: inside them the query asks
+// only for the device attributes, which they answer (a multiplexer that shows
+// sixel still says so there).
+std::string_view query_for_this_terminal() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("TMUX") || set("STY")) return "\x1b[c";
+    return probe_request();
+}
 
 class FdTty : public Tty {
   public:
@@ -86,7 +100,7 @@ DisplayKind TerminalDisplay::probe() {
     plat::flush();
     // From the top left: a terminal that knows none of the requests may print some
     // of them there, and only those cells are sent again.
-    const std::string_view request = probe_request();
+    const std::string_view request = query_for_this_terminal();
     tty_.write(std::string(PROBE_HOME) + std::string(request));
     std::string replies = tty_.read_reply(PROBE_TIMEOUT_MS, probe_complete);
     std::string other;
