@@ -17,9 +17,9 @@
 #include "cli/plot.h"
 #include "graph/picture.h"
 #include "platform/clock.h"
-#include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
+#include "tests/busy_chart.h"
 
 extern char** environ;
 
@@ -42,7 +42,7 @@ void BM_PlotPng(benchmark::State& state, const char* view) {
     if (!::mkdtemp(tmpl)) std::abort();
     std::filesystem::current_path(tmpl);
     plat::set_test_clock(plat::Date{1992, 12, 19}, 9 * 3600);
-    if (!plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht", "sample.cht")) {
+    if (!testing_support::copy_sample_chart()) {
         state.SkipWithError("no sample.cht: build the program files first");
         std::filesystem::current_path(old_cwd);
         return;

@@ -38,6 +38,7 @@
 #include "platform/pixel_output.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
+#include "tests/busy_chart.h"
 #include "ui/colours.h"
 
 // Every write() of the process to the counted descriptor is counted, curses's too.
@@ -598,8 +599,7 @@ struct ProgramRun {
     explicit ProgramRun(bool sample) {
         if (!::mkdtemp(dir.data())) std::abort();
         std::filesystem::current_path(dir);
-        if (sample &&
-            !plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht", "sample.cht")) {
+        if (sample && !testing_support::copy_sample_chart()) {
             std::fprintf(stderr, "no sample.cht in %s/progfiles: build the program files first\n",
                          FITLEDGER_BUILD_DIR);
             std::abort();

@@ -1,7 +1,10 @@
-// The busy year's chart.
+// The busy year's chart, and the sample chart from the build.
 #include "tests/busy_chart.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include "chart/calendar.h"
 #include "chart/model.h"
@@ -30,5 +33,11 @@ void make_busy_chart() {
         chart::current.days[static_cast<std::size_t>(d)] = std::move(e);
     }
     chart::compute_chart_stats();
+}
+
+bool copy_sample_chart() {
+    std::error_code error;
+    return std::filesystem::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht",
+                                      "sample.cht", std::filesystem::copy_options::overwrite_existing, error);
 }
 }  // namespace testing_support
