@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "chart/sync.h"
+#include "cli/csv.h"
 #include "cli/plot.h"
 #include "cli/summary.h"
 
@@ -206,5 +208,9 @@ int dispatch(const std::vector<std::string>& args) {
 
 std::span<const SubCommand> sub_commands() { return COMMANDS; }
 
-int run_command_line(const std::vector<std::string>& args) { return finish_output(dispatch(args)); }
+int run_command_line(const std::vector<std::string>& args) {
+    // A save here keeps days aside as export writes them.
+    chart::set_days_text(&csv::write_chart);
+    return finish_output(dispatch(args));
+}
 }  // namespace cli
