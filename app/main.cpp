@@ -1,5 +1,5 @@
-// fitledger: the executable. Without arguments the full-screen program; with
-// them, a sub-command of the command line.
+// fitledger: the executable. Without a command the full-screen program; with
+// one, a command of the command line; either in the program directory.
 #include <string>
 #include <vector>
 
@@ -7,6 +7,5 @@
 #include "cli/commands.h"  // sideways: main hands its arguments to the command line
 
 int main(int argc, char** argv) {
-    if (argc > 1) return cli::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    return app::main_entry();
+    return cli::program_main(std::vector<std::string>(argv + 1, argv + argc), &app::main_entry);
 }

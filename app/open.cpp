@@ -11,6 +11,7 @@
 #include "chart/title.h"
 #include "goals/display.h"
 #include "platform/dos.h"
+#include "platform/progdir.h"
 #include "platform/window.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
@@ -57,14 +58,15 @@ int first_run() {
     if (!chart::lock_data_directory()) return CHARTS_IN_USE;
     // A directory taken over from a first run killed half-way may hold its
     // temporary files.
-    plat::remove_stale_temp_files(chart::text_of(chart::settings.data_path), "FITLEDGR.");
-    if (!plat::file_exists(chart::SAMPLE_FILE)) {
+    plat::remove_stale_temp_files(chart::data_directory(), "FITLEDGR.");
+    const std::string sample = plat::program_file(chart::SAMPLE_FILE);
+    if (!plat::file_exists(sample)) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::NoSample);
         return 1;
     }
     chart::create_chart(SAMPLE_TITLE, 1992);
     // A direct copy: no command line goes through a shell.
-    if (!plat::copy_file(chart::SAMPLE_FILE, chart::current.file_name)) {
+    if (!plat::copy_file(sample, chart::current.file_name)) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantLoadSample);
         end_program(2);
     }

@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/fields.h"
 #include "platform/hangup.h"
+#include "platform/progdir.h"
 #include "platform/screen.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -95,7 +96,7 @@ int run_program() {
     splash_screen();
     chart::cal.today = plat::today();
     // Temporary files of a settings save that was killed half-way.
-    plat::remove_stale_temp_files(".", chart::SETTINGS_FILE);
+    plat::remove_stale_temp_files(plat::program_file("."), chart::SETTINGS_FILE);
     ui::areas = ui::open_screen_areas(" FitLedger v1.00 ");
     main_menu_loop();
     shutdown_screen();
@@ -104,6 +105,7 @@ int run_program() {
 }
 
 void reset_program_state() {
+    plat::places = plat::ProgramPlaces{};
     plat::kit_reset();
     ui::reset_menus();
     ui::areas = ui::ScreenAreas{};

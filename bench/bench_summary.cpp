@@ -89,12 +89,12 @@ std::string fitledger_binary() {
     return (fs::read_symlink("/proc/self/exe", ec).parent_path() / "fitledger").string();
 }
 
-// One run of `fitledger summary ARGS` in `dir`, standard output to /dev/null;
+// One run of `fitledger --dir DIR summary ARGS` in `dir`, standard output to /dev/null;
 // its wall time in seconds and peak resident memory in bytes; false when it failed.
 bool run_summary(const std::string& dir, const std::vector<std::string>& args, double& seconds,
                  double& peak) {
     const std::string binary = fitledger_binary();
-    std::vector<std::string> words = {binary, "summary"};
+    std::vector<std::string> words = {binary, "--dir", dir, "summary"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());

@@ -15,6 +15,7 @@
 #include "chart/title.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
+#include "platform/progdir.h"
 #include "platform/window.h"
 #include "ui/colours.h"
 #include "ui/menu.h"
@@ -94,11 +95,12 @@ bool lists_charts(const std::string& path) {
 // first run that directory ends in the file problem box, before any settings).
 enum class PathDialog { FirstRun, Make };
 
-PathUse take_path(const std::string& path, PathDialog dialog) {
-    if (!fits(path)) {
+PathUse take_path(const std::string& typed, PathDialog dialog) {
+    if (!fits(typed)) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantMakeDir);
         return PathUse::Again;
     }
+    const std::string path = plat::program_file(typed);
     if (!enough_space(DATA_DIRECTORY_SPACE, path)) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::NeedSpace);
         return PathUse::Fail;
@@ -134,9 +136,10 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
 // A Data Directory to change to: its directory file and first chart can be
 // read and written, and files can be made there. Anything less would end the
 // program at the first file it could not open, so it is refused at once.
-bool usable_data_directory(const std::string& path) {
+bool usable_data_directory(const std::string& typed) {
+    const std::string path = plat::program_file(typed);
     const std::string dir_file = join_path(path, "FITLEDGR.DIR");
-    if (!fits(path) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
+    if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
         return false;
     auto bytes = plat::read_file(dir_file);
@@ -198,12 +201,12 @@ bool enough_space(std::uint64_t bytes, const std::string& path) { return free_sp
 
 bool init_data_directory() {
     settings = SystemSettings{};  // the first-run values
-    auto cwd = plat::current_directory();
-    if (!cwd || cwd->size() > CURRENT_DIR_WIDTH) {
+    auto home = plat::program_directory();
+    if (!home || home->size() > CURRENT_DIR_WIDTH) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::DirectoryPath);
         return false;
     }
-    set_text(settings.data_path, join_path(*cwd, "CHARTS"));
+    set_text(settings.data_path, join_path(*home, "CHARTS"));
 
     plat::WindowHandle w = open_path_window(4, 12, " Initialize Chart Data Directory ");
     for (const Line& l : INIT_TEXT) plat::wn_puts(w, l.row, 5, l.text);

@@ -13,6 +13,7 @@
 #include "chart/personal.h"
 #include "chart/sync.h"
 #include "platform/dos.h"
+#include "platform/progdir.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
 
@@ -91,35 +92,39 @@ std::string join_path(std::string_view dir, std::string_view name) {
     return p += name;
 }
 
-std::string directory_file_name() { return join_path(text_of(settings.data_path), "FITLEDGR.DIR"); }
+std::string settings_file_name() { return plat::program_file(SETTINGS_FILE); }
+
+std::string data_directory() { return plat::program_file(text_of(settings.data_path)); }
+
+std::string directory_file_name() { return join_path(data_directory(), "FITLEDGR.DIR"); }
 
 std::string chart_file_name(int number) {
     char name[16];
     std::snprintf(name, sizeof name, "FITLEDGR.%03d", number);
-    return join_path(text_of(settings.data_path), name);
+    return join_path(data_directory(), name);
 }
 
-bool settings_exist() { return plat::file_exists(SETTINGS_FILE); }
+bool settings_exist() { return plat::file_exists(settings_file_name()); }
 
 void read_settings() {
-    format::Bytes b = read_whole(SETTINGS_FILE);
+    format::Bytes b = read_whole(settings_file_name());
     settings = format::decode_settings(b);
     note_settings_read(settings);
     if (b.size() < format::SETTINGS_BYTES) report_short_read();
 }
 
 bool write_settings() {
-    require_writable(SETTINGS_FILE);
+    require_writable(settings_file_name());
     // Options another machine changed meanwhile stay changed.
     const SystemSettings out = settings_to_write();
-    if (!write_checked(SETTINGS_FILE, format::encode_settings(out))) return false;
+    if (!write_checked(settings_file_name(), format::encode_settings(out))) return false;
     note_settings_written(out);
     return true;
 }
 
 void read_directory() {
     // Temporary files of saves that were killed half-way.
-    plat::remove_stale_temp_files(text_of(settings.data_path), "FITLEDGR.");
+    plat::remove_stale_temp_files(data_directory(), "FITLEDGR.");
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name);
     directory = format::decode_directory(b);
@@ -267,9 +272,10 @@ bool save_if_changed() {
 }
 
 std::string recovery_file_name(const std::string& chart_file) { return chart_file + ".unsaved"; }
+std::string import_record_file_name(const std::string& chart_file) { return chart_file + ".imported"; }
 
 bool lock_data_directory() {
-    std::string dir = text_of(settings.data_path);
+    std::string dir = data_directory();
     // The same directory spelt another way: a second lock of this program's own
     // would be refused as another FitLedger's.
     if (g_lock.fd >= 0 && (g_lock.path == dir || plat::holds_lock_on(g_lock.fd, dir))) {

@@ -1,4 +1,4 @@
-// The settings file in the current directory, and the directory file and chart
+// The settings file in the program directory, and the directory file and chart
 // files of the Data Directory: their names, reading, writing and the save offer.
 #pragma once
 #include <string>
@@ -11,6 +11,11 @@ inline constexpr const char* SAMPLE_FILE = "sample.cht";
 
 // `dir` and `name` joined with "/" (none added when `dir` already ends with one).
 std::string join_path(std::string_view dir, std::string_view name);
+// The settings file, in the program directory.
+std::string settings_file_name();
+// The Data Directory of the settings as a path to open: a relative data_path
+// lies below the program directory.
+std::string data_directory();
 // "<data_path>/FITLEDGR.DIR" and "<data_path>/FITLEDGR.%03d" of the current settings.
 std::string directory_file_name();
 std::string chart_file_name(int number);
@@ -54,6 +59,9 @@ void forget_unwritten_chart();
 // terminal goes away before the user could answer "Save Changes?" (never the
 // chart itself).
 std::string recovery_file_name(const std::string& chart_file);
+// "<chart_file>.imported": the workouts imported into that chart from activity
+// files (cli import-activity), so that importing them again adds nothing.
+std::string import_record_file_name(const std::string& chart_file);
 // Writes the changed Current Chart to its recovery file; true when there was
 // nothing to keep or it was kept.
 bool keep_unsaved_chart();

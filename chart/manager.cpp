@@ -114,13 +114,16 @@ bool build_pick_rows() {
     return true;
 }
 
-// A chart's kept unsaved changes belong to its number: they move with it, and
-// a number that is given up takes none along.
+// A chart's kept unsaved changes and its record of imported workouts belong to
+// its number: they move with it, and a number that is given up takes none along.
 std::string kept_changes(int n) { return recovery_file_name(chart_file_name(n)); }
+std::string kept_imports(int n) { return import_record_file_name(chart_file_name(n)); }
 
 void move_kept_changes(int from, int to) {
-    if (plat::file_exists(kept_changes(from))) plat::rename_file(kept_changes(from), kept_changes(to));
-    else if (plat::file_exists(kept_changes(to))) plat::remove_file(kept_changes(to));
+    for (auto kept : {&kept_changes, &kept_imports}) {
+        if (plat::file_exists(kept(from))) plat::rename_file(kept(from), kept(to));
+        else if (plat::file_exists(kept(to))) plat::remove_file(kept(to));
+    }
 }
 
 // Closes the gap chart n leaves, one chart at a time from n upward: chart i+1
@@ -187,7 +190,8 @@ void remove_chart(int n) {
         current.file_name.clear();
     }
     plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
-    if (plat::file_exists(kept_changes(last))) plat::remove_file(kept_changes(last));
+    for (auto kept : {&kept_changes, &kept_imports})
+        if (plat::file_exists(kept(last))) plat::remove_file(kept(last));
 }
 }  // namespace
 
@@ -311,7 +315,7 @@ void create_chart_dialog() {
     // Too little room is refused without a word (message 7 speaks of the far
     // larger need of a Data Directory); only a free space that cannot be told
     // shows its message.
-    if (!enough_space(NEW_CHART_SPACE, text_of(settings.data_path))) return;
+    if (!enough_space(NEW_CHART_SPACE, data_directory())) return;
     plat::WindowHandle w = ui::open_dialog(4, 20, 45, 4);
     plat::wn_title(w, " Create Personal Chart ");
     plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);

@@ -359,7 +359,7 @@ void note_settings_read(const SystemSettings& s) { g_settings = s; }
 
 SystemSettings settings_to_write() {
     if (!g_settings) return settings;
-    auto bytes = plat::read_file(SETTINGS_FILE);
+    auto bytes = plat::read_file(settings_file_name());
     if (!bytes || bytes->size() < format::SETTINGS_BYTES) return settings;
     const SystemSettings disk = format::decode_settings(*bytes);
     if (format::encode_settings(disk) == format::encode_settings(*g_settings)) return settings;

@@ -41,49 +41,26 @@ struct QuietBackend : plat::Backend {
     void show_final(const plat::Screen&, int) override {}
 };
 
-// The Data Directory's lock for as long as the import writes.
-struct DirectoryHold {
-    int fd = -1;
-    DirectoryHold() = default;
-    DirectoryHold(const DirectoryHold&) = delete;
-    DirectoryHold& operator=(const DirectoryHold&) = delete;
-    ~DirectoryHold() { plat::unlock_directory(fd); }
-};
-
 struct ExportArgs {
     std::optional<std::string> chart, output;
 };
 
-// "--name=value" as two words, as plot takes them too.
-std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
-    std::vector<std::string> out;
-    for (const std::string& a : args) {
-        std::size_t eq = a.find('=');
-        if (a.starts_with("--") && eq != std::string::npos) {
-            out.push_back(a.substr(0, eq));
-            out.push_back(a.substr(eq + 1));
-        } else {
-            out.push_back(a);
-        }
-    }
-    return out;
-}
-
-bool parse_export(const std::vector<std::string>& words, ExportArgs& out) {
+int parse_export(const std::vector<std::string>& words, ExportArgs& out) {
     const std::vector<std::string> args = split_long_options(words);
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size() || out.output) return false;
+            if (i + 1 >= args.size()) return usage_error("export", a + " needs a value (FILE)");
+            if (out.output) return usage_error("export", "one output file at a time");
             out.output = args[++i];
         } else if (a.size() > 1 && a[0] == '-') {
-            return false;
+            return usage_error("export", "unknown option '" + a + "'");
         } else {
-            if (out.chart) return false;
+            if (out.chart) return usage_error("export", "one chart at a time");
             out.chart = a;
         }
     }
-    return true;
+    return EXIT_DONE;
 }
 
 bool write_output(const char* command, const std::string& file, const std::string& text) {
@@ -91,6 +68,10 @@ bool write_output(const char* command, const std::string& file, const std::strin
     error(command, "cannot write " + file + " (" + last_error_text() + ")");
     return false;
 }
+
+// "import -" reads the CSV from standard input; its chart's title then defaults to this.
+constexpr const char* STANDARD_INPUT = "-";
+constexpr const char* DEFAULT_TITLE = "Imported Chart";
 
 struct ImportArgs {
     std::string file;
@@ -100,10 +81,7 @@ struct ImportArgs {
 
 int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
     const std::vector<std::string> args = split_long_options(words);
-    auto bad = [](const std::string& what) {
-        error("import", what + "; see fitledger import --help");
-        return EXIT_USAGE;
-    };
+    auto bad = [](const std::string& what) { return usage_error("import", what); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--title" || a == "--year") {
@@ -118,7 +96,7 @@ int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
                     return bad("--year " + v + " is not a year from 1900 to 2099");
             }
         } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option " + a);
+            return bad("unknown option '" + a + "'");
         } else if (!out.file.empty()) {
             return bad("one CSV file at a time");
         } else {
@@ -131,7 +109,7 @@ int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
 
 // The title: as given, or the CSV file's name without directory and extension.
 bool chart_title(const ImportArgs& a, std::string& title) {
-    std::string t = a.title.value_or(a.file);
+    std::string t = a.title.value_or(a.file == STANDARD_INPUT ? DEFAULT_TITLE : a.file);
     if (!a.title) {
         if (auto slash = t.rfind('/'); slash != std::string::npos) t.erase(0, slash + 1);
         if (auto dot = t.rfind('.'); dot != std::string::npos && dot > 0) t.erase(dot);
@@ -139,7 +117,7 @@ bool chart_title(const ImportArgs& a, std::string& title) {
     if (!csv::utf8_to_cp437(t, title)) {
         if (a.title) error("import", "the title holds a character FitLedger cannot show");
         if (a.title) return false;
-        title = "Imported Chart";
+        title = DEFAULT_TITLE;
     }
     constexpr std::size_t TITLE_LEN = 27;
     if (title.size() > TITLE_LEN) {
@@ -162,12 +140,12 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
         error("import", "the Data Directory " + data_path + " holds 20 charts already");
         return EXIT_FILE;
     }
-    std::optional<std::uint64_t> free = plat::free_bytes(data_path);
+    std::optional<std::uint64_t> free = plat::free_bytes(chart::data_directory());
     if (free && *free <= chart::NEW_CHART_SPACE) {
         error("import", "not enough free disk space for a chart in " + data_path);
         return EXIT_FILE;
     }
-    for (const std::string& f : {std::string(chart::SETTINGS_FILE), chart::directory_file_name()})
+    for (const std::string& f : {chart::settings_file_name(), chart::directory_file_name()})
         if (!plat::file_writable(f)) {
             error("import", "cannot write " + f);
             return EXIT_FILE;
@@ -215,7 +193,7 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
     std::printf("Imported %zu days into chart %d \"%s\" of %s.\n", data.days.size(), n + 1,
                 csv::cp437_to_utf8(title).c_str(), data_path.c_str());
     if (!current) {
-        error("import", std::string("cannot write ") + chart::SETTINGS_FILE +
+        error("import", "cannot write " + chart::settings_file_name() +
                             ": the chart is there, but the Current Chart stays the one before");
         return EXIT_FILE;
     }
@@ -225,10 +203,7 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
 
 int export_command(const std::vector<std::string>& args) {
     ExportArgs a;
-    if (!parse_export(args, a)) {
-        error("export", "bad arguments; see fitledger export --help");
-        return EXIT_USAGE;
-    }
+    if (int code = parse_export(args, a); code != EXIT_DONE) return code;
     LocateResult where = locate_chart(a.chart.value_or(""));
     if (where.code != EXIT_DONE) {
         error("export", where.error);
@@ -259,16 +234,18 @@ int import_command(const std::vector<std::string>& args) {
     std::string title;
     if (!chart_title(a, title)) return EXIT_USAGE;
 
-    auto bytes = plat::read_file(a.file);
+    const bool from_input = a.file == STANDARD_INPUT;
+    const std::string source = from_input ? "standard input" : a.file;
+    auto bytes = from_input ? plat::read_standard_input() : plat::read_file(a.file);
     if (!bytes) {
-        error("import", "cannot read " + a.file + " (" + last_error_text() + ")");
+        error("import", "cannot read " + source + " (" + last_error_text() + ")");
         return EXIT_FILE;
     }
     std::vector<std::string> problems;
     csv::ImportData data = csv::read_chart(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), a.year, problems);
     if (!problems.empty()) {
-        for (const std::string& p : problems) error("import", a.file + ": " + p);
+        for (const std::string& p : problems) error("import", source + ": " + p);
         error("import", "nothing was written");
         return EXIT_USAGE;
     }
@@ -281,7 +258,7 @@ int import_command(const std::vector<std::string>& args) {
     // A FitLedger with a chart of this directory open holds its lock: its saves
     // would undo the new directory entry.
     DirectoryHold hold;
-    if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) == plat::LockResult::Busy) {
+    if (plat::lock_directory(chart::data_directory(), hold.fd) == plat::LockResult::Busy) {
         error("import", "charts in use by another FitLedger; leave its charts and import again");
         return EXIT_FILE;
     }

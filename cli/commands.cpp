@@ -1,13 +1,9 @@
-// The table of sub-commands, their manual pages and the dispatch.
+// The table of sub-commands and their manual pages (cli/command_line.cpp runs them).
 #include "cli/commands.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
-#include "chart/sync.h"
-#include "cli/csv.h"
 #include "cli/plot.h"
 #include "cli/summary.h"
 
@@ -51,11 +47,9 @@ const SubCommand COMMANDS[] = {
      "DESCRIPTION\n"
      "       Writes the days of one chart to FILE, or to standard output.\n"
      "\n"
-     "       CHART is a chart file (a path, such as CHARTS/FITLEDGR.000), or the\n"
-     "       number of a chart as the chart lists show it (1 to 20) in the Data\n"
-     "       Directory named by fitledgr.sys in the current directory. Without\n"
-     "       CHART, the Current Chart of those settings. A chart file whose name is\n"
-     "       all digits is given as ./NAME.\n"
+     "       CHART is the chart's number as the chart lists show it (1 to 20), its\n"
+     "       title or the start of it, or a chart file; see fitledger --help.\n"
+     "       Without CHART, the Current Chart.\n"
      "\n"
      "       A chart with password protection asks for its password on the terminal.\n"
      "\n"
@@ -68,8 +62,8 @@ const SubCommand COMMANDS[] = {
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",
      "fitledger import FILE.csv [--title T] [--year Y]",
      "DESCRIPTION\n"
-     "       Reads FILE.csv, in the form export writes, into a new chart of the Data\n"
-     "       Directory named by fitledgr.sys in the current directory, and makes it\n"
+     "       Reads FILE.csv, in the form export writes (- for standard input), into\n"
+     "       a new chart of the Data Directory named by the settings, and makes it\n"
      "       the Current Chart, as the chart manager's Create New Chart does. A Data\n"
      "       Directory holds at most 20 charts. While FitLedger has a chart of that\n"
      "       directory open, import writes nothing and ends with code 2.\n"
@@ -83,17 +77,21 @@ const SubCommand COMMANDS[] = {
      "\n"
      "OPTIONS\n"
      "       --title T   the chart's title, at most 27 characters (default: the file's\n"
-     "                   name without its extension)\n"
+     "                   name without its extension, or \"Imported Chart\")\n"
      "       --year Y    the chart's year, 1900 to 2099 (default: the year of the\n"
      "                   dates, or this year for a file without rows); every date must\n"
      "                   lie in it\n"
      "\n",
      CSV_APPENDIX},
+    {"import-activity", &import_activity_command, IMPORT_ACTIVITY_SUMMARY, IMPORT_ACTIVITY_USAGE,
+     IMPORT_ACTIVITY_DETAILS},
     {"plot", &cli::plot_command, cli::PLOT_SUMMARY, cli::PLOT_USAGE, cli::PLOT_DETAILS},
     {"summary", &cli::summary_command, cli::SUMMARY_SUMMARY, cli::SUMMARY_USAGE, cli::SUMMARY_DETAILS},
     {"help", &help_command, "Show this manual, or a command's: fitledger help COMMAND.",
      "fitledger help [COMMAND]", ""},
 };
+
+}  // namespace
 
 const SubCommand* find_command(std::string_view name) {
     for (const SubCommand& c : COMMANDS)
@@ -101,7 +99,9 @@ const SubCommand* find_command(std::string_view name) {
     return nullptr;
 }
 
-void print_program_manual() {
+const char* version_text() { return VERSION; }
+
+std::string program_manual() {
     std::string synopsis, list;
     for (const SubCommand& c : COMMANDS) {
         synopsis += std::string("       ") + c.usage + "\n";
@@ -109,108 +109,90 @@ void print_program_manual() {
         std::snprintf(line, sizeof line, "       %-8s  %s\n", c.name, c.summary);
         list += line;
     }
-    std::printf(
-        "NAME\n"
-        "       fitledger - a personal aerobic-exercise log book\n"
-        "\n"
-        "SYNOPSIS\n"
-        "       fitledger\n"
-        "%s"
-        "       fitledger COMMAND --help\n"
-        "       fitledger --help | --version\n"
-        "\n"
-        "DESCRIPTION\n"
-        "       Without arguments, FitLedger starts full screen in the terminal. It works\n"
-        "       in the current directory, its program directory: the settings file\n"
-        "       fitledgr.sys there names the Data Directory that holds the charts. The\n"
-        "       commands below work on the same files, for scripts and other programs.\n"
-        "\n"
-        "COMMANDS\n"
-        "%s"
-        "\n"
-        "EXIT STATUS\n"
-        "       0   done\n"
-        "       1   bad arguments or input (an unknown option, a bad CSV row, no such\n"
-        "           chart, a wrong password)\n"
-        "       2   a file problem: a file missing, unreadable, damaged or not writable,\n"
-        "           a full Data Directory or disk\n"
-        "       Errors are written to standard error.\n"
-        "\n"
-        "FILES\n"
-        "       fitledgr.sys            the settings, in the current directory\n"
-        "       DATA/FITLEDGR.DIR       the titles of the charts of a Data Directory\n"
-        "       DATA/FITLEDGR.000 ...   the charts, FITLEDGR.000 being chart 1\n",
-        synopsis.c_str(), list.c_str());
+    return "NAME\n"
+           "       fitledger - a personal aerobic-exercise log book\n"
+           "\n"
+           "SYNOPSIS\n"
+           "       fitledger [--dir DIR]\n" +
+           synopsis +
+           "       fitledger COMMAND --help\n"
+           "       fitledger --help | --version\n"
+           "\n"
+           "DESCRIPTION\n"
+           "       Without a command, FitLedger starts full screen in the terminal. It keeps\n"
+           "       its settings (fitledgr.sys, which names the Data Directory that holds the\n"
+           "       charts), the sample chart, the user guide and printed reports (LPT1.PRN)\n"
+           "       in its program directory, wherever it is started from: the directory\n"
+           "       named by --dir, else by FITLEDGER_DIR, else ~/fitledger. The first start\n"
+           "       makes it, readable by you only, and puts the sample chart and the guide\n"
+           "       there. The commands below work on the same files, for scripts and other\n"
+           "       programs; file names given to them are taken from the current directory.\n"
+           "\n"
+           "       CHART, where a command takes one, is a chart of the Data Directory: its\n"
+           "       number as the chart lists show it (1 to 20), or its title, or the start\n"
+           "       of its title when only one title starts so (in any case). Anything else\n"
+           "       is a chart file, such as CHARTS/FITLEDGR.000 (a file named like a number\n"
+           "       is given as ./NAME). Without CHART, the Current Chart of the settings.\n"
+           "\n"
+           "OPTIONS\n"
+           "       --dir DIR      the program directory, before or after the command\n"
+           "       -h, --help     this manual; after a command, the command's own\n"
+           "       -V, --version  the version\n"
+           "\n"
+           "COMMANDS\n" +
+           list +
+           "\n"
+           "EXIT STATUS\n"
+           "       0   done\n"
+           "       1   bad arguments or input (an unknown option, a bad CSV row, no such\n"
+           "           chart, a wrong password)\n"
+           "       2   a file problem: a file missing, unreadable, damaged or not writable,\n"
+           "           a full Data Directory or disk\n"
+           "       Errors are written to standard error.\n"
+           "\n"
+           "ENVIRONMENT\n"
+           "       FITLEDGER_DIR    the program directory, unless --dir names one\n"
+           "       TERM             the terminal; a type of the xterm family unknown here\n"
+           "                        (kitty, alacritty, foot, wezterm, xterm-...) is drawn\n"
+           "                        as xterm-256color, others need the package ncurses-term\n"
+           "       NO_COLOR         when set and not empty: no colours\n"
+           "       ESCDELAY         milliseconds a key sequence may take after ESC\n"
+           "       LPDEST, PRINTER  the printer reports are sent to\n"
+           "\n"
+           "FILES\n"
+           "       ~/fitledger/fitledgr.sys  the settings, in the program directory\n"
+           "       ~/fitledger/LPT1.PRN      printed reports, when there is no print spooler\n"
+           "       DATA/FITLEDGR.DIR         the titles of the charts of a Data Directory\n"
+           "       DATA/FITLEDGR.000 ...     the charts, FITLEDGR.000 being chart 1\n";
 }
 
-void print_command_manual(const SubCommand& c) {
+std::string command_manual(const SubCommand& c) {
     // The summary as a manual page's NAME line has it: no capital, no full stop.
     std::string what = c.summary;
     if (!what.empty() && what.back() == '.') what.pop_back();
     if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] + 32);
-    std::printf("NAME\n       fitledger %s - %s\n\nSYNOPSIS\n       %s\n\n%s", c.name, what.c_str(), c.usage,
-                c.details);
-    if (c.appendix) std::printf("%s", c.appendix);
+    return std::string("NAME\n       fitledger ") + c.name + " - " + what + "\n\nSYNOPSIS\n       " +
+           c.usage + "\n\n" + c.details + (c.appendix ? c.appendix : "");
 }
 
+namespace {
 int help_command(const std::vector<std::string>& args) {
-    if (args.empty()) {
-        print_program_manual();
-        return EXIT_DONE;
-    }
-    const SubCommand* c = find_command(args[0]);
-    if (!c) {
-        std::fprintf(stderr, "fitledger help: no command '%s'; see fitledger --help\n", args[0].c_str());
+    const SubCommand* c = args.empty() ? nullptr : find_command(args[0]);
+    std::string wrong = args.size() > 1 ? "one command at a time" : "";
+    if (!args.empty() && !c) wrong = "no command '" + args[0] + "'";
+    if (!wrong.empty()) {
+        std::fprintf(stderr, "fitledger help: %s; see fitledger --help\n", wrong.c_str());
         return EXIT_USAGE;
     }
-    if (args.size() > 1) {
-        std::fprintf(stderr, "fitledger help: one command at a time; see fitledger --help\n");
-        return EXIT_USAGE;
-    }
-    print_command_manual(*c);
+    std::printf("%s", (c ? command_manual(*c) : program_manual()).c_str());
     return EXIT_DONE;
-}
-
-// Output that never reached standard output (a full disk, say) is a
-// file problem, even when the command itself went well.
-int finish_output(int code) {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
-    const int why = errno;
-    std::clearerr(stdout);
-    std::fprintf(stderr, "fitledger: cannot write to standard output%s%s%s\n", why ? " (" : "",
-                 why ? std::strerror(why) : "", why ? ")" : "");
-    return code == EXIT_DONE ? EXIT_FILE : code;
-}
-
-int dispatch(const std::vector<std::string>& args) {
-    if (args.empty()) return help_command({});
-    const std::string& first = args[0];
-    if (first == "--help" || first == "-h") return help_command({});
-    if (first == "--version") {
-        std::printf("%s\n", VERSION);
-        return EXIT_DONE;
-    }
-    const SubCommand* c = find_command(first);
-    if (!c) {
-        std::fprintf(stderr, "fitledger: unknown command '%s'; see fitledger --help\n", first.c_str());
-        return EXIT_USAGE;
-    }
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& a : rest)
-        if (a == "--help" || a == "-h") {
-            print_command_manual(*c);
-            return EXIT_DONE;
-        }
-    return c->run(rest);
 }
 }  // namespace
 
-std::span<const SubCommand> sub_commands() { return COMMANDS; }
-
-int run_command_line(const std::vector<std::string>& args) {
-    // A save here keeps days aside as export writes them.
-    chart::set_days_text(&csv::write_chart);
-    return finish_output(dispatch(args));
+int usage_error(const char* command, const std::string& what) {
+    std::fprintf(stderr, "fitledger %s: %s; see fitledger %s --help\n", command, what.c_str(), command);
+    return EXIT_USAGE;
 }
+
+std::span<const SubCommand> sub_commands() { return COMMANDS; }
 }  // namespace cli

@@ -584,4 +584,9 @@ std::string cp437_to_utf8(std::string_view cp437) {
     for (char ch : cp437) cp437::append_utf8(out, cp437::to_unicode(static_cast<std::uint8_t>(ch)));
     return out;
 }
+
+int kind_of_name(const std::string& text) {
+    std::string personal;
+    return kind_code(text, personal);
+}
 }  // namespace cli::csv

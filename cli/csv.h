@@ -54,6 +54,9 @@ std::string kind_name(int code, std::string_view personal);
 int kind_code(const std::string& text, std::string& personal);
 // A name in lower case with its blank runs made one blank, for comparing names.
 std::string name_key(std::string_view s);
+// The kind a name gives, as the exN_kind column takes it (case and blanks
+// aside); 0 for none.
+int kind_of_name(const std::string& text);
 
 // Plain-text helpers shared with the command line.
 // UTF-8 to code page 437; false when a character has no CP437 form or the

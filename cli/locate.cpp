@@ -44,15 +44,68 @@ int check_password(const chart::ChartHeader& h, std::string& error) {
     }
     return EXIT_DONE;
 }
+// The charts whose title is `name` or, when none is, whose title starts so; in
+// any case.
+std::vector<int> charts_titled(const std::string& name) {
+    auto folded = [](std::string t) {
+        for (char& c : t)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return t;
+    };
+    std::string wanted;
+    if (!csv::utf8_to_cp437(name, wanted) || wanted.empty()) return {};
+    wanted = folded(wanted);
+    std::vector<int> exact, starting;
+    for (int n = 0; n < listed_charts(); ++n) {
+        const std::string title =
+            folded(chart::text_of(chart::directory.titles[static_cast<std::size_t>(n)]));
+        if (title == wanted) exact.push_back(n);
+        if (title.starts_with(wanted)) starting.push_back(n);
+    }
+    return exact.empty() ? starting : exact;
+}
+
+LocateResult by_title(const std::string& name) {
+    const std::vector<int> fits = charts_titled(name);
+    const std::string where = chart::text_of(chart::settings.data_path);
+    if (fits.size() > 1) {
+        std::string list;
+        for (int n : fits)
+            list += (list.empty() ? "" : ", ") + std::to_string(n + 1) + " \"" +
+                    csv::cp437_to_utf8(chart::text_of(chart::directory.titles[static_cast<std::size_t>(n)])) +
+                    "\"";
+        return problem(EXIT_USAGE, "\"" + name + "\" fits more than one chart of " + where + ": " + list +
+                                       "; give its number");
+    }
+    LocateResult r;
+    if (fits.size() == 1) {
+        r.path = chart::chart_file_name(fits[0]);
+    } else if (name.find('.') != std::string::npos) {
+        r.path = name;  // a name like a file's that is no title: that file is missing
+    } else {
+        return problem(EXIT_USAGE,
+                       "no chart titled \"" + name + "\" in " + where + ", and no file of that name");
+    }
+    return r;
+}
 }  // namespace
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
 
+void read_settings_if_any() {
+    if (auto sys = plat::read_file(chart::settings_file_name()))
+        chart::settings = chart::format::decode_settings(*sys);
+}
+
+int listed_charts() { return std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS); }
+
 bool read_data_directory(std::string& error) {
-    auto s = plat::read_file(chart::SETTINGS_FILE);
+    const std::string settings_file = chart::settings_file_name();
+    auto s = plat::read_file(settings_file);
     if (!s) {
-        error = std::string("cannot read ") + chart::SETTINGS_FILE + " in the current directory (" +
-                last_error_text() + "); start FitLedger here once to set up a Data Directory";
+        error = "cannot read " + settings_file + " (" + last_error_text() +
+                "); start fitledger once to set up its Data Directory, or name another program "
+                "directory with --dir";
         return false;
     }
     chart::settings = chart::format::decode_settings(*s);
@@ -68,14 +121,19 @@ bool read_data_directory(std::string& error) {
 }
 
 LocateResult locate_chart(const std::string& arg) {
-    if (!arg.empty() && !all_digits(arg)) {
-        LocateResult r;
-        r.path = arg;
-        return r;
-    }
+    LocateResult as_path;
+    as_path.path = arg;
+    const bool number = all_digits(arg);
+    if (!arg.empty() && !number && (arg.find('/') != std::string::npos || plat::file_exists(arg)))
+        return as_path;
     std::string error;
-    if (!read_data_directory(error)) return problem(EXIT_FILE, error);
-    const int count = std::clamp<int>(chart::directory.last_index + 1, 0, chart::MAX_CHARTS);
+    if (!read_data_directory(error)) {
+        // Without a Data Directory there are no titles either: a name is a file's.
+        if (!arg.empty() && !number) return as_path;
+        return problem(EXIT_FILE, error);
+    }
+    if (!arg.empty() && !number) return by_title(arg);
+    const int count = listed_charts();
     int n = chart::settings.current_chart;  // 0-based
     if (arg.empty()) {
         if (n < 0 || n >= count)
@@ -130,5 +188,21 @@ int load_chart_quietly(const std::string& path, std::string& error) {
     chart::compute_chart_stats();
     chart::choose_opening_day();
     return EXIT_DONE;
+}
+
+DirectoryHold::~DirectoryHold() { plat::unlock_directory(fd); }
+
+std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) {
+        std::size_t eq = a.find('=');
+        if (a.starts_with("--") && eq != std::string::npos) {
+            out.push_back(a.substr(0, eq));
+            out.push_back(a.substr(eq + 1));
+        } else {
+            out.push_back(a);
+        }
+    }
+    return out;
 }
 }  // namespace cli

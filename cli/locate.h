@@ -1,7 +1,7 @@
-// Charts named on the command line: a chart file path, or a chart number of
-// the Data Directory named in the settings file of the current directory
-// (the Current Chart when none is given), read without the screen. Every
-// problem becomes a message for standard error and an exit code.
+// Charts named on the command line: a chart number or title of the Data
+// Directory named in the settings of the program directory (the Current Chart
+// when none is given), or a chart file, read without the screen. Every problem
+// becomes a message for standard error and an exit code.
 #pragma once
 #include <string>
 #include <vector>
@@ -14,9 +14,17 @@ namespace cli {
 // Why the last file operation failed, in the system's words.
 std::string last_error_text();
 
-// ./fitledgr.sys and the directory file it names, into chart::settings and
-// chart::directory. False, with `error` set, when either cannot be read.
+// The settings file of the program directory and the directory file it names,
+// into chart::settings and chart::directory. False, with `error` set, when
+// either cannot be read.
 bool read_data_directory(std::string& error);
+
+// The charts chart::directory lists (numbers 0 to this less 1).
+int listed_charts();
+
+// The options of the settings, when they are there, for charts named by path
+// (units, date style, graph settings); nothing changes when they are not.
+void read_settings_if_any();
 
 struct LocateResult {
     int code = EXIT_DONE;  // EXIT_DONE, or why the chart could not be had
@@ -24,10 +32,12 @@ struct LocateResult {
     std::string error;     // what went wrong
 };
 
-// `arg` empty: the Current Chart of ./fitledgr.sys; all digits: chart number
-// 1 to 20 as the chart lists show it (file FITLEDGR.000 to .019); anything
-// else: a path. A settings or directory file that cannot be read is a file
-// problem; a number without a chart is bad input.
+// `arg` empty: the Current Chart of the settings; all digits: chart number 1 to
+// 20 as the chart lists show it (file FITLEDGR.000 to .019); a path with a "/",
+// or an existing file: that file; anything else: the chart of that title, or
+// the one whose title starts so, in any case (a name with an extension that
+// is no title is a missing file). A settings or directory file that cannot be
+// read is a file problem; a number or title without a chart is bad input.
 LocateResult locate_chart(const std::string& arg);
 
 // A chart file as read: header, texts and records in file order.
@@ -46,4 +56,16 @@ int read_chart_quietly(const std::string& path, ChartFile& out, std::string& err
 // The same into the Current Chart, statistics computed and the opening day
 // chosen as the program would.
 int load_chart_quietly(const std::string& path, std::string& error);
+
+// The Data Directory's lock for as long as a command writes there.
+struct DirectoryHold {
+    int fd = -1;
+    DirectoryHold() = default;
+    DirectoryHold(const DirectoryHold&) = delete;
+    DirectoryHold& operator=(const DirectoryHold&) = delete;
+    ~DirectoryHold();
+};
+
+// "--name=value" as two words.
+std::vector<std::string> split_long_options(const std::vector<std::string>& args);
 }  // namespace cli

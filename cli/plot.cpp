@@ -13,6 +13,7 @@
 #include "graph/picture.h"
 #include "graph/views.h"
 #include "graph/year_views.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/png.h"
@@ -20,7 +21,7 @@
 namespace cli {
 
 const char* const PLOT_SUMMARY = "Save a graph of a chart as a PNG picture.";
-const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png";
+const char* const PLOT_USAGE = "fitledger plot VIEW [CHART] [--first-day DAY] [--scale K] -o FILE.png";
 const char* const PLOT_DETAILS =
     "DESCRIPTION\n"
     "       Draws one of the graphs of the views menu exactly as FitLedger shows it\n"
@@ -34,12 +35,10 @@ const char* const PLOT_DETAILS =
     "                       (a text chart, drawn in the 8 x 14 screen font)\n"
     "         big-picture   the big picture: the year's weights, a pixel column a day\n"
     "\n"
-    "       CHART is a chart file (a path, such as CHARTS/FITLEDGR.000), or the\n"
-    "       number of a chart as the chart lists show it (1 to 20) in the Data\n"
-    "       Directory named by fitledgr.sys in the current directory. Without\n"
-    "       CHART, the Current Chart of those settings. A chart file whose name is\n"
-    "       all digits is given as ./NAME. The options of fitledgr.sys, when it is\n"
-    "       there, set the labels' units, the grid and the exercise display.\n"
+    "       CHART is the chart's number as the chart lists show it (1 to 20), its\n"
+    "       title or the start of it, or a chart file; see fitledger --help.\n"
+    "       Without CHART, the Current Chart. The options of the settings, when\n"
+    "       they are there, set the labels' units, the grid and the exercise display.\n"
     "\n"
     "       A chart with password protection asks for its password on the terminal.\n"
     "\n"
@@ -47,11 +46,13 @@ const char* const PLOT_DETAILS =
     "       -o FILE, --output FILE\n"
     "                 the picture to write (created readable by you only), or -\n"
     "                 for standard output; required\n"
-    "       --first-day N\n"
-    "                 detailed only: the day of the year (1 to 331) of the first\n"
-    "                 column; default 35 days before the day the daily entry screen\n"
-    "                 opens on, as in the views menu\n"
-    "       --scale K every pixel drawn as K x K pixels, K from 1 to 8; default 1\n"
+    "       --first-day DAY\n"
+    "                 detailed only: the first column's day, as a day of the year\n"
+    "                 (1 to 331) or a date YYYY-MM-DD of the chart's year; default\n"
+    "                 35 days before the day the daily entry screen opens on, as in\n"
+    "                 the views menu\n"
+    "       --scale K\n"
+    "                 every pixel drawn as K x K pixels, K from 1 to 8; default 1\n"
     "\n"
     "EXIT STATUS\n"
     "       0   the picture was written\n"
@@ -63,6 +64,7 @@ const char* const PLOT_DETAILS =
     "EXAMPLES\n"
     "       fitledger plot big-picture -o year.png\n"
     "       fitledger plot detailed 2 --first-day 100 --scale 2 -o spring.png\n"
+    "       fitledger plot detailed Running --first-day 2026-06-01 -o june.png\n"
     "       fitledger plot weekly CHARTS/FITLEDGR.000 -o weeks.png\n";
 
 namespace {
@@ -92,6 +94,7 @@ struct Options {
     const PlotView* view = nullptr;
     std::string chart, output;
     std::optional<int> first_day;
+    std::optional<plat::Date> first_date;  // --first-day YYYY-MM-DD, checked against the chart's year
     int scale = 1;
 };
 
@@ -107,6 +110,15 @@ std::optional<int> whole_number(const std::string& s) {
 }
 
 std::optional<Failure> bad(std::string message) { return Failure{cli::EXIT_USAGE, std::move(message)}; }
+
+// "2026-06-01" as a date (not yet checked against a calendar).
+std::optional<plat::Date> iso_date(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+    std::optional<int> y = whole_number(s.substr(0, 4)), m = whole_number(s.substr(5, 2)),
+                       d = whole_number(s.substr(8, 2));
+    if (!y || !m || !d) return std::nullopt;
+    return plat::Date{*y, *m, *d};
+}
 
 // Fills `o` from the words; the failure when they are wrong.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
@@ -130,17 +142,18 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             o.output = *v;
         } else if (a == "--first-day") {
             auto v = take();
-            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
-            if (!n || *n < 1 || *n > LAST_FIRST_DAY)
-                return bad("--first-day needs a day of the year from 1 to 331");
-            o.first_day = *n;
+            const int n = v ? whole_number(*v).value_or(0) : 0;
+            o.first_date = v ? iso_date(*v) : std::nullopt;
+            if (!o.first_date && (n < 1 || n > LAST_FIRST_DAY))
+                return bad("--first-day needs a day of the year from 1 to 331 or a date YYYY-MM-DD");
+            if (!o.first_date) o.first_day = n;
         } else if (a == "--scale") {
             auto v = take();
             std::optional<int> n = v ? whole_number(*v) : std::nullopt;
             if (!n || *n < 1 || *n > MAX_SCALE) return bad("--scale needs a whole number from 1 to 8");
             o.scale = *n;
         } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option " + a);
+            return bad("unknown option '" + a + "'");
         } else {
             words.push_back(args[i]);
         }
@@ -151,15 +164,25 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     if (!o.view) return bad("unknown view " + words[0] + " (detailed, weekly or big-picture)");
     if (words.size() > 2) return bad("unexpected argument " + words[2]);
     if (words.size() == 2) o.chart = words[1];
-    if (o.first_day && !o.view->takes_first_day) return bad("--first-day applies to the detailed view only");
+    if ((o.first_day || o.first_date) && !o.view->takes_first_day)
+        return bad("--first-day applies to the detailed view only");
     if (o.output.empty()) return bad("the picture to write is missing: -o FILE.png");
     return std::nullopt;
 }
 
-// The options of ./fitledgr.sys, when it is there, for a chart named by its path.
-void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::SETTINGS_FILE))
-        chart::settings = chart::format::decode_settings(*sys);
+// --first-day as a date: a day of the chart's year that can start the view.
+std::optional<Failure> first_day_of(const plat::Date& d, int& day) {
+    const int year = chart::current.header.year;
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+    if (d.year != year || !chart::valid_date(d.month, d.day, year))
+        return bad("--first-day " + std::string(text) + " is not a date of the chart's year " +
+                   std::to_string(year));
+    day = chart::date_to_day(d.month, d.day, year);
+    if (day > LAST_FIRST_DAY)
+        return bad("--first-day " + std::string(text) + " is day " + std::to_string(day) +
+                   "; the view can start on day 331 at the latest");
+    return std::nullopt;
 }
 
 std::optional<Failure> run(const Options& o) {
@@ -175,6 +198,8 @@ std::optional<Failure> run(const Options& o) {
     if (chart::count_records(chart::current.days) == 0) return bad("the chart has no values to graph");
 
     int first_day = o.first_day.value_or(std::max(1, chart::cal.current_day - 35));
+    if (o.first_date)
+        if (std::optional<Failure> f = first_day_of(*o.first_date, first_day)) return f;
     o.view->draw(first_day);
     plat::IndexedImage image = graph::framebuffer_image();
     gfx::restore_mode();
@@ -192,12 +217,15 @@ std::optional<Failure> run(const Options& o) {
 }
 }  // namespace
 
+std::vector<std::string> plot_views() {
+    std::vector<std::string> names;
+    for (const PlotView& v : VIEWS) names.push_back(v.name);
+    return names;
+}
+
 int plot_command(const std::vector<std::string>& args) {
     Options o;
-    if (std::optional<Failure> f = parse(args, o)) {
-        std::fprintf(stderr, "fitledger plot: %s\nTry 'fitledger plot --help'.\n", f->message.c_str());
-        return f->code;
-    }
+    if (std::optional<Failure> f = parse(args, o)) return usage_error("plot", f->message);
     if (std::optional<Failure> f = run(o)) {
         std::fprintf(stderr, "fitledger plot: %s\n", f->message.c_str());
         return f->code;

@@ -10,6 +10,8 @@ namespace cli {
 extern const char* const PLOT_SUMMARY;
 extern const char* const PLOT_USAGE;
 extern const char* const PLOT_DETAILS;
+// The views it draws, by the names the command takes.
+std::vector<std::string> plot_views();
 // Runs the sub-command on the words after "plot"; returns the exit code
 // (0 done, 1 bad arguments or input, 2 a file problem), errors on stderr.
 int plot_command(const std::vector<std::string>& args);

@@ -25,9 +25,9 @@ const char* const SUMMARY_USAGE =
     "                         [--kind NAME]... [--format table|csv|json] [CHART...]";
 const char* const SUMMARY_DETAILS =
     "DESCRIPTION\n"
-    "       Adds up the days of every chart of the Data Directory named by\n"
-    "       fitledgr.sys in the current directory, or of the CHARTs named (a\n"
-    "       chart number 1 to 20 as the chart lists show it, or a chart file), by\n"
+    "       Adds up the days of every chart of the Data Directory named by the\n"
+    "       settings, or of the CHARTs named (a number 1 to 20 as the chart lists\n"
+    "       show it, a title or its start, or a chart file; see fitledger --help), by\n"
     "       ISO week (Monday first, labelled 2026-W07), calendar month (2026-02)\n"
     "       or year (2026). A week across New Year is one week, whichever charts\n"
     "       hold its days. For each period: the days logged (whose record holds\n"
@@ -216,7 +216,7 @@ std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
             if (!names_a_kind(*v)) return bad("\"" + *v + "\" is no kind of exercise");
             o.kinds.push_back(*v);
         } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option " + a);
+            return bad("unknown option '" + a + "'");
         } else {
             o.charts.push_back(args[i]);
         }
@@ -260,39 +260,39 @@ std::string hours_minutes(std::int64_t seconds, bool sign = false) {
 
 // ---- the rows of CSV and JSON ------------------------------------------------
 
-enum Column {
-    PERIOD,
-    START,
-    END,
-    KIND,
-    DAYS_LOGGED,
-    DAYS_EXERCISED,
-    EXERCISES,
-    POINTS,
-    DURATION_S,
-    DISTANCE,
-    DISTANCE_UNIT,
-    SWIM_DISTANCE,
-    SWIM_UNIT,
-    UNITS,
-    UNITS_LABEL,
-    CALORIES,
-    WEIGHT_FIRST_LB,
-    WEIGHT_FIRST_KG,
-    WEIGHT_LAST_LB,
-    WEIGHT_LAST_KG,
-    WEIGHT_LOWEST_LB,
-    WEIGHT_LOWEST_KG,
-    WEIGHT_HIGHEST_LB,
-    WEIGHT_HIGHEST_KG,
-    WEIGHT_CHANGE_LB,
-    WEIGHT_CHANGE_KG,
-    GOAL_LB,
-    GOAL_KG,
-    TO_GOAL_LB,
-    TO_GOAL_KG,
-    COLUMN_COUNT
+enum class Column {
+    Period,
+    Start,
+    End,
+    Kind,
+    DaysLogged,
+    DaysExercised,
+    Exercises,
+    Points,
+    DurationS,
+    Distance,
+    DistanceUnit,
+    SwimDistance,
+    SwimUnit,
+    Units,
+    UnitsLabel,
+    Calories,
+    WeightFirstLb,
+    WeightFirstKg,
+    WeightLastLb,
+    WeightLastKg,
+    WeightLowestLb,
+    WeightLowestKg,
+    WeightHighestLb,
+    WeightHighestKg,
+    WeightChangeLb,
+    WeightChangeKg,
+    GoalLb,
+    GoalKg,
+    ToGoalLb,
+    ToGoalKg,
 };
+constexpr int COLUMN_COUNT = 30;
 
 struct ColumnInfo {
     const char* name;
@@ -322,7 +322,12 @@ constexpr ColumnInfo COLUMNS[COLUMN_COUNT] = {
 };
 // clang-format on
 
-using Row = std::array<std::string, COLUMN_COUNT>;  // "" where a value does not apply
+// One text per column, "" where a value does not apply.
+struct Row {
+    std::array<std::string, COLUMN_COUNT> text;
+    std::string& operator[](Column c) { return text[static_cast<std::size_t>(c)]; }
+    const std::string& at(int c) const { return text[static_cast<std::size_t>(c)]; }
+};
 
 struct Units {
     bool english_distance = true, english_weight = true;
@@ -333,52 +338,52 @@ struct Units {
 // The totals of all kinds (`kind` 0) or of one kind: a kind has only the
 // measure it is kept in.
 void put_totals(Row& r, const ExerciseTotals& t, const Units& u, int kind = 0) {
-    r[DAYS_EXERCISED] = std::to_string(t.days);
-    r[EXERCISES] = std::to_string(t.exercises);
-    r[POINTS] = number(t.points);
-    r[DURATION_S] = std::to_string(t.seconds);
-    r[CALORIES] = std::to_string(t.calories);
+    r[Column::DaysExercised] = std::to_string(t.days);
+    r[Column::Exercises] = std::to_string(t.exercises);
+    r[Column::Points] = number(t.points);
+    r[Column::DurationS] = std::to_string(t.seconds);
+    r[Column::Calories] = std::to_string(t.calories);
     if (kind == 0 || (exercise::has_distance(kind) && kind != SWIMMING)) {
-        r[DISTANCE] = number(u.english_distance ? t.miles : t.km);
-        r[DISTANCE_UNIT] = u.distance();
+        r[Column::Distance] = number(u.english_distance ? t.miles : t.km);
+        r[Column::DistanceUnit] = u.distance();
     }
     if (kind == 0 || kind == SWIMMING) {
-        r[SWIM_DISTANCE] = number(u.english_distance ? t.yards : t.metres);
-        r[SWIM_UNIT] = u.swim();
+        r[Column::SwimDistance] = number(u.english_distance ? t.yards : t.metres);
+        r[Column::SwimUnit] = u.swim();
     }
-    if (kind == exercise::PERSONAL_CODE) r[UNITS] = number(t.units);
+    if (kind == exercise::PERSONAL_CODE) r[Column::Units] = number(t.units);
 }
 
 void put_period(Row& r, const Period& p) {
-    r[PERIOD] = p.label;
-    r[START] = report::iso_date(p.first);
-    r[END] = report::iso_date(p.last);
+    r[Column::Period] = p.label;
+    r[Column::Start] = report::iso_date(p.first);
+    r[Column::End] = report::iso_date(p.last);
 }
 
 Row period_row(const Period& p, const Units& u) {
     Row r;
     put_period(r, p);
-    r[DAYS_LOGGED] = std::to_string(p.days_logged);
+    r[Column::DaysLogged] = std::to_string(p.days_logged);
     put_totals(r, p.exercise, u);
     const report::WeightRange& w = p.weight;
     if (w.any) {
-        r[WEIGHT_FIRST_LB] = std::to_string(w.first_lb);
-        r[WEIGHT_FIRST_KG] = number(w.first_kg);
-        r[WEIGHT_LAST_LB] = std::to_string(w.last_lb);
-        r[WEIGHT_LAST_KG] = number(w.last_kg);
-        r[WEIGHT_LOWEST_LB] = std::to_string(w.lowest_lb);
-        r[WEIGHT_LOWEST_KG] = number(w.lowest_kg);
-        r[WEIGHT_HIGHEST_LB] = std::to_string(w.highest_lb);
-        r[WEIGHT_HIGHEST_KG] = number(w.highest_kg);
-        r[WEIGHT_CHANGE_LB] = std::to_string(w.last_lb - w.first_lb);
-        r[WEIGHT_CHANGE_KG] = number(static_cast<double>(w.last_kg) - w.first_kg);
+        r[Column::WeightFirstLb] = std::to_string(w.first_lb);
+        r[Column::WeightFirstKg] = number(w.first_kg);
+        r[Column::WeightLastLb] = std::to_string(w.last_lb);
+        r[Column::WeightLastKg] = number(w.last_kg);
+        r[Column::WeightLowestLb] = std::to_string(w.lowest_lb);
+        r[Column::WeightLowestKg] = number(w.lowest_kg);
+        r[Column::WeightHighestLb] = std::to_string(w.highest_lb);
+        r[Column::WeightHighestKg] = number(w.highest_kg);
+        r[Column::WeightChangeLb] = std::to_string(w.last_lb - w.first_lb);
+        r[Column::WeightChangeKg] = number(static_cast<double>(w.last_kg) - w.first_kg);
     }
     if (p.goal.lb) {
-        r[GOAL_LB] = std::to_string(p.goal.lb);
-        r[GOAL_KG] = number(p.goal.kg);
+        r[Column::GoalLb] = std::to_string(p.goal.lb);
+        r[Column::GoalKg] = number(p.goal.kg);
         if (w.any) {
-            r[TO_GOAL_LB] = std::to_string(w.last_lb - p.goal.lb);
-            r[TO_GOAL_KG] = number(static_cast<double>(w.last_kg) - p.goal.kg);
+            r[Column::ToGoalLb] = std::to_string(w.last_lb - p.goal.lb);
+            r[Column::ToGoalKg] = number(static_cast<double>(w.last_kg) - p.goal.kg);
         }
     }
     return r;
@@ -389,9 +394,9 @@ std::string kind_name(const report::KindKey& k) { return csv::kind_name(k.code, 
 Row kind_row(const Period& p, const KindTotals& k, const Units& u) {
     Row r;
     put_period(r, p);
-    r[KIND] = kind_name(k.kind);
+    r[Column::Kind] = kind_name(k.kind);
     put_totals(r, k.totals, u, k.kind.code);
-    if (k.kind.code == exercise::PERSONAL_CODE) r[UNITS_LABEL] = csv::cp437_to_utf8(k.units_text);
+    if (k.kind.code == exercise::PERSONAL_CODE) r[Column::UnitsLabel] = csv::cp437_to_utf8(k.units_text);
     return r;
 }
 
@@ -400,7 +405,7 @@ Row change_row(const ExerciseTotals& now, const ExerciseTotals& before, const Un
                std::optional<int> days_logged) {
     Row r;
     put_totals(r, report::difference(now, before), u, kind);
-    if (days_logged) r[DAYS_LOGGED] = std::to_string(*days_logged);
+    if (days_logged) r[Column::DaysLogged] = std::to_string(*days_logged);
     return r;
 }
 
@@ -450,7 +455,7 @@ void add_json_members(std::string& out, const Row& r, bool ColumnInfo::*of, bool
         first = false;
         out += COLUMNS[c].name;
         out += "\": ";
-        const std::string& v = r[static_cast<std::size_t>(c)];
+        const std::string& v = r.at(c);
         if (v.empty()) out += "null";
         else if (COLUMNS[c].text) add_json_string(out, v);
         else out += v;
@@ -497,9 +502,9 @@ std::optional<Row> kind_change(const KindTotals& k, const Period* before, const 
 
 // CSV: the columns, then the change_ columns.
 void csv_row(Writing& w, const Row& r, const std::optional<Row>& change) {
-    std::vector<std::string> fields(r.begin(), r.end());
+    std::vector<std::string> fields(r.text.begin(), r.text.end());
     for (int c = 0; c < COLUMN_COUNT; ++c)
-        if (COLUMNS[c].changes) fields.push_back(change ? (*change)[static_cast<std::size_t>(c)] : "");
+        if (COLUMNS[c].changes) fields.push_back(change ? change->at(c) : "");
     csv::add_row(w.out.text, fields);
     w.out.spill();
 }
@@ -685,12 +690,6 @@ constexpr Form FORMS[] = {
 };
 
 // ---- reading the charts --------------------------------------------------------
-
-// The options of ./fitledgr.sys, when it is there, for charts named by path.
-void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::SETTINGS_FILE))
-        chart::settings = chart::format::decode_settings(*sys);
-}
 
 // The chart files to read: the Data Directory's, or those named.
 std::optional<Failure> chart_paths(const Options& o, std::vector<std::string>& paths) {

@@ -81,15 +81,36 @@ static_assert(table_is_sound());
 
 // The named codes are the kinds they name.
 constexpr bool names_fit(int code, std::string_view name) { return KINDS[code - 1].name.starts_with(name); }
-static_assert(names_fit(WALKING_FLATS, "Walking  (flats)") && names_fit(JOGGING, "Jogging") &&
-              names_fit(RUNNING, "Running") && names_fit(SWIMMING, "Swimming") &&
-              names_fit(CYCLING_ROAD, "Cycling (road") && names_fit(CYCLING_STATIONARY, "Cycling  (stat") &&
-              names_fit(GOLF, "Golf") && names_fit(SKIPPING_ROPE, "Skipping Rope") &&
-              names_fit(STAIR_CLIMBING, "Stair Climbing") &&
-              names_fit(STATIONARY_RUNNING, "Stationary Running") &&
-              names_fit(TREADMILL_WALKING, "Treadmill Walking") &&
-              names_fit(TREADMILL_RUNNING, "Treadmill Running") &&
-              KINDS[PERSONAL_CODE - 1].method == PM::Personal);
+struct NamedKind {
+    int code;
+    std::string_view name;
+};
+// clang-format off
+constexpr NamedKind NAMED[] = {
+    {WALKING_FLATS, "Walking  (flats)"}, {JOGGING, "Jogging"}, {RUNNING, "Running"},
+    {SWIMMING, "Swimming"}, {CYCLING_ROAD, "Cycling (road"}, {CYCLING_STATIONARY, "Cycling  (stat"},
+    {BOXING, "Boxing"}, {CALISTHENICS, "Calisthenics"}, {CIRCUIT_WEIGHTS, "Circuit Weights"},
+    {BADMINTON_DOUBLES, "Badminton     (doubles)"}, {SKIING_DOWNHILL, "Skiing  (downhill)"},
+    {FENCING, "Fencing"}, {FOOTBALL, "Football"}, {GOLF, "Golf"}, {HANDBALL, "Handball"},
+    {HOCKEY, "Hockey"}, {ICE_SKATING, "Ice Skating"}, {AERIAL_TENNIS_DOUBLES, "Aerial Tennis (doubles)"},
+    {LACROSSE, "Lacrosse"}, {MINITRAMPOLINE, "Minitrampoline"}, {RACKETBALL, "Racketball"},
+    {ROLLER_SKATING, "Roller Skating"}, {ROWING, "Rowing"}, {AEROBIC_DANCING, "Aerobic Dancing"},
+    {SKIPPING_ROPE, "Skipping Rope"}, {SOCCER, "Soccer"}, {SQUASH, "Squash"},
+    {STAIR_CLIMBING, "Stair Climbing"}, {BASKETBALL, "Basketball"}, {STATIONARY_RUNNING, "Stationary Running"},
+    {SUPER_CIRCUIT_WEIGHTS, "Super Circuit Weights"}, {BADMINTON_SINGLES, "Badminton     (singles)"},
+    {TENNIS_SINGLES, "Tennis  (singles)"}, {TENNIS_DOUBLES, "Tennis  (doubles)"},
+    {TREADMILL_WALKING, "Treadmill Walking"}, {TREADMILL_RUNNING, "Treadmill Running"},
+    {VOLLEYBALL, "Volleyball"}, {AERIAL_TENNIS_SINGLES, "Aerial Tennis (singles)"},
+    {WATER_SKIING, "Water Skiing"}, {WRESTLING, "Wrestling"}, {CROSS_COUNTRY_SKIING, "Cross Country Skiing"},
+    {NORDICTRACK, "NordicTrack"}, {WALKING_HILLS, "Walking  (hills)"}, {BLADE_SKATING, "Blade Skating"},
+};
+// clang-format on
+constexpr bool every_name_fits() {
+    for (const NamedKind& k : NAMED)
+        if (!names_fit(k.code, k.name)) return false;
+    return std::size(NAMED) == KIND_COUNT - 1 && KINDS[PERSONAL_CODE - 1].method == PM::Personal;
+}
+static_assert(every_name_fits());
 
 struct KindNote {
     int code;

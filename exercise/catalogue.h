@@ -11,11 +11,17 @@ namespace exercise {
 
 constexpr int KIND_COUNT = 45;
 
-// The kinds some code treats on their own. Codes are stored in chart files:
-// never renumber.
+// Every kind by name. Codes are stored in chart files: never renumber.
 constexpr int WALKING_FLATS = 1, JOGGING = 2, RUNNING = 3, SWIMMING = 4, CYCLING_ROAD = 5,
-              CYCLING_STATIONARY = 6, GOLF = 14, SKIPPING_ROPE = 25, STAIR_CLIMBING = 28,
-              STATIONARY_RUNNING = 30, TREADMILL_WALKING = 35, TREADMILL_RUNNING = 36;
+              CYCLING_STATIONARY = 6, BOXING = 7, CALISTHENICS = 8, CIRCUIT_WEIGHTS = 9,
+              BADMINTON_DOUBLES = 10, SKIING_DOWNHILL = 11, FENCING = 12, FOOTBALL = 13, GOLF = 14,
+              HANDBALL = 15, HOCKEY = 16, ICE_SKATING = 17, AERIAL_TENNIS_DOUBLES = 18, LACROSSE = 19,
+              MINITRAMPOLINE = 20, RACKETBALL = 21, ROLLER_SKATING = 22, ROWING = 23, AEROBIC_DANCING = 24,
+              SKIPPING_ROPE = 25, SOCCER = 26, SQUASH = 27, STAIR_CLIMBING = 28, BASKETBALL = 29,
+              STATIONARY_RUNNING = 30, SUPER_CIRCUIT_WEIGHTS = 31, BADMINTON_SINGLES = 32,
+              TENNIS_SINGLES = 33, TENNIS_DOUBLES = 34, TREADMILL_WALKING = 35, TREADMILL_RUNNING = 36,
+              VOLLEYBALL = 37, AERIAL_TENNIS_SINGLES = 38, WATER_SKIING = 39, WRESTLING = 40,
+              CROSS_COUNTRY_SKIING = 41, NORDICTRACK = 42, WALKING_HILLS = 43, BLADE_SKATING = 45;
 constexpr int PERSONAL_CODE = 44;  // the Personal Option, named by the user
 constexpr int NAME_LEN = chart::PO_NAME_LEN;
 constexpr int SHORT_NAME_LEN = chart::PO_SHORT_LEN;

@@ -3,8 +3,10 @@
 #include "exercise/entry_dialogs.h"
 
 #include <array>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,7 @@ constexpr MeasureField ELEVATION{
 
 constexpr const char* DURATION_ERROR = "Hrs : Mins : Secs   ex. 01:09:00";
 constexpr const char* POINTS_ERROR = "0 - 200 Points";
+constexpr double POINTS_MAX = 200;
 
 std::vector<const MeasureField*> measure_fields(int code, bool has_distance, bool has_rate,
                                                 PointsMethod method, bool english) {
@@ -236,6 +239,22 @@ void derive_other_unit(int code, bool english, ExerciseEntry& e) {
     else e.dist = static_cast<float>(e.dist_m * (yards ? chart::YARDS_PER_M : chart::MILES_PER_KM));
 }
 
+// What the dialog does with its values before it reads any, and after the
+// last: a kind without distance or rate fields keeps no measures; the distance
+// in the unit not typed follows from the one typed, and the points from all.
+void clear_unshown_measures(ExerciseEntry& e, bool has_distance, bool has_rate) {
+    if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
+}
+void derive_and_compute(ExerciseEntry& e, bool english, bool has_distance, PointsMethod method) {
+    if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
+    // Only a treadmill's `dist` is an elevation; other kinds may keep any stored
+    // distance there, which need not fit an int.
+    const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
+    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
+}
+// The points as their field offers them: one decimal.
+std::string offered_points_text(float points) { return format("%5.1f", points); }
+
 void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
     plat::wn_title(w, format(" %s ", trim_right(exercise_name(code)).c_str()));
     plat::wn_bordertext(w, CANCEL_HELP, plat::BorderPos::BottomRight);
@@ -258,20 +277,16 @@ void write_fixed_texts(WindowHandle w, int code, PointsMethod method) {
 bool fill_entry(WindowHandle w, ExerciseEntry& e, bool has_distance, bool has_rate, PointsMethod method,
                 const std::string& help) {
     const bool english = chart::settings.distance_english != 0;
-    if (!has_distance && !has_rate) e.dist = e.dist_m = e.rate = 0;
+    clear_unshown_measures(e, has_distance, has_rate);
     if (has_distance) select_unit_texts(e.code);
     if (method == PointsMethod::Personal) plat::wn_puts(w, 1, 5, personal_units_text());
     for (const MeasureField* m : measure_fields(e.code, has_distance, has_rate, method, english))
         if (!run_measure(w, *m, e, help)) return false;
     if (!run_duration(w, e.time, help)) return false;
-    if (has_distance && method != PointsMethod::Personal) derive_other_unit(e.code, english, e);
-    // Only a treadmill's `dist` is an elevation; other kinds may keep any stored
-    // distance there, which need not fit an int.
-    const int elevation = method == PointsMethod::Treadmill ? static_cast<int>(e.dist) : 0;
-    e.points = compute_points(e.code, method, e.time, e.dist, e.rate, elevation, e.points);
-    field_texts.points = format("%5.1f", e.points);
-    if (!ui::run_entry_field(
-            w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, 200, &field_texts.points, help, POINTS_ERROR)))
+    derive_and_compute(e, english, has_distance, method);
+    field_texts.points = offered_points_text(e.points);
+    if (!ui::run_entry_field(w, plat::wn_gfloat(3, 31, "", &e.points, 5, 1, 0, POINTS_MAX, &field_texts.points,
+                                                help, POINTS_ERROR)))
         return false;
     plat::wn_puts(w, 4, 32, format("%4u", static_cast<unsigned>(calories_from_points(e.points))));
     return true;
@@ -296,6 +311,28 @@ std::array<std::string, KIND_COUNT> picker_rows() {
     return rows;
 }
 }  // namespace
+
+std::string entry_from_values(ExerciseEntry& e, long seconds, bool english) {
+    if (!valid_code(e.code)) return "no kind of exercise";
+    const PointsMethod method = points_method(e.code);
+    const bool distance = has_distance(e.code) || method == PointsMethod::Personal, rate = has_rate(e.code);
+    clear_unshown_measures(e, distance, rate);
+    for (const MeasureField* m : measure_fields(e.code, distance, rate, method, english)) {
+        // The values are kept as floats: a limit is the float nearest to it.
+        const float v = e.*m->value;
+        if (!(v >= static_cast<float>(m->lo) && v <= static_cast<float>(m->hi)) ||
+            (m->number == Number::Whole && v != std::trunc(v)))
+            return m->error;
+    }
+    if (seconds < 0 || seconds > 65535) return DURATION_ERROR;
+    e.time = static_cast<std::uint16_t>(seconds);
+    derive_and_compute(e, english, distance, method);
+    // Accepted as offered, the points field keeps what its text says.
+    const double offered = std::strtod(offered_points_text(e.points).c_str(), nullptr);
+    if (!(offered >= 0 && offered <= POINTS_MAX)) return POINTS_ERROR;
+    e.points = static_cast<float>(offered);
+    return "";
+}
 
 std::string personal_units_text() {
     const chart::ChartHeader& h = chart::current.header;

@@ -33,6 +33,15 @@ int edit_exercise_entry(chart::DayEntry& record, int entry);
 int exercise_detail(chart::DayEntry& record, int entry, int code, bool has_distance, bool has_rate,
                     PointsMethod method);
 
+// An entry made from its values as the detail dialog makes it, for entries
+// that come without the screen (activity files): `e` holds the kind's code and
+// its fields' values over the stored entry (zeros for a new one), with the
+// distance in the unit `english` names; `seconds` is the duration. The values
+// are held to the fields' limits, the distance in the other unit derived and
+// the points computed and rounded as their field offers them. "" when `e` is
+// ready to store, otherwise the error text of the first field refused.
+std::string entry_from_values(chart::ExerciseEntry& e, long seconds, bool english);
+
 // The Personal Option's names and units text; 1 when (re)defined.
 int define_personal_option();
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/hangup.h"
+#include "platform/progdir.h"
 #include "platform/screen.h"
 
 extern char** environ;
@@ -124,12 +125,8 @@ std::optional<std::uint64_t> free_bytes(const std::string& path) {
     return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
 }
 
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        g_errno = errno;
-        return std::nullopt;
-    }
+namespace {
+std::optional<std::vector<std::uint8_t>> read_to_end(int fd) {
     std::vector<std::uint8_t> out;
     std::uint8_t buf[65536];
     for (;;) {
@@ -137,15 +134,27 @@ std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             g_errno = errno;
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
         out.insert(out.end(), buf, buf + n);
     }
+    return out;
+}
+}  // namespace
+
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        g_errno = errno;
+        return std::nullopt;
+    }
+    auto out = read_to_end(fd);
     ::close(fd);
     return out;
 }
+
+std::optional<std::vector<std::uint8_t>> read_standard_input() { return read_to_end(STDIN_FILENO); }
 
 void fail_writes_after(int n) { g_fail_after = n; }
 
@@ -438,9 +447,11 @@ bool rename_file(const std::string& from, const std::string& to) {
     return false;
 }
 
-LaunchResult run_program(const std::string& name, const std::vector<std::string>& args) {
+LaunchResult run_program(const std::string& program, const std::vector<std::string>& args) {
     LaunchResult r;
-    std::string path = "./" + name;
+    const bool bare = program.find('/') == std::string::npos;
+    const std::string path = bare ? program_file(program) : program;
+    const std::string name = bare ? program : program.substr(program.rfind('/') + 1);
     if (::access(path.c_str(), F_OK) != 0) {
         r.error = g_errno = errno;
         return r;
@@ -467,10 +478,15 @@ LaunchResult run_program(const std::string& name, const std::vector<std::string>
     for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
     ::posix_spawnattr_setsigdefault(&attr, &defaults);
     ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    // It looks for its own files (the guide's FITLEDGR.WAY) where FitLedger keeps them.
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!places.dir.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, places.dir.c_str());
 
     backend().suspend();
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     ::posix_spawnattr_destroy(&attr);
     if (rc == 0) {
         int status = 0;

@@ -1,5 +1,6 @@
 // The operating-system services the program uses: files and directories, free
-// space, the current directory, starting a companion program, the last error.
+// space, the current directory, starting a companion program, standard input and
+// output, the last error.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -88,9 +89,12 @@ struct LaunchResult {
     int exit_code = 0;
     int error = 0;  // errno of a failed start (ENOENT, ENOMEM, ...)
 };
-// Starts ./name from the current directory (no PATH search, no shell) with argv
-// {name, args...}, waits for it and gives the terminal to it meanwhile.
-LaunchResult run_program(const std::string& name, const std::vector<std::string>& args);
+// Starts the program at `path` (a bare name: from the program directory; no PATH
+// search, no shell) with argv {its name, args...} in the program directory, waits
+// for it and gives the terminal to it meanwhile.
+LaunchResult run_program(const std::string& path, const std::vector<std::string>& args);
+// Standard input read to its end; nullopt (last_error() set) when it cannot be read.
+std::optional<std::vector<std::uint8_t>> read_standard_input();
 
 // errno of the last failed call of this layer.
 int last_error();

@@ -14,6 +14,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/progdir.h"
+
 namespace plat {
 namespace {
 // Text is handed to the spooler in chunks; while this much is still waiting
@@ -102,8 +104,9 @@ bool SystemPrinter::open_job() {
     std::string lp = find_program(spooler);
     if (lp.empty()) {
         struct stat st {};
-        created_ = ::stat(file_name.c_str(), &st) != 0;
-        fd_ = ::open(file_name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const std::string file = program_file(file_name);
+        created_ = ::stat(file.c_str(), &st) != 0;
+        fd_ = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
         return fd_ >= 0;
     }
     int data[2], report[2];
@@ -235,7 +238,7 @@ bool SystemPrinter::end_job(bool submit) {
             struct stat st {};
             bool empty = ::fstat(fd_, &st) == 0 && st.st_size == 0;
             ::close(fd_);
-            if (created_ && empty) ::unlink(file_name.c_str());
+            if (created_ && empty) ::unlink(program_file(file_name).c_str());
             ok = !submit;
         }
     } else {

@@ -43,7 +43,7 @@ void set_printer(Printer* p);
 // without a shell, with the job's text on a pipe as its input, and is killed before
 // that input is closed when the job is dropped, so no job reaches the spooler.
 // Without `lp`, the text is kept until the job ends and then appended to LPT1.PRN
-// in the current directory; a dropped job leaves that file as it was.
+// in the program directory; a dropped job leaves that file as it was.
 class SystemPrinter : public Printer {
   public:
     ~SystemPrinter() override;

@@ -568,6 +568,9 @@ void TerminalBackend::show_final(const Screen& s, int last_row) {
     std::fflush(out_);
 }
 
+// What run_on_terminal says at the end when a stand-in drew the terminal.
+std::string g_stand_in_notice;
+
 bool locale_is_utf8() {
     const char* set = nl_langinfo(CODESET);
     return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
@@ -582,9 +585,17 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
         return nullptr;
     }
     SCREEN* scr = newterm(name, out, in);
+    // A newer terminal reached where its terminfo entry is missing (a server
+    // over ssh) still speaks what xterm-256color describes.
+    const char* stand_in = scr ? nullptr : terminal_stand_in(name);
+    if (stand_in && (scr = newterm(stand_in, out, in)))
+        g_stand_in_notice = std::string("fitledger: the terminal type \"") + name +
+                            "\" is not known here, so FitLedger drew as for " + stand_in +
+                            "; the Debian package ncurses-term has the real one.";
     if (!scr) {
         error = std::string("FitLedger cannot use the terminal type \"") + name +
-                "\": it is unknown here or cannot place the cursor.";
+                "\": it is unknown here or cannot place the cursor. More terminal types come with the "
+                "Debian package ncurses-term.";
         return nullptr;
     }
     char* cup = tigetstr("cup");
@@ -674,6 +685,13 @@ void restore_at_exit() {
 }
 }  // namespace
 
+const char* terminal_stand_in(std::string_view name) {
+    for (std::string_view family : {"kitty", "alacritty", "foot", "wezterm"})
+        if (name.starts_with(family) && (name.size() == family.size() || name[family.size()] == '-'))
+            return STAND_IN_TERMINAL;
+    return name.starts_with("xterm-") && name != STAND_IN_TERMINAL ? STAND_IN_TERMINAL : nullptr;
+}
+
 std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out, std::FILE* in,
                                                std::string& error, TerminalOutput output) {
     return open_backend(term, out, in, error, output);
@@ -697,6 +715,8 @@ int run_on_terminal(int (*program)()) {
         if (tty) std::fclose(tty);
         return 1;
     }
+    // The guide and other programs started from here draw with the stand-in too.
+    if (!g_stand_in_notice.empty()) ::setenv("TERM", STAND_IN_TERMINAL, 1);
     std::string restore = term->restore_string();
     g_restore_len = std::min(restore.size(), sizeof g_restore);
     std::memcpy(g_restore, restore.data(), g_restore_len);
@@ -735,6 +755,8 @@ int run_on_terminal(int (*program)()) {
     g_running = nullptr;
     term.reset();
     if (tty) std::fclose(tty);
+    if (!g_stand_in_notice.empty()) std::fprintf(stderr, "%s\n", g_stand_in_notice.c_str());
+    g_stand_in_notice.clear();
     // A closed window or a kill: the program has kept what it could; now the
     // process ends by that signal, as its parent expects.
     if (int sig = end_signal()) end_by_signal(sig);

@@ -17,6 +17,12 @@ int run_on_terminal(int (*program)());
 // terminfo entry is ECMA-48-like (otherwise by curses), or always by curses.
 enum class TerminalOutput { Best, Curses };
 
+// The terminal type drawn with when `name` is unknown here but of a family whose
+// needs it covers (kitty, alacritty, foot, wezterm, xterm-*): xterm-256color,
+// said once at the end of run_on_terminal; nullptr for any other name.
+inline constexpr const char* STAND_IN_TERMINAL = "xterm-256color";
+const char* terminal_stand_in(std::string_view name);
+
 // A terminal backend on given streams and terminal type, for benchmarks and tests
 // (run_on_terminal opens /dev/tty itself). The terminal's size comes from `out`, or
 // from LINES/COLUMNS. Null when the terminal cannot be used; `error` says why.

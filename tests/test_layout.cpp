@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 // Floor of each folder of the program, bottom up.
 const std::map<std::string, int> FLOORS = {
-    {"platform", 0}, {"ui", 1},     {"chart", 2},  {"exercise", 3}, {"daily", 3}, {"review", 3},
-    {"graph", 3},    {"report", 3}, {"goals", 3},  {"guide", 3},    {"app", 4},   {"cli", 4},
+    {"platform", 0}, {"ui", 1},    {"chart", 2}, {"exercise", 3}, {"daily", 3}, {"review", 3}, {"graph", 3},
+    {"report", 3},   {"goals", 3}, {"guide", 3}, {"activity", 3}, {"app", 4},   {"cli", 4},
 };
 
 struct Include {

@@ -1,7 +1,7 @@
 # Files the program directory gets from the build: the sample chart, the user
 # guide program and its data file. Targets join as they are written.
 add_custom_target(program_files)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/progfiles)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/progfiles ${CMAKE_BINARY_DIR}/docs)
 
 # sample.cht, written by mksample through the program's own chart writer. Part
 # of the default build, so the flow tests find it.
@@ -15,7 +15,9 @@ add_custom_command(
 add_custom_target(sample_chart ALL DEPENDS ${SAMPLE_CHART})
 add_dependencies(program_files sample_chart)
 
-# manual.exe, the user guide program, under the name FitLedger starts.
+# manual.exe, the user guide program, under the name FitLedger starts (installed
+# under that name too).
+set_target_properties(manual PROPERTIES OUTPUT_NAME manual.exe)
 set(MANUAL_EXE ${CMAKE_BINARY_DIR}/progfiles/manual.exe)
 add_custom_command(
   OUTPUT ${MANUAL_EXE}
@@ -35,3 +37,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(user_guide ALL DEPENDS ${MANUAL_EXE} ${GUIDE_DATA})
 add_dependencies(program_files user_guide)
+
+# The manual page and the bash completion, written by mkclidocs from the
+# command line's own table, so they say what fitledger --help says.
+# The page is installed compressed, as Debian has manual pages.
+set(MAN_PAGE ${CMAKE_BINARY_DIR}/docs/fitledger.1)
+set(BASH_COMPLETION ${CMAKE_BINARY_DIR}/docs/fitledger.bash)
+add_custom_command(
+  OUTPUT ${MAN_PAGE} ${MAN_PAGE}.gz ${BASH_COMPLETION}
+  COMMAND mkclidocs man ${MAN_PAGE}
+  COMMAND gzip -9nkf ${MAN_PAGE}
+  COMMAND mkclidocs completion ${BASH_COMPLETION}
+  DEPENDS mkclidocs
+  COMMENT "Writing the manual page and the bash completion"
+  VERBATIM)
+add_custom_target(cli_docs ALL DEPENDS ${MAN_PAGE} ${BASH_COMPLETION})

@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
-# Builds FitLedger and starts it in its program directory (default ~/fitledger).
-# The directory is created and given sample.cht, manual.exe and FITLEDGR.WAY when
-# they are missing; a user's own files there are never overwritten. It builds in
-# build-run, so a developer's build/ keeps its own settings (tests included).
+# Builds FitLedger, installs it into build-run/installed and starts it there in
+# its program directory: the one named here, else FITLEDGER_DIR, else
+# ~/fitledger. FitLedger makes the directory (private to you) the first time
+# and puts sample.cht, manual.exe and FITLEDGR.WAY there when they are missing;
+# a user's own files there are never overwritten. It builds in build-run, so a
+# developer's build/ keeps its own settings (tests included).
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-progdir="${1:-$HOME/fitledger}"
 "$src/tools/deps.sh" run
-cmake -S "$src" -B "$src/build-run" -DCMAKE_BUILD_TYPE=Release -DFITLEDGER_TESTS=OFF >/dev/null
-cmake --build "$src/build-run" -j"$(nproc)" --target fitledger program_files
-mkdir -p "$progdir"
-for f in sample.cht manual.exe FITLEDGR.WAY; do
-  if [ -e "$src/build-run/progfiles/$f" ] && [ ! -e "$progdir/$f" ]; then
-    cp -p "$src/build-run/progfiles/$f" "$progdir/$f"
-  fi
-done
-cd "$progdir"
-exec "$src/build-run/fitledger"
+cmake -S "$src" -B "$src/build-run" -DCMAKE_BUILD_TYPE=Release -DFITLEDGER_TESTS=OFF -DFITLEDGER_BENCH=OFF >/dev/null
+cmake --build "$src/build-run" -j"$(nproc)"
+cmake --install "$src/build-run" --prefix "$src/build-run/installed" >/dev/null
+exec "$src/build-run/installed/bin/fitledger" ${1:+--dir "$1"}

@@ -327,8 +327,9 @@ TEST_F(ChartSync, DeletingAChartChangedElsewhereKeepsItsDaysAside) {
               manager_menu::DELETE_ITEM, key::RET, key::DOWN, key::RET, confirm_menu::YES_ITEM, key::RET,
               Step::check([&] {
                   box = screen_has("This chart was changed on another machine since it was read here:");
-                  if (box)
+                  if (box) {
                       EXPECT_TRUE(screen_has("its 1 day is kept in " + side_name(1))) << plat::screen_dump();
+                  }
               }),
               ANY_KEY, key::ESC});
         leave();

@@ -208,13 +208,13 @@ TEST(CliTable, ManualsVersionAndUnknownCommands) {
         {{"launch"}, 1, "", "unknown command 'launch'"},
         {{"help", "launch"}, 1, "", "no command 'launch'"},
         {{"help", "export", "import"}, 1, "", "one command at a time"},
-        {{"export", "1", "2"}, 1, "", "bad arguments"},
-        {{"export", "-x"}, 1, "", "bad arguments"},
-        {{"export", "-o"}, 1, "", "bad arguments"},
+        {{"export", "1", "2"}, 1, "", "one chart at a time"},
+        {{"export", "-x"}, 1, "", "fitledger export: unknown option '-x'; see fitledger export --help"},
+        {{"export", "-o"}, 1, "", "-o needs a value (FILE)"},
         {{"import"}, 1, "", "no CSV file given"},
         {{"import", "a.csv", "--year", "1899"}, 1, "", "not a year from 1900 to 2099"},
         {{"import", "a.csv", "--year"}, 1, "", "--year needs a value"},
-        {{"import", "a.csv", "--colour"}, 1, "", "unknown option --colour"},
+        {{"import", "a.csv", "--colour"}, 1, "", "unknown option '--colour'"},
         {{"import", "a.csv", "--title", std::string(28, 't')}, 1, "", "at most 27 characters"},
     };
     // Every manual fits an 80-column terminal.

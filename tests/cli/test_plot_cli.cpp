@@ -240,7 +240,7 @@ TEST_F(PlotCommand, RefusalsAndTheirExitCodes) {
         {{"weekly", "year.cht", "--first-day", "5", "-o", "x.png"}, 1, "detailed view only"},
         {{"weekly", "year.cht", "--scale", "9", "-o", "x.png"}, 1, "from 1 to 8"},
         {{"weekly", "year.cht", "--scale", "two", "-o", "x.png"}, 1, "from 1 to 8"},
-        {{"weekly", "year.cht", "--colour", "-o", "x.png"}, 1, "unknown option --colour"},
+        {{"weekly", "year.cht", "--colour", "-o", "x.png"}, 1, "unknown option '--colour'"},
         {{"weekly", "year.cht", "more", "-o", "x.png"}, 1, "unexpected argument more"},
         {{"weekly", "empty.cht", "-o", "x.png"}, 1, "no values to graph"},
         {{"weekly", "cut.cht", "-o", "x.png"}, 2, "damaged"},
@@ -302,7 +302,7 @@ TEST_F(PlotCommand, TheCommandLineRunsItAndShowsItsManual) {
         if (end == std::string::npos) end = pages.size();
         EXPECT_LE(end - at, 80u) << pages.substr(at, end - at);
     }
-    EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day N] [--scale K] -o FILE.png"),
+    EXPECT_NE(manual.find("fitledger plot VIEW [CHART] [--first-day DAY] [--scale K] -o FILE.png"),
               std::string::npos);
     EXPECT_NE(manual.find("plot      Save a graph of a chart as a PNG picture."), std::string::npos)
         << manual;

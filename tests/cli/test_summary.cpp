@@ -510,7 +510,7 @@ TEST_F(Summary, BadArgumentsAndMissingFiles) {
         const char* says;
     } cases[] = {
         {{"--by", "fortnight"}, "--by needs week, month or year"},
-        {{"--by"}, "--by needs week, month or year"},
+        {{"--by"}, "--by needs a value (week|month|year)"},
         {{"--format", "xml"}, "--format needs table, csv or json"},
         {{"--from", "2026-02-29"}, "--from needs a date YYYY-MM-DD from 1900 to 2099, not \"2026-02-29\""},
         {{"--to", "1899-12-31"}, "--to needs a date"},
@@ -518,7 +518,7 @@ TEST_F(Summary, BadArgumentsAndMissingFiles) {
         {{"--from", "2026-1-5"}, "--from needs a date"},
         {{"--from", "2026-03-01", "--to", "2026-02-28"}, "--from is after --to"},
         {{"--kind", "Runing"}, "\"Runing\" is no kind of exercise"},
-        {{"--colour"}, "unknown option --colour"},
+        {{"--colour"}, "unknown option '--colour'"},
         {{"9"}, "no chart 9 in"},
     };
     for (const Case& c : cases) {

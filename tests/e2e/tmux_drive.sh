@@ -5,6 +5,7 @@
 #   td_start                  # private tmux server (own socket, escape-time 0,
 #                             # TERM=tmux-256color) running a plain sh in an 80 x 25
 #                             # pane, in a fresh temporary program directory $TD_DIR
+#                             # (FITLEDGER_DIR; HOME is a fresh folder too)
 #   td_start --tmux-defaults  # the same with tmux's own settings (escape-time 500 ms,
 #                             # TERM=screen with 8 colours); only the status bar is off
 #   td_run '"$FITLEDGER"'     # types a command line at the shell prompt and runs it;
@@ -64,7 +65,10 @@ trap td_stop EXIT
 td_start() {
     TD_TMP=$(mktemp -d /tmp/fitledger-e2e.XXXXXX) || exit 1
     TD_DIR="$TD_TMP/prog"
-    mkdir -p "$TD_DIR"
+    mkdir -p "$TD_DIR" "$TD_TMP/home"
+    # FitLedger's program directory, for every window; a home of its own, so no
+    # run reaches the real ~/fitledger.
+    export FITLEDGER_DIR="$TD_DIR" HOME="$TD_TMP/home"
     # A status bar would take the 25th row from the pane.
     echo "set -g status off" >"$TD_TMP/tmux.conf"
     if [ "${1:-}" != "--tmux-defaults" ]; then

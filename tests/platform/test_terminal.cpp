@@ -232,6 +232,36 @@ TEST(TerminalOutput, UnusableTerminalsAreRefusedWithAReason) {
     std::fclose(in);
 }
 
+TEST(TerminalOutput, NewerTerminalsUnknownHereAreDrawnAsXterm) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"xterm-kitty", "xterm-256color"},
+        {"kitty", "xterm-256color"},
+        {"alacritty", "xterm-256color"},
+        {"alacritty-direct", "xterm-256color"},
+        {"foot", "xterm-256color"},
+        {"foot-extra", "xterm-256color"},
+        {"wezterm", "xterm-256color"},
+        {"xterm-ghostty", "xterm-256color"},
+        {"xterm-256color", nullptr},
+        {"footer", nullptr},
+        {"kittycat", nullptr},
+        {"vt100", nullptr},
+        {"screen-256color", nullptr},
+        {"xterm", nullptr},
+    };
+    for (const auto& [name, stand_in] : cases) EXPECT_STREQ(plat::terminal_stand_in(name), stand_in) << name;
+
+    std::FILE* out = std::fopen("/dev/null", "w");
+    std::FILE* in = std::fopen("/dev/null", "r");
+    std::string error;
+    EXPECT_TRUE(plat::open_terminal_backend("xterm-fitledger-unknown", out, in, error)) << error;
+    // Any other unknown type keeps its refusal, which names where more types come from.
+    EXPECT_FALSE(plat::open_terminal_backend("fitledger-unknown", out, in, error));
+    EXPECT_NE(error.find("ncurses-term"), std::string::npos) << error;
+    std::fclose(out);
+    std::fclose(in);
+}
+
 TEST(TerminalInput, KeyboardInputThatEndsIsAClosedWindow) {
     // /dev/null as the keyboard: every read fails at once, as when the window is gone.
     PipeTerminal t("xterm-256color");

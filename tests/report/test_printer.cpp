@@ -13,6 +13,7 @@
 
 #include "platform/dos.h"
 #include "platform/printer.h"
+#include "platform/progdir.h"
 #include "report/output.h"
 #include "report/run.h"
 #include "tests/harness.h"
@@ -87,6 +88,19 @@ TEST_F(SystemPrinter, WithoutSpoolerAJobIsAppendedWholeOrNotAtAll) {
     EXPECT_TRUE(printer.end_job(true));
     EXPECT_EQ(text_of("LPT1.PRN"), "first\r\n\fsecond");
     EXPECT_FALSE(printer.job_open());
+}
+
+TEST_F(SystemPrinter, WithoutSpoolerTheFileIsInTheProgramDirectory) {
+    printer.spooler = "fitledger-no-such-spooler";
+    plat::places.dir = dir.file("prog");
+    ASSERT_EQ(plat::make_directory(plat::places.dir), plat::DosError::Ok);
+    send_all(printer, "kept");
+    EXPECT_TRUE(printer.end_job(true));
+    send_all(printer, "dropped");
+    EXPECT_TRUE(printer.end_job(false));
+    plat::places = plat::ProgramPlaces{};
+    EXPECT_EQ(text_of(dir.file("prog/LPT1.PRN")), "kept");
+    EXPECT_FALSE(plat::file_exists("LPT1.PRN")) << "nothing in the current directory";
 }
 
 TEST_F(SystemPrinter, AFileThatCannotBeOpenedIsAnIoError) {

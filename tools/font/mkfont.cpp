@@ -2,13 +2,15 @@
 // table) into the C++ table of the 256 code page 437 glyphs the graphics layer
 // draws text with. Each CP437 code goes through our own CP437 -> Unicode table
 // and then through the font's table to its glyph, so the font's own glyph order
-// does not matter.
-//   mkfont <font.psf> <out.cpp>
+// does not matter. With --verbose it names the codes the font lacks (drawn as
+// '?'); a build shows that only when asked (cmake --build ... --verbose).
+//   mkfont [--verbose] <font.psf> <out.cpp>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,7 +34,9 @@ int fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return fail("usage: mkfont <font.psf> <out.cpp>");
+    const bool verbose = argc == 4 && std::string_view(argv[1]) == "--verbose";
+    if (verbose) ++argv, --argc;
+    if (argc != 3) return fail("usage: mkfont [--verbose] <font.psf> <out.cpp>");
     std::ifstream in(argv[1], std::ios::binary);
     std::vector<std::uint8_t> f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (f.size() < 4 || f[0] != 0x36 || f[1] != 0x04) return fail("not a version 1 PSF font");
@@ -71,8 +75,9 @@ int main(int argc, char** argv) {
         for (const auto& [want, alt] : ALTERNATES)
             if (it == glyph_of.end() && want == u) it = glyph_of.find(alt);
         if (it == glyph_of.end()) {
-            if (!missing++) std::fprintf(stderr, "mkfont: drawn as '?' (not in the font):");
-            std::fprintf(stderr, " %d", c);
+            if (verbose && !missing) std::fprintf(stderr, "mkfont: note: drawn as '?' (not in the font):");
+            if (verbose) std::fprintf(stderr, " %d", c);
+            ++missing;
             it = glyph_of.find(U'?');
             if (it == glyph_of.end()) return fail("the font has no '?' either");
         }
@@ -81,7 +86,7 @@ int main(int argc, char** argv) {
         for (int r = 0; r < HEIGHT; ++r) std::fprintf(out, "0x%02X%s", g[r], r + 1 < HEIGHT ? ", " : "");
         std::fprintf(out, "},  // %d\n", c);
     }
-    if (missing) std::fprintf(stderr, "\n");
+    if (verbose && missing) std::fprintf(stderr, "\n");
     std::fprintf(out, "};\n}  // namespace gfx\n");
     std::fclose(out);
     return missing > 12 ? fail("too many CP437 characters are missing from the font") : 0;
