@@ -151,5 +151,10 @@ int run_guarded() {
     }
 }
 
-int main_entry() { return plat::run_on_terminal(&run_guarded); }
+int main_entry() {
+    return plat::run_on_terminal(
+        &run_guarded,
+        "fitledger: needs a terminal (standard input and output must be a terminal); "
+        "see fitledger --help for the commands that work without one");
+}
 }  // namespace app

@@ -348,7 +348,8 @@ void manager_menu() {
         switch (choice) {
             case ManagerChoice::Esc: return;
             case ManagerChoice::Save:
-                if (current.chart_changed) save_if_changed();
+                // The deleted only chart, still held, has no file to go to: nothing to save.
+                if (current.chart_changed && !current.file_name.empty()) save_if_changed();
                 else ui::show_message(ui::Tone::Plain, ui::MessageCode::NotChanged);
                 break;
             case ManagerChoice::Create: create_chart_dialog(); break;

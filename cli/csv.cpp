@@ -405,7 +405,10 @@ void read_row(RowReader& r, int& year, std::set<int>& seen, ImportData& data) {
 }
 
 // Decodes one UTF-8 character at s[i]; 0 with i unchanged for a bad sequence.
+// An overlong form (C0 AF for "/"), a surrogate or a value past U+10FFFF is one.
 char32_t next_utf8(std::string_view s, std::size_t& i) {
+    // The least value each length may hold; a smaller one has a shorter form.
+    static constexpr char32_t SHORTEST[] = {0, 0, 0x80, 0x800, 0x10000};
     auto c = static_cast<unsigned char>(s[i]);
     int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (len == 0 || i + len > s.size()) return 0;
@@ -415,6 +418,7 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
         if ((b >> 6) != 2) return 0;
         u = (u << 6) | (b & 0x3F);
     }
+    if (u < SHORTEST[len] || (u >= 0xD800 && u <= 0xDFFF) || u > 0x10FFFF) return 0;
     i += static_cast<std::size_t>(len);
     return u;
 }

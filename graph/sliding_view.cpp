@@ -195,7 +195,9 @@ void draw_exercise(const View& v, bool erase) {
     for (int i = 0; i < COLUMNS; ++i) {
         const chart::DayEntry* e = entry(v.first_day + i);
         if (!e) continue;
-        double dist = 0, points = 0;
+        // Added as they are stored, in single precision: 3.8 + 6.7 is then the 10.5
+        // typed, where double precision gives 10.4999... and a mark a pixel short.
+        float dist = 0, points = 0;
         long seconds = 0;
         bool in_use = false;
         for (int n = 1; n <= 3; ++n) {

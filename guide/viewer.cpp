@@ -187,6 +187,7 @@ int guide_main(int argc, char** argv) {
         return 1;
     }
     g_book = std::move(r.book);
-    return plat::run_on_terminal(&guide_program);
+    return plat::run_on_terminal(
+        &guide_program, "manual.exe: needs a terminal (standard input and output must be a terminal)");
 }
 }  // namespace guide

@@ -183,10 +183,13 @@ int prev_place(int p) {
 void type_place(Editor& e, char c) {
     if (c == separator_of(e.f.kind)) {
         // Steps to the next number, unless the cursor already stands at one's start
-        // (where typing "01:" has just left it).
+        // (where typing "01:" has just left it); no separator follows the first
+        // place or the last number.
         if (e.pos == 1 || e.pos == 4) {
             e.pos += 2;
             e.edited = true;
+        } else if (e.pos != 3 && e.pos != 6) {
+            refuse_key();
         }
         return;
     }
@@ -202,7 +205,8 @@ void type_place(Editor& e, char c) {
     e.edited = true;
 }
 
-// Cursor and deleting keys; true when the key was one of them.
+// Cursor and deleting keys; true when the key was one of them. Backspace or Del
+// that delete nothing leave the field as it was: the next key typed still replaces it.
 bool edit_key(Editor& e, KeyCode k) {
     const bool places = fixed_places(e.f.kind);
     const int len = places ? PLACES_WIDTH : static_cast<int>(e.buf.size());
@@ -215,7 +219,7 @@ bool edit_key(Editor& e, KeyCode k) {
         case key::END: e.pos = places ? PLACES_WIDTH - 1 : len; break;
         case key::INS: e.insert = !e.insert; break;
         case key::BKSP:
-            if (e.pos == 0) break;
+            if (e.pos == 0) return true;
             if (places) {
                 e.pos = prev_place(e.pos);
                 e.buf[e.pos] = ' ';
@@ -224,7 +228,7 @@ bool edit_key(Editor& e, KeyCode k) {
             }
             break;
         case key::DEL:
-            if (e.pos >= len) break;
+            if (e.pos >= len || (places && e.buf[e.pos] == ' ')) return true;
             if (places) e.buf[e.pos] = ' ';
             else e.buf.erase(e.pos, 1);
             break;

@@ -667,12 +667,15 @@ void FrameWriter::put_corner_by_insert(const Cell& c, int row, int col, const Sc
 
 // After the changed cell todo_[k], just written: the changed letters straight after
 // it that the pen draws as they are follow at once, as most changes are words in one
-// colour. Returns the entry of the last cell written.
+// colour. Returns the entry of the last cell written. A run stays on its row of the
+// screen, whose next row starts a terminal row further down only where the terminal
+// is 80 columns wide; the terminal's last column is left to put(), which minds the wrap.
 std::size_t FrameWriter::write_letters_after(const Screen& s, std::size_t k, Pass& pass, std::string& out) {
     int i = todo_[k].cell;
     int r = i / COLS, c = i % COLS;
     int fit_attr = shows_blank(s.cells[i]) ? -1 : s.cells[i].attr;
-    while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < caps_.cols - 1 && run_row_ == r) {
+    const int run_end = std::min(COLS, caps_.cols - 1);  // the first column a run leaves to others
+    while (k + 1 < todo_.size() && todo_[k + 1].cell == i + 1 && c + 1 < run_end && run_row_ == r) {
         const Cell& next = s.cells[i + 1];
         if (shows_blank(next)) break;
         if (next.attr != fit_attr && !fits(next)) break;

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/clock.h"
 #include "platform/pixel_output.h"
@@ -18,6 +19,19 @@ namespace gfx {
 namespace {
 // The one image id the views use.
 constexpr unsigned IMAGE_ID = 4107;
+
+// tmux and screen pass no kitty pictures through and take the kitty query for a
+// window title, which would stay on their status line: inside them the query asks
+// only for the device attributes, which they answer (a multiplexer that shows
+// sixel still says so there).
+std::string_view query_for_this_terminal() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (set("TMUX") || set("STY")) return "\x1b[c";
+    return probe_request();
+}
 
 class FdTty : public Tty {
   public:
@@ -82,7 +96,7 @@ DisplayKind TerminalDisplay::probe() {
     if (probed_) return kind_;
     probed_ = true;
     plat::flush();
-    tty_.write(probe_request());
+    tty_.write(query_for_this_terminal());
     std::string replies = tty_.read_reply(PROBE_TIMEOUT_MS, probe_complete);
     std::string other;
     found_ = parse_probe_replies(replies, &other);

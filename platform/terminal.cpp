@@ -38,6 +38,16 @@ namespace plat {
 namespace {
 // Set while curses owns the terminal, so a fatal signal knows to give it back.
 volatile std::sig_atomic_t g_full_screen = 0;
+// A SIGTSTP came while the full screen was up: the key wait stops the program.
+volatile std::sig_atomic_t g_stop_asked = 0;
+// Ctrl-Z: the key that stops a full-screen program, as the shell's own stop
+// character does for other programs (raw mode makes it a key rather than a signal).
+constexpr wint_t SUSPEND_CHAR = 0x1A;
+
+class TerminalBackend;
+// The backend run_on_terminal installed: the one whose process may stop.
+TerminalBackend* g_running = nullptr;
+void stop_job();
 
 class TerminalBackend : public Backend {
   public:
@@ -48,6 +58,9 @@ class TerminalBackend : public Backend {
     void stop() override;
     void suspend() override;
     void resume() override;
+    // Ctrl-Z or SIGTSTP: the terminal given back, the job stopped; when the shell
+    // continues it, the program's modes and the whole screen again.
+    void stop_for_shell();
     void present(const Screen& s) override;
     KeyCode read_key() override;
     bool key_waiting() override;
@@ -108,6 +121,7 @@ class TerminalBackend : public Backend {
     std::optional<FrameWriter> writer_;
     std::string frame_;
     std::string clear_;  // the terminal's clear-screen string
+    std::string bell_;   // its audible bell (bel), empty when it has none
     // Curses clears for the next full frame: it has yet to take up the screen (start,
     // resume), or has a resize or a notice of its own to finish, which would otherwise
     // come out over our frame at its next key read.
@@ -136,11 +150,15 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     if (!delay || !*delay) set_escdelay(25);
     set_up_colours();
     set_up_glyphs();
+    // The bell alone: curses would flash the screen where a terminal has none.
+    if (const char* bel = tigetstr("bel"); bel && bel != reinterpret_cast<char*>(-1)) bell_ = bel;
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
             termios mode{};
             if (::tcgetattr(fileno(out_), &mode) == 0 && (mode.c_oflag & OPOST) && (mode.c_oflag & ONLCR))
                 caps->lf = false;
+            caps->lines = ::LINES;
+            caps->cols = ::COLS;
             writer_.emplace(*caps, glyphs_);
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
@@ -417,6 +435,15 @@ void TerminalBackend::suspend() {
 
 void TerminalBackend::resume() { start(); }
 
+void TerminalBackend::stop_for_shell() {
+    g_stop_asked = 0;
+    if (!active_ || g_running != this) return;  // a backend of a test does not stop its process
+    suspend();
+    stop_job();
+    resume();
+    if (!too_small_) repainted();  // a picture over the cells goes out again
+}
+
 void TerminalBackend::push(KeyCode k) {
     // Keys typed while the screen cannot be seen are not acted upon.
     if (k && !too_small_) pending_.push_back(k);
@@ -438,6 +465,10 @@ void TerminalBackend::accept(int rc, wint_t ch) {
     }
     if (ch == 27) {
         read_escape();
+        return;
+    }
+    if (ch == SUSPEND_CHAR) {
+        stop_for_shell();
         return;
     }
     push(translate_curses_key(static_cast<int>(ch), false));
@@ -473,6 +504,7 @@ void TerminalBackend::read_escape() {
 }
 
 bool TerminalBackend::poll(int timeout_ms) {
+    if (g_stop_asked) stop_for_shell();
     if (!active_) {
         if (timeout_ms > 0) napms(timeout_ms);
         return false;
@@ -480,6 +512,7 @@ bool TerminalBackend::poll(int timeout_ms) {
     wint_t ch = 0;
     wtimeout(stdscr, timeout_ms);
     int rc = wget_wch(stdscr, &ch);
+    if (g_stop_asked) stop_for_shell();  // the signal that ended the wait
     if (rc == ERR) return false;
     accept(rc, ch);
     return true;
@@ -524,11 +557,9 @@ void TerminalBackend::idle() {
 }
 
 void TerminalBackend::beep() {
-    if (active_) ::beep();
-    else {
-        std::fputc('\a', out_);
-        std::fflush(out_);
-    }
+    if (bell_.empty()) return;
+    std::fflush(out_);  // anything curses left in the stream goes first
+    send(bell_);
 }
 
 void TerminalBackend::console_write(std::string_view text) {
@@ -544,7 +575,7 @@ void TerminalBackend::console_write(std::string_view text) {
     for (char c : text) {
         auto ch = static_cast<unsigned char>(c);
         if (ch == '\a') {
-            ::beep();
+            beep();
             continue;
         }
         if (ch == '\n' || ch == '\r') {
@@ -611,7 +642,6 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
 
 // ---------------------------------------------------------------- run_on_terminal
 
-TerminalBackend* g_running = nullptr;
 int g_tty_fd = -1;
 termios g_saved_modes{};
 bool g_have_modes = false;
@@ -622,7 +652,9 @@ std::size_t g_restore_len = 0;
 // terminal back and end at once. Ending ones (a closed window, a polite kill) are
 // only noted, so the program keeps unsaved work before it ends. A write past a
 // file-size limit or into a closed pipe fails as a write instead of killing.
-enum class SignalUse { Fatal, Ending, Ignored };
+// A stop (SIGTSTP) waits, like an ending one, for the key wait to give the
+// terminal back first.
+enum class SignalUse { Fatal, Ending, Stop, Ignored };
 struct SignalRule {
     int sig;
     SignalUse use;
@@ -633,7 +665,7 @@ constexpr SignalRule SIGNALS[] = {
     {SIGSEGV, SignalUse::Fatal},   {SIGBUS, SignalUse::Fatal},    {SIGFPE, SignalUse::Fatal},
     {SIGILL, SignalUse::Fatal},    {SIGUSR1, SignalUse::Fatal},   {SIGUSR2, SignalUse::Fatal},
     {SIGALRM, SignalUse::Fatal},   {SIGTERM, SignalUse::Ending},  {SIGHUP, SignalUse::Ending},
-    {SIGXFSZ, SignalUse::Ignored}, {SIGPIPE, SignalUse::Ignored},
+    {SIGTSTP, SignalUse::Stop},    {SIGXFSZ, SignalUse::Ignored}, {SIGPIPE, SignalUse::Ignored},
 };
 // clang-format on
 struct sigaction g_previous[std::size(SIGNALS)];
@@ -656,6 +688,42 @@ extern "C" void on_ending_signal(int sig) {
     on_fatal_signal(sig);
 }
 
+// Stops until continued, by SIGTSTP's default action: the process alone, or the
+// whole job (async-signal-safe).
+void stop_by_default(bool whole_job) {
+    struct sigaction dfl {
+    }, ours{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t only, before;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &only, &before);
+    if (whole_job) ::kill(0, SIGTSTP);
+    else ::raise(SIGTSTP);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+}
+
+extern "C" void on_stop_signal(int) {
+    if (g_full_screen) {
+        g_stop_asked = 1;
+        return;
+    }
+    // The terminal is not ours now (a companion program has it, which stops
+    // itself): stop with it.
+    int saved = errno;
+    stop_by_default(false);
+    errno = saved;
+}
+
+// The whole job stops, as the shell's stop character stops it for programs that
+// leave it on: a script that started FitLedger stops too and the shell gets the
+// terminal back. Where no shell could continue the job, the system drops the stop
+// and FitLedger goes on at once.
+void stop_job() { stop_by_default(true); }
+
 void install_signal_handlers() {
     for (std::size_t i = 0; i < std::size(SIGNALS); ++i) {
         struct sigaction sa {};
@@ -670,6 +738,7 @@ void install_signal_handlers() {
                 sa.sa_handler = on_ending_signal;
                 sa.sa_flags = SA_NODEFER;
                 break;
+            case SignalUse::Stop: sa.sa_handler = on_stop_signal; break;
             case SignalUse::Ignored: sa.sa_handler = SIG_IGN; break;
         }
         ::sigaction(SIGNALS[i].sig, &sa, &g_previous[i]);
@@ -699,9 +768,15 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
 
 bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
 
-int run_on_terminal(int (*program)()) {
+int run_on_terminal(int (*program)(), std::string_view no_terminal) {
+    // A full screen through a pipe or from a file would be screen codes in a file
+    // and the end of input taken for a closed window.
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(no_terminal.size()), no_terminal.data());
+        return 1;
+    }
     std::setlocale(LC_ALL, "");
-    // The terminal itself, even when stdin or stdout are redirected.
+    // The controlling terminal itself (standard input and output may be others).
     std::FILE* tty = std::fopen("/dev/tty", "r+e");
     std::FILE* out = tty ? tty : stdout;
     std::FILE* in = tty ? tty : stdin;

@@ -11,7 +11,9 @@
 namespace plat {
 // Runs `program` with the terminal backend installed. The terminal is restored on
 // every way out (return, exit, exception, fatal signal); returns the program's exit code.
-int run_on_terminal(int (*program)());
+// When standard input or output is not a terminal, nothing runs: the line
+// `no_terminal` goes to standard error and the result is 1.
+int run_on_terminal(int (*program)(), std::string_view no_terminal);
 
 // How frames reach the terminal: written by the frame writer when the terminal's
 // terminfo entry is ECMA-48-like (otherwise by curses), or always by curses.

@@ -293,6 +293,19 @@ std::string Ecma48Terminal::differences(const plat::Screen& s, plat::ColourDepth
             }
         }
     }
+    // Beyond the screen, a larger terminal keeps its own blank cells.
+    for (int r = 0; r < lines_; ++r) {
+        for (int c = r < plat::ROWS ? plat::COLS : 0; c < cols_; ++c) {
+            const TermCell& got = at(r, c);
+            if (got.ch != U' ' || got.bg != -1 || got.reverse) {
+                char buf[120];
+                std::snprintf(buf, sizeof buf,
+                              "row %d col %d beyond the screen: got U+%04X fg %d bg %d rev %d", r, c,
+                              unsigned(got.ch), got.fg, got.bg, got.reverse);
+                return buf;
+            }
+        }
+    }
     if (s.cursor_visible) {
         if (!cursor_visible_) return "the cursor is hidden";
         if (row_ != s.cursor_row || col_ != s.cursor_col)

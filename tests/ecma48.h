@@ -45,7 +45,8 @@ class Ecma48Terminal {
     std::string looks() const;
 
     // The first cell that does not look as the program's screen says, at the depth
-    // given, as text; empty when all 80 x 25 cells (and a visible cursor) agree.
+    // given, as text; empty when all 80 x 25 cells (and a visible cursor) agree and
+    // every cell beyond them is blank in the terminal's own colours.
     std::string differences(const plat::Screen& s, plat::ColourDepth depth, bool utf8 = true) const;
 
   private:

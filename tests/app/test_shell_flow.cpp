@@ -1,8 +1,17 @@
 // The program from start-up to the exit screen, driven by scripted keys.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 
+#include "app/program.h"
+#include "cli/commands.h"
 #include "platform/screen.h"
 #include "tests/harness.h"
 #include "tests/keys.h"
@@ -114,4 +123,85 @@ TEST_F(ShellFlow, ExitBoxThatCannotOpenBringsTheMemoryMessageAndEnds) {
     EXPECT_EQ(run_program(), 0);
     EXPECT_NE(headless().console().find("Need at least 1032 to open window."), std::string::npos);
     EXPECT_EQ(headless().keys_left(), 0u);
+}
+
+namespace {
+// What the full-screen program did, started in a process of its own.
+struct Started {
+    int status = -1;  // as waitpid gives it
+    std::string out, err;
+};
+
+enum class Stream { In, Out };
+
+// Starts the full-screen program in a child of its own session, with `tty` (standard
+// input or output) on a pseudo-terminal and the other stream not a terminal (input
+// from /dev/null, output into a pipe); what it writes anywhere is collected. A child
+// still running after a few seconds is killed.
+Started start_without_terminal(Stream tty) {
+    Started r;
+    int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return r;
+    const std::string slave = ::ptsname(master);
+    int out_pipe[2], err_pipe[2];
+    if (::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return r;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setsid();  // no terminal of the test's: only the one given, if any
+        int term = ::open(slave.c_str(), O_RDWR);
+        int null = ::open("/dev/null", O_RDONLY);
+        ::dup2(tty == Stream::In ? term : null, 0);
+        ::dup2(tty == Stream::Out ? term : out_pipe[1], 1);
+        ::dup2(err_pipe[1], 2);
+        ::_exit(cli::program_main({}, &app::main_entry));  // as the executable does
+    }
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    pollfd fds[3] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}, {master, POLLIN, 0}};
+    std::string* into[3] = {&r.out, &r.err, &r.out};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    bool ended = false;
+    while (!ended) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        ::poll(fds, 3, 50);
+        for (int i = 0; i < 3; ++i) {
+            if (!(fds[i].revents & POLLIN)) continue;
+            char buf[4096];
+            ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+            if (n > 0) into[i]->append(buf, static_cast<std::size_t>(n));
+        }
+        ended = ::waitpid(pid, &r.status, WNOHANG) == pid;
+    }
+    if (!ended) ::waitpid(pid, &r.status, 0);
+    for (int i = 0; i < 3; ++i) {  // what is left in the streams
+        ::fcntl(fds[i].fd, F_SETFL, O_NONBLOCK);
+        char buf[4096];
+        for (ssize_t n; (n = ::read(fds[i].fd, buf, sizeof buf)) > 0;)
+            into[i]->append(buf, static_cast<std::size_t>(n));
+        ::close(fds[i].fd);
+    }
+    return r;
+}
+}  // namespace
+
+// Input from a file or output into one: the full-screen program says it needs a
+// terminal and ends with code 1, having written nothing on standard output.
+TEST(ShellStart, WithoutATerminalItSaysSoAndEnds) {
+    testing_support::TempDir dir;
+    ::setenv("FITLEDGER_DIR", dir.file("prog").c_str(), 1);
+    for (Stream tty : {Stream::Out, Stream::In}) {
+        const char* what = tty == Stream::Out ? "input not a terminal" : "output not a terminal";
+        Started r = start_without_terminal(tty);
+        EXPECT_TRUE(WIFEXITED(r.status)) << what << ": status " << r.status;
+        EXPECT_EQ(WIFEXITED(r.status) ? WEXITSTATUS(r.status) : -1, 1) << what;
+        EXPECT_EQ(r.out, "") << what;
+        EXPECT_EQ(r.err,
+                  "fitledger: needs a terminal (standard input and output must be a terminal); see fitledger "
+                  "--help for the commands that work without one\n")
+            << what;
+    }
+    ::unsetenv("FITLEDGER_DIR");
 }

@@ -128,7 +128,9 @@ TEST_F(Manager, CreatesChartsForAnyYearFrom1900To2099) {
               EXPECT_EQ(title_line(), padded("Mine 2026")) << plat::screen_dump();
               EXPECT_EQ(disk_current(), 1);
           }),
-          manager_menu::CREATE_ITEM, key::RET, "Old", key::RET, "1900", key::RET, key::RET,
+          // Backspaces at the year's start delete nothing: the year typed then replaces it.
+          manager_menu::CREATE_ITEM, key::RET, "Old", key::RET, key::BKSP, key::BKSP, key::BKSP, key::BKSP,
+          "1900", key::RET, key::RET,
           // 2100 is refused by the field itself.
           manager_menu::CREATE_ITEM, key::RET, "X", key::RET, "2100", key::RET, Step::check([] {
               EXPECT_TRUE(screen_has(" Year can range from 1900 thru 2099. ")) << plat::screen_dump();
@@ -454,6 +456,24 @@ TEST_F(Manager, TheCurrentChartCanBeDeletedOnlyWhenAlone) {
     run_until_script_ends();
     EXPECT_EQ(disk_directory().last_index, -1);
     EXPECT_EQ(disk_current(), chart::NO_CHART);
+    EXPECT_FALSE(plat::file_exists(chart_file(0)));
+}
+
+// The deleted only chart, still held, has nothing to save: "1. Save Current" says
+// so like any chart with nothing to save, also after it was changed again.
+TEST_F(Manager, SaveCurrentAfterDeletingTheOnlyChartHasNothingToSave) {
+    make_charts({{"Only"}}, 0);
+    open_manager();
+    auto not_changed = Step::check([] {
+        EXPECT_TRUE(screen_has("Personal Chart hasn't changed.")) << plat::screen_dump();
+        EXPECT_FALSE(screen_has("Save Changes?"));
+    });
+    keys({manager_menu::DELETE_ITEM, key::RET});
+    pick(0);
+    keys({confirm_menu::YES_ITEM, key::RET, manager_menu::SAVE_CURRENT_ITEM, key::RET, not_changed, ANY_KEY,
+          manager_menu::PASSWORD_SWITCH_ITEM, key::RET, manager_menu::SAVE_CURRENT_ITEM, key::RET,
+          not_changed});
+    run_until_script_ends();
     EXPECT_FALSE(plat::file_exists(chart_file(0)));
 }
 

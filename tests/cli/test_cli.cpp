@@ -351,6 +351,12 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         {row({{"date", "1992-01-03"}, {"activity", "Lazy"}}), "activity \"Lazy\""},
         {row({{"date", "1992-01-03"}, {"note", std::string(40, 'n')}}), "note is longer than 39"},
         {row({{"date", "1992-01-03"}, {"note", "\xe2\x82\xac"}}), "note holds a character"},
+        // Invalid UTF-8, overlong forms of "/" among it.
+        {row({{"date", "1992-01-03"}, {"note", "a\xc0\xaf"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "\xe0\x80\xaf"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "\xf0\x80\x80\xaf"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "a\xafb"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "\xed\xa0\x80"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\"two\r\nlines\""}}), "note holds a line break"},
         {row({{"date", "1992-01-03"}, {"strategy_3", "2"}}), "strategy_3 \"2\" is not 1 or 0"},
         {row({{"date", "1992-01-03"}, {"ex1_kind", "Runing"}}), "\"Runing\" is no kind of exercise"},

@@ -43,4 +43,4 @@ int run() {
 }
 }  // namespace
 
-int main() { return plat::run_on_terminal(&run); }
+int main() { return plat::run_on_terminal(&run, "keyecho: needs a terminal"); }

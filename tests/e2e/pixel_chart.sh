@@ -1,22 +1,19 @@
 # The pixel chart in a real terminal: tmux shows neither kitty graphics nor sixel,
-# so the views menu's query (answered by tmux within its time-out) gives braille
-# cells; the chart pans, and ESC gives the views menu back with no cell of the
-# picture left behind.
+# so the views menu's query (answered by tmux within its time-out, and leaving
+# nothing in the pane's title) gives braille cells; the chart pans, and ESC gives
+# the views menu back with no cell of the picture left behind.
 . "$(dirname "$0")/tmux_drive.sh"
 td_start
-cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
 
-td_run '"$FITLEDGER"'
-td_past_splash
-td_keys P Enter
-td_wait_text 'Initialize Chart Data Directory'
-td_keys Enter
-td_wait_text 'Press Any Key to Continue'
+td_sample_goals
 td_keys x
 td_wait_text '- CHART MENU -'
 td_keys 3 Enter
 td_wait_text '- VIEWS MENU -'
 td_wait_text '3. 35 Detailed Days'
+# tmux was asked only what it answers: nothing of the query became the pane's title.
+title=$(td_tmux display-message -p -t e2e '#{pane_title}')
+case $title in *Gi=*) td_fail "the query became the pane's title: $title" ;; esac
 td_keys 3 Enter
 td_wait_text "Year's High:"
 td_keys Home

@@ -1,4 +1,4 @@
-# tmux_drive.sh: drives a program through a real terminal (a tmux pane, 80 x 25)
+# tmux_drive.sh: drives a program through a real terminal (a tmux pane, 80 x 25 unless told)
 # for the end-to-end tests. A scenario script sources it and calls its functions:
 #
 #   . "$(dirname "$0")/tmux_drive.sh"
@@ -8,6 +8,7 @@
 #                             # (FITLEDGER_DIR; HOME is a fresh folder too)
 #   td_start --tmux-defaults  # the same with tmux's own settings (escape-time 500 ms,
 #                             # TERM=screen with 8 colours); only the status bar is off
+#   td_start --size 100x30    # a pane of another size, COLSxROWS (with either of the above)
 #   td_run '"$FITLEDGER"'     # types a command line at the shell prompt and runs it;
 #                             # the shell prints RUN<n>-EXIT=<code> when it ends
 #   td_wait_row 0 ' FitLedger v1.00 '  # waits until row 0 holds the text
@@ -33,6 +34,8 @@
 #   td_blank_chart            # FitLedger, started: a first run without sample.cht
 #                             # (message 8), up to the chart menu of the blank chart
 #   td_blank_chart_made       # FitLedger run once to make a blank chart, then left
+#   td_sample_goals           # FitLedger started on a first run with sample.cht, up to
+#                             # the sample's goal display
 #   td2_start                 # a second FitLedger in a window of its own (w2), in
 #                             # $TD_DIR; td2_wait_text, td2_keys and td2_pid act on it
 #   td2_into_chart            # w2's FitLedger from its splash to the chart menu
@@ -63,6 +66,18 @@ td_stop() {
 trap td_stop EXIT
 
 td_start() {
+    local defaults="" cols=80 rows=25
+    while [ $# -gt 0 ]; do
+        case $1 in
+            --tmux-defaults) defaults=1 ;;
+            --size)
+                cols=${2%x*} rows=${2#*x}
+                shift
+                ;;
+            *) td_fail "td_start: unknown option $1" ;;
+        esac
+        shift
+    done
     TD_TMP=$(mktemp -d /tmp/fitledger-e2e.XXXXXX) || exit 1
     TD_DIR="$TD_TMP/prog"
     mkdir -p "$TD_DIR" "$TD_TMP/home"
@@ -71,14 +86,14 @@ td_start() {
     export FITLEDGER_DIR="$TD_DIR" HOME="$TD_TMP/home"
     # A status bar would take the 25th row from the pane.
     echo "set -g status off" >"$TD_TMP/tmux.conf"
-    if [ "${1:-}" != "--tmux-defaults" ]; then
+    if [ -z "$defaults" ]; then
         {
             echo "set -g escape-time 0"
             echo "set -g default-terminal tmux-256color"
         } >>"$TD_TMP/tmux.conf"
     fi
     # A plain shell with a known prompt; nothing from the caller's terminal settings.
-    td_tmux -f "$TD_TMP/tmux.conf" new-session -d -s e2e -x 80 -y 25 -c "$TD_DIR" \
+    td_tmux -f "$TD_TMP/tmux.conf" new-session -d -s e2e -x "$cols" -y "$rows" -c "$TD_DIR" \
         "exec env -u NO_COLOR -u ESCDELAY -u LINES -u COLUMNS -u LANGUAGE \
          LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ ' \
          FITLEDGER='${FITLEDGER:-}' FITLEDGER_KEYECHO='${FITLEDGER_KEYECHO:-}' sh" ||
@@ -195,6 +210,16 @@ td_blank_chart_made() {
     td_keys Escape
     td_wait_text 'P. Personal Charts'
     td_quit
+}
+
+td_sample_goals() {
+    cp "$FITLEDGER_PROGFILES/sample.cht" "$TD_DIR/" || td_fail "no sample.cht in the build"
+    td_run '"$FITLEDGER"'
+    td_past_splash
+    td_keys P Enter
+    td_wait_text 'Initialize Chart Data Directory'
+    td_keys Enter
+    td_wait_text 'Press Any Key to Continue'
 }
 
 td2_start() {

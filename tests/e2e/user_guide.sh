@@ -1,7 +1,8 @@
 # The user guide through a real terminal: U in the main menu starts manual.exe,
 # the contents lead by keys to the 35-day graph pages, ESC twice comes back to
 # FitLedger's main menu exactly as it was (characters and colours), and the
-# terminal is restored when FitLedger ends.
+# terminal is restored when FitLedger ends. Ctrl-Z in the guide stops both programs
+# and fg brings both back.
 . "$(dirname "$0")/tmux_drive.sh"
 td_start
 for f in manual.exe FITLEDGR.WAY; do
@@ -18,6 +19,13 @@ before=$(td_looks)
 td_keys Enter
 td_wait_text 'Contents of the User Guide'
 td_wait_text 'Welcome to FitLedger'
+# Ctrl-Z in the guide stops FitLedger with it; fg brings back the guide.
+contents=$(td_looks)
+td_keys C-z
+td_wait_exit $((128 + $(kill -l TSTP)))
+td_text "fg; echo FG''-EXIT=\$?"
+td_keys Enter
+td_until [ "$(td_looks)" = "$contents" ] || td_fail "fg did not bring back the guide's contents"
 # Page 16 is fifteen lines below the first.
 for _ in $(seq 15); do td_keys Down; done
 td_keys Enter
@@ -37,5 +45,8 @@ td_wait_text 'P. Personal Charts'
 
 td_until [ "$(td_looks)" = "$before" ] ||
     td_fail "the main menu did not come back as it was"
-td_quit
+td_keys Escape
+td_wait_text 'Exit Program? [YES/No]'
+td_keys Enter
+td_wait_text 'FG-EXIT=0'
 td_tty_same

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/calendar.h"
+#include "chart/files.h"
 #include "chart/model.h"
 #include "graph/views.h"
 #include "platform/cp437.h"
@@ -420,6 +421,44 @@ TEST_F(PixelChart, ExerciseMarkersPerDisplayAndPageKeysRotateThem) {
     chart::settings.graph_default = 0;
     chart::settings.graph_scale = 1;
     EXPECT_TRUE(has(green(frames(50, {})[0]), diamond(140, 80 + 6)));
+    chart::settings = chart::SystemSettings{};
+}
+
+// A day's marks stand for the sums of its stored single-precision values as they
+// were typed: 3.8 + 6.7 points is 10.5 (42 pixels down), not 10.4999 cut to 10 and
+// a pixel short. The sample chart's 12 February and 6 November, and a ride of 3.8
+// and 6.7 miles at half a mile to the pixel.
+TEST_F(PixelChart, MarksShowTheSumsAsTyped) {
+    chart::reset_chart_state();
+    chart::current.file_name = std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht";
+    chart::load_chart();
+    chart::settings.graph_grid = 0;
+    auto entry_values = [](int day, bool points) {
+        std::vector<float> v;
+        for (int n = 1; n <= 3; ++n) {
+            chart::ExerciseEntry x;
+            chart::read_exercise_entry(*chart::current.days[static_cast<std::size_t>(day)], n, x);
+            if (x.code) v.push_back(points ? x.points : x.dist);
+        }
+        return v;
+    };
+    // The marks of day column 5 (x = 140) in the display given.
+    auto column_marks = [this](int first_day, int display) {
+        chart::settings.graph_default = static_cast<std::int16_t>(display);
+        return pixels_of(frames(first_day, {})[0], 2, 138, 0, 142, gfx::HEIGHT - 1);
+    };
+    chart::settings.graph_scale = 0;
+    ASSERT_TRUE(chart::current.days[43] && chart::current.days[311]);
+    EXPECT_EQ(entry_values(43, true), (std::vector<float>{3.8f, 6.7f}));
+    EXPECT_EQ(column_marks(38, 2), diamond(140, 80 + 42)) << "12 February: 10.5 points";
+    EXPECT_EQ(entry_values(311, true), (std::vector<float>{10.2f, 0.8f}));
+    EXPECT_EQ(column_marks(306, 2), diamond(140, 80 + 44)) << "6 November: 11.0 points";
+
+    make_chart(1992, 150, {{100, 150, 0, 3, 3, 3.8f, 1200, 2.0f}});
+    chart::ExerciseEntry second{3, 1500, 6.7f, 10.8f, 3.0f, 0};
+    chart::write_exercise_entry(*chart::current.days[100], 2, second);
+    chart::settings.graph_scale = 1;
+    EXPECT_EQ(column_marks(95, 0), diamond(140, 80 + 21)) << "10.5 miles at half a mile to the pixel";
     chart::settings = chart::SystemSettings{};
 }
 

@@ -2,6 +2,7 @@
 // what each kind stores, the help and error hooks, ESC, and the form's closing prompt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -230,6 +231,116 @@ TEST_F(Fields, TimeFieldDigitsInPlaces) {
         EXPECT_EQ(p, c.parts);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(static_cast<int>(g_errors.size()), c.errors);
+        EXPECT_EQ(default_headless().keys_left(), 0u);
+    }
+}
+
+// Backspace or Del that delete nothing leave a field as it was, its next typed key
+// still replacing the text; a key the field cannot take rings the bell and changes
+// nothing else. Typing into the create dialog's year, a goal weight refused before,
+// a kilogram weight, a title and a time.
+TEST_F(Fields, DeletingNothingKeepsTypingReplacesAndRefusedKeysRing) {
+    enum class Kind { Year, Pounds, Kilos, Title, Time };
+    struct Case {
+        const char* what;
+        Kind kind;
+        const char* start;
+        std::vector<Step> keys;
+        std::string text;  // the field's text when left
+        int errors, beeps;
+    };
+    const Step BS = key::BKSP, DEL = key::DEL, RET = key::RET, ESC = key::ESC;
+    const Case cases[] = {
+        {"year: four backspaces, then typed",
+         Kind::Year,
+         "2026",
+         {BS, BS, BS, BS, "1900", RET},
+         "1900",
+         0,
+         0},
+        {"year: one backspace, then typed", Kind::Year, "2026", {BS, "1999", RET}, "1999", 0, 0},
+        {"year: typed at once", Kind::Year, "2026", {"1900", RET}, "1900", 0, 0},
+        {"year: a fifth digit rings", Kind::Year, "2026", {"19001", RET}, "1900", 0, 1},
+        {"year: a letter rings", Kind::Year, "2026", {"19x00", RET}, "1900", 0, 1},
+        {"year: edited, backspaces delete", Kind::Year, "2026", {key::END, BS, BS, "30", RET}, "2030", 0, 0},
+        {"year: emptied, backspace at the start",
+         Kind::Year,
+         "2026",
+         {key::END, BS, BS, BS, BS, BS, "1950", RET},
+         "1950",
+         0,
+         0},
+        {"weight refused, backspace, typed again",
+         Kind::Pounds,
+         "150",
+         {"79", RET, BS, "701", RET, ESC},
+         "701",
+         2,
+         0},
+        {"weight refused, backspace, then taken",
+         Kind::Pounds,
+         "150",
+         {"79", RET, BS, "170", RET},
+         "170",
+         1,
+         0},
+        {"weight refused, del deletes, then inserted",
+         Kind::Pounds,
+         "150",
+         {"79", RET, DEL, "170", RET},
+         "179",
+         1,
+         1},
+        {"weight: del at the end deletes nothing",
+         Kind::Pounds,
+         "150",
+         {key::END, DEL, "5", RET},
+         "150",
+         0,
+         1},
+        {"kilos: backspace, then typed", Kind::Kilos, "68.0", {BS, "70.5", RET}, "70.5", 0, 0},
+        {"kilos: a second decimal rings", Kind::Kilos, "68.0", {"70.55", RET}, "70.5", 0, 1},
+        {"title: backspace, then typed", Kind::Title, "Tobin", {BS, "Ann", RET}, "Ann", 0, 0},
+        {"title: full, a letter more rings", Kind::Title, "Tobin", {key::END, "s Own", RET}, "Tobins", 0, 4},
+        {"time: backspace, then typed", Kind::Time, "00 45 10", {BS, "013000", RET}, "01 30 00", 0, 0},
+        {"time: del on an empty place, then typed",
+         Kind::Time,
+         "   45 10",
+         {DEL, "01", RET},
+         "01      ",
+         0,
+         0},
+        {"time: a colon at the start rings", Kind::Time, "", {":01:30", RET}, "01 30   ", 0, 1},
+        {"time: a letter rings", Kind::Time, "", {"01x30", RET}, "01 30   ", 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_errors.clear();
+        const int beeps = default_headless().beeps();
+        std::string text = c.start;
+        int number = 0, h = 0, m = 0, sec = 0;
+        float kg = 0;
+        std::array<char, 7> title{};  // six places and the terminator
+        text.copy(title.data(), title.size() - 1);
+        script(c.keys);
+        switch (c.kind) {
+            case Kind::Year: wn_run(win, wn_gint(3, 5, "", &number, 4, 1900, 2099, &text, "", "year")); break;
+            case Kind::Pounds:
+                wn_run(win, wn_gint(1, 2, "", &number, 3, 80, 700, &text, "", "80 - 700"));
+                break;
+            case Kind::Kilos:
+                wn_run(win, wn_gfloat(1, 4, "", &kg, 5, 1, 36.4, 318.2, &text, "", "kg"));
+                break;
+            case Kind::Title:
+                wn_run(win, wn_gtext(1, 5, "", title, 6));
+                text = std::string(title.data(), 6);
+                text.erase(text.find_last_not_of(' ') + 1);
+                break;
+            case Kind::Time: wn_run(win, wn_gtime(2, 28, "", &h, &m, &sec, &text, "", "time")); break;
+        }
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(static_cast<int>(g_errors.size()), c.errors);
+        EXPECT_EQ(default_headless().beeps() - beeps, c.beeps);
         EXPECT_EQ(default_headless().keys_left(), 0u);
     }
 }

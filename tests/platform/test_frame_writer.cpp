@@ -6,7 +6,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <tuple>
 
+#include "guide/book.h"
+#include "guide/viewer.h"
 #include "platform/cp437.h"
 #include "platform/frame_writer.h"
 #include "platform/terminal.h"
@@ -46,8 +50,12 @@ struct UnicodeLocale {
 // through the writer into the test terminal, which must then show the screen.
 class WriterBackend : public plat::Backend {
   public:
-    explicit WriterBackend(ColourDepth depth)
-        : depth_(depth), writer_(xterm_caps(depth), plat::glyph_table(true)) {}
+    explicit WriterBackend(ColourDepth depth) : WriterBackend(xterm_caps(depth), 25, 80) {}
+    // A terminal of the given description and size.
+    WriterBackend(FrameCaps caps, int lines, int cols)
+        : depth_(caps.depth),
+          writer_(sized(caps, lines, cols), plat::glyph_table(true)),
+          term_(lines, cols) {}
 
     void present(const Screen& s) override {
         keys().present(s);
@@ -80,9 +88,14 @@ class WriterBackend : public plat::Backend {
 
   private:
     static plat::HeadlessBackend& keys() { return plat::default_headless(); }
+    static FrameCaps sized(FrameCaps caps, int lines, int cols) {
+        caps.lines = lines;
+        caps.cols = cols;
+        return caps;
+    }
     ColourDepth depth_;
     FrameWriter writer_;
-    Ecma48Terminal term_{25, 80};
+    Ecma48Terminal term_;
     int frames_ = 0, changed_frames_ = 0;
     std::string first_difference_;
 };
@@ -130,6 +143,101 @@ INSTANTIATE_TEST_SUITE_P(Depths, FrameWriterRun,
                          ::testing::Values(ColourDepth::Full256, ColourDepth::Sixteen, ColourDepth::Eight,
                                            ColourDepth::Mono),
                          depth_name);
+
+namespace {
+struct TerminalSize {
+    int lines, cols;
+};
+void PrintTo(const TerminalSize& size, std::ostream* os) { *os << size.cols << " x " << size.lines; }
+// A size, and whether the terminal erases in the background colour (bce: xterm)
+// or the writer sends blanks instead (kitty, tmux, screen).
+using SizeAndErase = std::tuple<TerminalSize, bool>;
+
+class FrameWriterSizes : public testing_support::ProgramTest,
+                         public ::testing::WithParamInterface<SizeAndErase> {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        auto [size, bce] = GetParam();
+        FrameCaps caps = xterm_caps(ColourDepth::Full256);
+        caps.erase = bce;
+        term_ = std::make_unique<WriterBackend>(caps, size.lines, size.cols);
+        plat::set_backend(term_.get());
+    }
+    void TearDown() override {
+        plat::set_backend(&headless());
+        term_.reset();
+        ProgramTest::TearDown();
+    }
+    UnicodeLocale utf8_;  // before the writer takes its glyphs
+    std::unique_ptr<WriterBackend> term_;
+};
+}  // namespace
+
+// In a terminal larger than 80 x 25 the screen stands at the top left as it does at
+// 80 x 25, with nothing beyond it: the writer never counts on a row wrapping into the
+// next unless the terminal is 80 columns wide. The runs open and close windows as
+// wide as the screen, whose right edge meets the next row's left edge.
+TEST_P(FrameWriterSizes, FullWidthWindowsShowAtTheTopLeftAndNothingBeyond) {
+    ASSERT_TRUE(testing_support::copy_program_file("sample.cht", dir->path()));
+    auto shows = [](const char* text) {
+        return Step::check([text] {
+            EXPECT_TRUE(testing_support::screen_has(text)) << text << "\n" << dump();
+        });
+    };
+    keys({SPLASH_KEY,
+          main_menu::HELP_ITEM,
+          key::RET,
+          shows("The top line of the screen will show the"),
+          key::ESC,
+          shows("KEY BENEFITS OF AEROBIC EXERCISE"),
+          ANY_KEY,  // the help pages, back at the main menu
+          main_menu::PERSONAL_CHARTS_ITEM,
+          key::RET,
+          key::RET,  // the first run's Data Directory taken
+          shows(" Goal Statements "),
+          ANY_KEY,  // the goal display of the sample chart
+          chart_menu::DAILY_ENTRY_ITEM,
+          key::RET,
+          shows("- DAILY ENTRY MENU -"),
+          key::ESC,
+          chart_menu::PLOT_ITEM,
+          key::RET,
+          shows("- VIEWS MENU -"),
+          views_menu::SLIDING_VIEW_ITEM,
+          key::RET,
+          shows("Year's High:"),
+          key::LEFT,  // panned two weeks
+          key::RIGHT,
+          key::ESC,  // the text view ended
+          views_menu::HELP_ITEM,
+          key::RET,
+          shows("Strategies are plotted at the top of the graph,"),
+          ANY_KEY,
+          key::ESC,  // the views menu closed
+          shows("- CHART MENU -")});
+    run_until_script_ends();
+    // The guide's contents and a page, each a window across the screen.
+    const std::vector<std::uint8_t> file =
+        testing_support::file_bytes(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/FITLEDGR.WAY");
+    guide::ParseResult way = guide::parse_way(std::string(file.begin(), file.end()));
+    ASSERT_TRUE(way.ok()) << way.error;
+    keys({shows(" Contents of the User Guide "), key::RET, key::PGDN, key::PGDN, key::ESC, key::ESC});
+    guide::run_guide(way.book);
+    EXPECT_EQ(headless().keys_left(), 0u);
+    EXPECT_EQ(term_->first_difference(), "");
+}
+
+std::string size_name(const ::testing::TestParamInfo<SizeAndErase>& info) {
+    auto [size, bce] = info.param;
+    return std::to_string(size.cols) + "x" + std::to_string(size.lines) + (bce ? "Erasing" : "Blanks");
+}
+INSTANTIATE_TEST_SUITE_P(Terminals, FrameWriterSizes,
+                         ::testing::Combine(::testing::Values(TerminalSize{25, 80}, TerminalSize{25, 81},
+                                                              TerminalSize{26, 80}, TerminalSize{30, 100},
+                                                              TerminalSize{43, 132}),
+                                            ::testing::Bool()),
+                         size_name);
 
 TEST(FrameWriter, SendsOnlyWhatChangedTheCheapestWay) {
     UnicodeLocale utf8;

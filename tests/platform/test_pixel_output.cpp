@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -229,8 +231,22 @@ std::uint32_t percent_rgb(std::uint32_t rgb) {
 
 class PixelOutput : public ::testing::Test {
   protected:
-    void SetUp() override { plat::set_backend(&plat::default_headless()); }
-    void TearDown() override { gfx::reset(); }
+    // Not inside tmux or screen, whatever terminal the tests run in.
+    void SetUp() override {
+        plat::set_backend(&plat::default_headless());
+        for (auto& [name, value] : multiplexer_) {
+            if (const char* v = std::getenv(name)) value = v;
+            ::unsetenv(name);
+        }
+    }
+    void TearDown() override {
+        gfx::reset();
+        for (const auto& [name, value] : multiplexer_) {
+            if (value) ::setenv(name, value->c_str(), 1);
+            else ::unsetenv(name);
+        }
+    }
+    std::pair<const char*, std::optional<std::string>> multiplexer_[2] = {{"TMUX", {}}, {"STY", {}}};
 };
 }  // namespace
 
@@ -422,6 +438,31 @@ TEST_F(PixelOutput, TerminalDisplayAsksOnceAndSendsFramesInTheFormFound) {
         tty.sent.clear();
         d.end();
         EXPECT_EQ(tty.sent, c.kind == gfx::DisplayKind::Kitty ? gfx::kitty_delete(4107) : "");
+    }
+}
+
+// tmux and screen show no kitty pictures and take the kitty query for a title:
+// inside them only the device attributes are asked, which they answer.
+TEST_F(PixelOutput, InsideTmuxOrScreenOnlyTheDeviceAttributesAreAsked) {
+    struct Case {
+        const char* variable;  // null: neither is set
+        const char* value;
+        std::string_view request;
+    } cases[] = {
+        {nullptr, nullptr, gfx::probe_request()},
+        {"TMUX", "/tmp/tmux-1000/default,4242,0", "\x1b[c"},
+        {"STY", "4242.pts-1.host", "\x1b[c"},
+        {"TMUX", "", gfx::probe_request()},  // set but empty: not inside tmux
+    };
+    for (const Case& c : cases) {
+        ::unsetenv("TMUX");
+        ::unsetenv("STY");
+        if (c.variable) ::setenv(c.variable, c.value, 1);
+        ScriptedTty tty;
+        tty.reply = "\x1b[?1;2c";
+        gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
+        EXPECT_EQ(d.probe(), gfx::DisplayKind::Braille) << (c.variable ? c.variable : "neither");
+        EXPECT_EQ(tty.sent, c.request) << (c.variable ? c.variable : "neither");
     }
 }
 

@@ -5,12 +5,14 @@
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 
 #include "platform/cp437.h"
 #include "platform/hangup.h"
 #include "platform/term_keys.h"
 #include "platform/term_style.h"
 #include "platform/terminal.h"
+#include "tests/harness.h"
 #include "tests/pipe_terminal.h"
 
 #define NCURSES_WIDECHAR 1
@@ -218,6 +220,28 @@ TEST(TerminalOutput, NoColorDrawsWithReverseAndBoldOnly) {
     std::string sent = t.sent();
     EXPECT_EQ(sent.find("38;5;"), std::string::npos);
     EXPECT_NE(sent.find(";7m"), std::string::npos) << sent;  // sgr with reverse
+}
+
+// A key a field cannot take rings the terminal's bell (BEL), and a terminal
+// without one gets nothing, not a flash of the screen instead.
+TEST(TerminalOutput, BellIsTheTerminalsOwnOrNothing) {
+    testing_support::TempDir dir;
+    {
+        std::ofstream src(dir.file("nobel.src"));
+        src << "fl-nobel|xterm without a bell,\n\tbel@, use=xterm-256color,\n";
+    }
+    std::string cmd = "tic -x -o " + dir.path() + " " + dir.file("nobel.src") + " 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    ::setenv("TERMINFO", dir.path().c_str(), 1);
+    for (const char* name : {"xterm-256color", "fl-nobel"}) {
+        PipeTerminal t(name);
+        ASSERT_TRUE(t.term) << t.error;
+        t.term->present(plat::Screen{});
+        t.sent();
+        t.term->beep();
+        EXPECT_EQ(t.sent(), std::string(name) == "fl-nobel" ? "" : "\a") << name;
+    }
+    ::unsetenv("TERMINFO");
 }
 
 TEST(TerminalOutput, UnusableTerminalsAreRefusedWithAReason) {
