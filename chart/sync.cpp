@@ -256,6 +256,7 @@ void note_directory_read(const ChartDirectory& d) {
 
 void note_directory_written(const ChartDirectory& written) {
     if (!g_directory || g_directory->name != directory_file_name()) return note_directory_read(written);
+    if (same_directory(written, g_directory->directory)) return;
     std::vector<int> where;
     std::vector<merge::ChartKey> keys = carried_keys(*g_directory, written, where);
     g_directory = DirectoryRead{directory_file_name(), written, std::move(keys)};
