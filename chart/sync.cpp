@@ -289,33 +289,32 @@ std::vector<int> refresh_directory() {
     for (int n = 0; n <= directory.last_index; ++n)
         where[static_cast<std::size_t>(n)] =
             n < static_cast<int>(moved.size()) ? moved[static_cast<std::size_t>(n)] : -1;
-    // A new chart not yet written goes after the charts listed there.
-    if (pending) {
-        const int n = merged.last_index + 1;
-        if (n < MAX_CHARTS) {
-            merged.last_index = static_cast<std::int16_t>(n);
-            merged.titles[static_cast<std::size_t>(n)] =
-                directory.titles[static_cast<std::size_t>(directory.last_index)];
-            current.file_name = chart_file_name(n);
-            settings.current_chart = static_cast<std::int16_t>(n);
-            where.back() = n;
-        }
+    // A new chart not yet written goes after the charts listed there (its
+    // number may be another chart's now); with twenty there, it waits unlisted.
+    const int after = merged.last_index + 1;
+    if (pending && after < MAX_CHARTS) {
+        merged.last_index = static_cast<std::int16_t>(after);
+        merged.titles[static_cast<std::size_t>(after)] =
+            directory.titles[static_cast<std::size_t>(directory.last_index)];
+        current.file_name = chart_file_name(after);
+        settings.current_chart = static_cast<std::int16_t>(after);
+        where.back() = after;
     }
     g_directory = DirectoryRead{name, disk, std::move(keys)};
     directory = merged;
 
-    if (held < 0) return where;
-    const int now = moved[static_cast<std::size_t>(held)];
-    if (now < 0) {
-        // Deleted over there. This program still shows it; changes made to it
-        // here are saved as a new chart. The settings name whatever the other
-        // machine chose.
+    const int now = held >= 0 ? moved[static_cast<std::size_t>(held)] : -1;
+    if ((held >= 0 && now < 0) || (pending && after >= MAX_CHARTS)) {
+        // Deleted over there (or never listed). This program still shows it;
+        // changes made to it here are saved as a new chart. The settings name
+        // whatever the other machine chose.
         g_deleted_elsewhere = true;
         current.file_name.clear();
         settings.current_chart = NO_CHART;
         if (g_settings) g_settings->current_chart = NO_CHART;
         return where;
     }
+    if (held < 0) return where;
     if (now != held) {
         current.file_name = chart_file_name(now);
         if (g_chart) g_chart->name = current.file_name;
