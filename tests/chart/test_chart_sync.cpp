@@ -257,23 +257,24 @@ TEST_F(ChartSync, ChartsCreatedElsewhereStayThroughARenameAndACreateHere) {
     make_charts({"A", "B"}, 0);
     open_chart();
     keys({chart_menu::MANAGER_ITEM, key::RET, Step::check([this] {
-              // The other machine creates "C", with a day in it.
+              // The other machine renames B and creates "C", with a day in it.
               merge::ChartImage c = disk_chart(1);
               chart::set_text(c.header.title, "C");
               weigh(c, 5, 170);
               ASSERT_TRUE(plat::write_file_atomic(chart_file(2), merge::encode_image(c)));
               chart::ChartDirectory d = disk_directory();
+              chart::set_text(d.titles[1], "Bee");
               chart::set_text(d.titles[2], "C");
               d.last_index = 2;
               write_directory(d);
           }),
           manager_menu::RENAME_ITEM, key::RET, key::RET, "A2", key::RET, key::RET, Step::check([this] {
-              EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A2", "B", "C"}));
+              EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A2", "Bee", "C"}));
           }),
           manager_menu::CREATE_ITEM, key::RET, "D", key::RET, key::RET, key::RET, key::ESC});
     leave();
     EXPECT_EQ(run_program(), 0);
-    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A2", "B", "C", "D"}));
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A2", "Bee", "C", "D"}));
     EXPECT_EQ(chart::text_of(disk_chart(2).header.title), "C");
     EXPECT_EQ(weight_on(disk_chart(2), 5), 170) << "the other machine's chart is untouched";
     EXPECT_EQ(chart::text_of(disk_chart(3).header.title), "D");
