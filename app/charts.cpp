@@ -185,7 +185,6 @@ void open_charts() {
     // own title is written, so no stray words pass for a chart name meanwhile.
     plat::wn_puts(ui::areas.title, 0, 30, "Current Chart:  " + std::string(32, ' '));
     int opened = app::open_current_chart(chart::cal.today.year);
-    if (opened == 1) opened = app::open_current_chart(chart::cal.today.year);
     if (opened == app::CHARTS_IN_USE) return;
     // A save that failed (message 12) keeps the chart open with its edits: leaving
     // asks again, and the user can free space and say yes, or say no.

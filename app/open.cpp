@@ -6,6 +6,7 @@
 #include "chart/create.h"
 #include "chart/datadir.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/manager.h"
 #include "chart/model.h"
 #include "chart/title.h"
@@ -19,7 +20,6 @@
 
 namespace app {
 namespace {
-constexpr const char* SAMPLE_TITLE = "*** From SAMPLE.CHT ***";
 constexpr const char* NO_NAME_TITLE = "*** CHART WITH NO NAME ***";
 
 [[noreturn]] void end_program(int code) {
@@ -53,33 +53,6 @@ void set_title(int n, const char* title) {
     chart::current.title = title;
 }
 
-int first_run() {
-    if (!chart::init_data_directory()) end_program(1);
-    if (!chart::lock_data_directory()) return CHARTS_IN_USE;
-    // A directory taken over from a first run killed half-way may hold its
-    // temporary files.
-    plat::remove_stale_temp_files(chart::data_directory(), "FITLEDGR.");
-    const std::string sample = plat::program_file(chart::SAMPLE_FILE);
-    if (!plat::file_exists(sample)) {
-        ui::show_message(ui::Tone::Caution, ui::MessageCode::NoSample);
-        return 1;
-    }
-    chart::create_chart(SAMPLE_TITLE, 1992);
-    // A direct copy: no command line goes through a shell.
-    if (!plat::copy_file(sample, chart::current.file_name)) {
-        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantLoadSample);
-        end_program(2);
-    }
-    plat::WindowHandle w = open_goal_window();
-    set_title(0, SAMPLE_TITLE);
-    chart::read_chart_head();
-    goals::show_goal_display(w);
-    load_with_busy_box();
-    set_title(0, SAMPLE_TITLE);
-    close_goal_window(w);
-    return 0;
-}
-
 // The settings name no chart: a blank one for `year`. When the directory is
 // full (only a damaged file says so) its first chart is opened instead.
 bool blank_chart(int year) {
@@ -88,6 +61,47 @@ bool blank_chart(int year) {
         return false;
     }
     return true;
+}
+
+// The sample whole as chart 0, then the directory listing it, the settings
+// naming it last: a kill or a failure on the way leaves a first run to do
+// again, never a listed chart without its days.
+void install_sample() {
+    chart::release_days();
+    chart::current.file_name = chart::chart_file_name(0);
+    // A direct copy: no command line goes through a shell.
+    const std::string sample = plat::program_file(chart::SAMPLE_FILE);
+    if (!plat::copy_file(sample, chart::current.file_name, chart::format::CHART_MAX_BYTES)) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::CantLoadSample);
+        end_program(2);
+    }
+    chart::directory.last_index = 0;
+    set_title(0, chart::SAMPLE_TITLE);
+    chart::settings.current_chart = 0;
+    // Message 12 has said why.
+    if (!chart::write_directory() || !chart::write_settings()) end_program(1);
+}
+
+int first_run(int year) {
+    if (!chart::init_data_directory()) end_program(1);
+    if (!chart::lock_data_directory()) return CHARTS_IN_USE;
+    // A directory taken over from a first run killed half-way may hold its
+    // temporary files.
+    plat::remove_stale_temp_files(chart::data_directory(), "FITLEDGR.");
+    if (!plat::file_exists(plat::program_file(chart::SAMPLE_FILE))) {
+        ui::show_message(ui::Tone::Caution, ui::MessageCode::NoSample);
+        // Written as every new chart is: its file, the directory, the settings.
+        blank_chart(year);
+        return 0;
+    }
+    install_sample();
+    plat::WindowHandle w = open_goal_window();
+    chart::read_chart_head();
+    goals::show_goal_display(w);
+    load_with_busy_box();
+    set_title(0, chart::SAMPLE_TITLE);
+    close_goal_window(w);
+    return 0;
 }
 
 void open_named_chart() {
@@ -120,7 +134,7 @@ bool unfinished_chart(int n) {
 }  // namespace
 
 int open_current_chart(int year) {
-    if (!chart::settings_exist()) return first_run();
+    if (!chart::settings_exist()) return first_run(year);
     chart::read_settings();
     if (!chart::lock_data_directory()) return CHARTS_IN_USE;
     chart::read_directory();

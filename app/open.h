@@ -4,10 +4,10 @@
 namespace app {
 // Makes a chart current and loads it: on a first run through the Data
 // Directory set-up and the sample chart, otherwise from the settings and
-// directory files, with the goal display when the chart asks for it. Returns 1
-// only when a first run found no sample chart (the caller then calls it once
-// more, which creates a blank chart); otherwise 0. A cancelled or failed set-up
-// ends the program with exit code 1, a sample that cannot be copied with 2.
+// directory files, with the goal display when the chart asks for it; a first
+// run without a sample chart makes a blank one. Returns 0. A cancelled or
+// failed set-up ends the program with exit code 1, a sample that cannot be
+// copied with 2.
 // The chart opened holds the lock of its Data Directory (see lock_data_directory),
 // and kept unsaved changes of it are offered back.
 int open_current_chart(int year);

@@ -3,6 +3,7 @@
 
 #include "chart/calendar.h"
 #include "chart/files.h"
+#include "chart/format.h"
 #include "chart/model.h"
 #include "chart/sync.h"
 #include "chart/title.h"
@@ -39,5 +40,12 @@ bool create_chart(std::string_view title, int year) {
     save_new_chart();
     ui::menus_changed = true;
     return true;
+}
+
+std::vector<std::uint8_t> fresh_chart_image(std::string_view title, int year) {
+    StrategyLines strategies{};
+    for (int i = 0; i < STRATEGY_COUNT; ++i)
+        set_text(strategies[static_cast<std::size_t>(i)], DEFAULT_STRATEGIES[i]);
+    return format::encode_chart(new_chart_header(title, year), GoalTexts{}, strategies, DayTable{});
 }
 }  // namespace chart

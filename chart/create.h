@@ -1,6 +1,8 @@
 // Making a new chart: a directory entry, an empty chart in memory, its file.
 #pragma once
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace chart {
 // The chart made when there is none to open, and in a new Data Directory.
@@ -14,4 +16,6 @@ inline constexpr const char* BLANK_CHART_TITLE = "**Blank Chart Created**";
 // stays current with its changes). The manager's " Create Personal Chart " dialog asks for the
 // title and year and then comes here.
 bool create_chart(std::string_view title, int year);
+// The file of a chart just created with `title` for `year`, nothing in it yet.
+std::vector<std::uint8_t> fresh_chart_image(std::string_view title, int year);
 }  // namespace chart

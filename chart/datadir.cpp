@@ -8,6 +8,7 @@
 
 #include "chart/calendar.h"
 #include "chart/create.h"
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/manager.h"
@@ -81,19 +82,40 @@ bool fits(const std::string& path) { return path.size() <= DATA_PATH_WIDTH; }
 // What became of an attempt to take the typed path as the Data Directory.
 enum class PathUse { Taken, Again, Fail };
 
-// A directory file that lists a chart. An empty one is what a first run killed
-// before it wrote the settings leaves: nothing there to protect, so it is reused.
-bool lists_charts(const std::string& path) {
-    std::string name = join_path(path, "FITLEDGR.DIR");
-    if (!plat::file_exists(name)) return false;
-    auto bytes = plat::read_file(name);
-    return !bytes || format::decode_directory(*bytes).last_index >= 0;
-}
-
 // Where a path is typed: the first run, or Make Data Directory (which says
 // "Previously created!" and refuses a directory it cannot make files in; at the
 // first run that directory ends in the file problem box, before any settings).
 enum class PathDialog { FirstRun, Make };
+
+// The first run's own chart 0 in `path`, as the first run wrote it: the sample
+// byte for byte, or a blank chart with nothing in it.
+bool first_run_chart_untouched(const std::string& path, const std::string& title) {
+    auto chart = plat::read_file(join_path(path, "FITLEDGR.000"), format::CHART_MAX_BYTES);
+    if (!chart) return false;
+    if (title == SAMPLE_TITLE) {
+        auto sample = plat::read_file(plat::program_file(SAMPLE_FILE), format::CHART_MAX_BYTES);
+        return sample && *sample == *chart;
+    }
+    ChartHeader h;
+    GoalTexts goals;
+    format::decode_chart_head(*chart, h, goals);
+    return title == BLANK_CHART_TITLE && *chart == fresh_chart_image(BLANK_CHART_TITLE, h.year);
+}
+
+// A directory file that lists a chart of the user's. An empty one is what a
+// first run killed before it wrote the settings leaves, and at the first run
+// so is one listing only that run's own chart untouched: nothing there to
+// protect, so it is reused.
+bool lists_charts(const std::string& path, PathDialog dialog) {
+    std::string name = join_path(path, "FITLEDGR.DIR");
+    if (!plat::path_exists(name)) return false;
+    auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
+    if (!bytes) return true;
+    ChartDirectory d = format::decode_directory(*bytes);
+    if (d.last_index < 0) return false;
+    return !(dialog == PathDialog::FirstRun && d.last_index == 0 &&
+             first_run_chart_untouched(path, text_of(d.titles[0])));
+}
 
 PathUse take_path(const std::string& typed, PathDialog dialog) {
     if (!fits(typed)) {
@@ -105,7 +127,7 @@ PathUse take_path(const std::string& typed, PathDialog dialog) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::NeedSpace);
         return PathUse::Fail;
     }
-    if (lists_charts(path)) {
+    if (lists_charts(path, dialog)) {
         // The charts listed there stay untouched.
         if (dialog == PathDialog::Make) ui::show_status("       Previously created!");
         ui::show_message(ui::Tone::Caution, ui::MessageCode::DirExists);
@@ -138,11 +160,19 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
 // program at the first file it could not open, so it is refused at once.
 bool usable_data_directory(const std::string& typed) {
     const std::string path = plat::program_file(typed);
+    // A deletion cut short there is finished first, under the directory's lock
+    // (one running in another FitLedger is its own to finish).
+    int fd = -1;
+    if (fits(typed) && plat::path_exists(deletion_file_name(path)) &&
+        plat::lock_directory(path, fd) == plat::LockResult::Taken) {
+        finish_interrupted_deletion(path, false);
+        plat::unlock_directory(fd);
+    }
     const std::string dir_file = join_path(path, "FITLEDGR.DIR");
     if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
         return false;
-    auto bytes = plat::read_file(dir_file);
+    auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
     if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
     const std::string first = join_path(path, "FITLEDGR.000");
     return plat::file_exists(first) && plat::file_writable(first);
@@ -174,17 +204,12 @@ void start_new_directory(const std::string& path) {
     }
 }
 
-// An empty directory file, then the settings: the settings file completes the
-// first run, so it is written last. A set-up that cannot write them leaves no
-// settings file (nor its own empty directory file) behind: the next start asks again.
+// An empty directory file. The settings file completes the first run, so the
+// caller writes it last, after the chart and the directory listing it.
 bool write_first_files() {
     ui::show_status("       Initializing Path.");
     ui::show_status("       Creating Directory.");
     if (!reset_directory()) return false;
-    if (!write_settings()) {
-        plat::remove_file(directory_file_name());
-        return false;
-    }
     ui::show_status("       Creating Chart.");
     return true;
 }
@@ -268,7 +293,7 @@ void change_data_path() {
         return;
     }
     ui::show_status("       Reading Directory. ");
-    read_directory();
+    read_directory(false);  // the Current Chart is still the old directory's
     ui::show_status("       Reading Chart.     ");
     current.file_name = chart_file_name(0);
     current.title = text_of(directory.titles[0]);

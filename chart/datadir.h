@@ -20,9 +20,11 @@ std::uint64_t free_space(const std::string& path);
 bool enough_space(std::uint64_t bytes, const std::string& path);
 
 // The first-run dialog: proposes "<program directory>/CHARTS", makes the
-// directory the user accepts and writes the settings and an empty directory
-// file there. False when the user pressed ESC or the set-up failed; no settings
-// file is then left behind.
+// directory the user accepts and writes an empty directory file there, the
+// settings in memory naming it. The caller writes the first chart, then the
+// settings: until then a kill leaves no settings file, and the next start asks
+// again (a directory holding only what a first run left is taken again). False
+// when the user pressed ESC or the set-up failed.
 bool init_data_directory();
 // Manager item 6: makes a new directory, which becomes the Data Directory with
 // one blank chart of today's year; ESC or a refusal changes nothing.

@@ -3,11 +3,13 @@
 // a temporary file that replaces the old one only when it is complete.
 #include "chart/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <vector>
 
 #include "chart/calendar.h"
+#include "chart/deletion.h"
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/personal.h"
@@ -26,13 +28,20 @@ std::string parent_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file's bytes. The program opens its files for update, so one that is
-// missing, unreadable or read-only counts as a file that cannot be opened.
-format::Bytes read_whole(const std::string& name) {
+void report_short_read() { ui::show_message(ui::Tone::Caution, ui::MessageCode::ReadFailed); }
+
+// The file's bytes, at most `limit` (the largest its format allows). The program
+// opens its files for update, so one that is missing, unreadable, read-only or
+// no regular file counts as a file that cannot be opened. A larger file is
+// damaged: message 13, and what its format can hold is read, nothing past it.
+format::Bytes read_whole(const std::string& name, std::size_t limit) {
     if (!plat::file_exists(name) || !plat::file_writable(name)) ui::file_problem(name);
-    auto bytes = plat::read_file(name);
-    if (!bytes) ui::file_problem(name);
-    return std::move(*bytes);
+    format::Bytes head;
+    auto bytes = plat::read_file(name, limit, &head);
+    if (bytes) return std::move(*bytes);
+    if (plat::last_error() != EFBIG) ui::file_problem(name);
+    report_short_read();
+    return head;
 }
 
 // A file that cannot be created or opened for writing (its directory missing or
@@ -65,8 +74,6 @@ bool write_whole(const std::string& name, const format::Bytes& bytes) {
     require_writable(name);
     return write_checked(name, bytes);
 }
-
-void report_short_read() { ui::show_message(ui::Tone::Caution, ui::MessageCode::ReadFailed); }
 
 // A recovery file is kept until the chart is saved or the user says no to saving.
 void discard_recovery() {
@@ -104,10 +111,12 @@ std::string chart_file_name(int number) {
     return join_path(data_directory(), name);
 }
 
-bool settings_exist() { return plat::file_exists(settings_file_name()); }
+// Anything under the name (a pipe, say) is a settings file that cannot be
+// opened, not a first run that would write into it.
+bool settings_exist() { return plat::path_exists(settings_file_name()); }
 
 void read_settings() {
-    format::Bytes b = read_whole(settings_file_name());
+    format::Bytes b = read_whole(settings_file_name(), format::SETTINGS_BYTES);
     settings = format::decode_settings(b);
     note_settings_read(settings);
     if (b.size() < format::SETTINGS_BYTES) report_short_read();
@@ -122,11 +131,14 @@ bool write_settings() {
     return true;
 }
 
-void read_directory() {
+void read_directory(bool current_chart_here) {
     // Temporary files of saves that were killed half-way.
-    plat::remove_stale_temp_files(data_directory(), "FITLEDGR.");
+    const std::string data_path = data_directory();
+    plat::remove_stale_temp_files(data_path, "FITLEDGR.");
+    if (!finish_interrupted_deletion(data_path, current_chart_here))
+        ui::file_problem(deletion_file_name(data_path));
     std::string name = directory_file_name();
-    format::Bytes b = read_whole(name);
+    format::Bytes b = read_whole(name, format::DIRECTORY_BYTES);
     directory = format::decode_directory(b);
     note_directory_read(directory);
     g_listing_due = false;  // nothing of an earlier directory waits to be listed
@@ -162,7 +174,7 @@ bool reset_directory() {
 }
 
 void read_chart_head() {
-    g_head = HeadRead{current.file_name, read_whole(current.file_name)};
+    g_head = HeadRead{current.file_name, read_whole(current.file_name, format::CHART_MAX_BYTES)};
     format::decode_chart_head(g_head.bytes, current.header, current.goals);
     if (g_head.bytes.size() < format::HEADER_BYTES) report_short_read();
 }
@@ -195,7 +207,7 @@ void hang_chart(const format::Bytes& b) {
 void load_chart() {
     format::Bytes b;
     if (g_head.name == current.file_name && !g_head.name.empty()) b = std::move(g_head.bytes);
-    else b = read_whole(current.file_name);
+    else b = read_whole(current.file_name, format::CHART_MAX_BYTES);
     g_head = HeadRead{};
     hang_chart(b);
     note_chart_read(b);
@@ -312,18 +324,20 @@ void reset_file_state() {
 
 void offer_recovery() {
     std::string kept = recovery_file_name(current.file_name);
-    if (current.file_name.empty() || !plat::file_exists(kept)) return;
-    auto bytes = plat::read_file(kept);
-    // Merged with what the chart file holds now; left alone when it was kept
-    // from another chart than the one now at this number.
-    std::optional<ChartSave> back = bytes ? plan_recovery(*bytes) : std::nullopt;
-    if (bytes && !back) return;
-    if (!ui::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
-        plat::remove_file(kept);
+    if (current.file_name.empty() || !plat::path_exists(kept)) return;
+    // One that cannot be read as a recovery file (too large, no regular file) is
+    // damaged: it is not offered, and left as it is.
+    auto bytes = plat::read_file(kept, RECOVERY_MAX_BYTES);
+    if (!bytes) {
+        report_short_read();
         return;
     }
-    if (!back) {
-        report_short_read();
+    // Merged with what the chart file holds now; left alone when it was kept
+    // from another chart than the one now at this number.
+    std::optional<ChartSave> back = plan_recovery(*bytes);
+    if (!back) return;
+    if (!ui::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
+        plat::remove_file(kept);
         return;
     }
     std::optional<std::string> aside;

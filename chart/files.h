@@ -1,6 +1,7 @@
 // The settings file in the program directory, and the directory file and chart
 // files of the Data Directory: their names, reading, writing and the save offer.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@ namespace chart {
 
 inline constexpr const char* SETTINGS_FILE = "fitledgr.sys";
 inline constexpr const char* SAMPLE_FILE = "sample.cht";
+// The sample's title in the directory once the first run has installed it.
+inline constexpr const char* SAMPLE_TITLE = "*** From SAMPLE.CHT ***";
 
 // `dir` and `name` joined with "/" (none added when `dir` already ends with one).
 std::string join_path(std::string_view dir, std::string_view name);
@@ -28,7 +31,11 @@ bool settings_exist();
 // after a failed write (message 12 shown, the old file intact).
 void read_settings();
 bool write_settings();
-void read_directory();
+// A deletion cut short in the directory is finished first (a record of it that
+// cannot be carried out ends the program through the file problem box). With
+// `current_chart_here` the settings' Current Chart is of this directory and
+// follows the charts that the deletion moves.
+void read_directory(bool current_chart_here = true);
 bool write_directory();
 // Twenty empty titles, last_index -1, written at once.
 bool reset_directory();
@@ -62,6 +69,9 @@ std::string recovery_file_name(const std::string& chart_file);
 // "<chart_file>.imported": the workouts imported into that chart from activity
 // files (cli import-activity), so that importing them again adds nothing.
 std::string import_record_file_name(const std::string& chart_file);
+// Such a record holds a line of some 30 bytes for each workout of the chart, at
+// most three a day: a larger one is damaged.
+inline constexpr std::size_t IMPORT_RECORD_MAX_BYTES = 64 * 1024;
 // Writes the changed Current Chart to its recovery file; true when there was
 // nothing to keep or it was kept.
 bool keep_unsaved_chart();

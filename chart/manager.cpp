@@ -9,6 +9,7 @@
 #include "chart/calendar.h"
 #include "chart/create.h"
 #include "chart/datadir.h"
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/model.h"
 #include "chart/password.h"
@@ -114,84 +115,29 @@ bool build_pick_rows() {
     return true;
 }
 
-// A chart's kept unsaved changes and its record of imported workouts belong to
-// its number: they move with it, and a number that is given up takes none along.
-std::string kept_changes(int n) { return recovery_file_name(chart_file_name(n)); }
-std::string kept_imports(int n) { return import_record_file_name(chart_file_name(n)); }
-
-void move_kept_changes(int from, int to) {
-    for (auto kept : {&kept_changes, &kept_imports}) {
-        if (plat::file_exists(kept(from))) plat::rename_file(kept(from), kept(to));
-        else if (plat::file_exists(kept(to))) plat::remove_file(kept(to));
-    }
-}
-
-// Closes the gap chart n leaves, one chart at a time from n upward: chart i+1
-// is copied over chart i; when that was the Current Chart, the settings follow
-// it to i; then the directory names chart i by its new title (the last step
-// also drops the top entry). Each write replaces its file whole, so after any
-// of them, and after a kill or a full disk between two, every remaining chart
-// has a readable file listed under its own title and the settings name a file
-// holding the Current Chart; at worst one chart shows twice for a moment. The
-// doomed chart is overwritten first; the top file, no longer listed, goes
-// last. False when a write failed: the records in memory then agree with the
-// files on where the deletion stopped.
-bool close_gap(int n) {
-    const int last = directory.last_index;
-    for (int i = n; i < last; ++i) {
-        // A chart file gone missing is not reported: its place is left without
-        // a file (the one there is the doomed chart or already copied down).
-        if (!plat::file_exists(chart_file_name(i + 1))) {
-            if (plat::file_exists(chart_file_name(i))) plat::remove_file(chart_file_name(i));
-        } else if (!plat::copy_file(chart_file_name(i + 1), chart_file_name(i))) {
-            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
-            return false;
-        }
-        move_kept_changes(i + 1, i);
-        if (settings.current_chart == i + 1) {
-            settings.current_chart = static_cast<std::int16_t>(i);
-            if (!write_settings()) {
-                settings.current_chart = static_cast<std::int16_t>(i + 1);
-                return false;
-            }
-            current.file_name = chart_file_name(i);
-        }
-        const ChartDirectory before = directory;
-        directory.titles[static_cast<std::size_t>(i)] = directory.titles[static_cast<std::size_t>(i + 1)];
-        if (i + 1 == last) directory.last_index = static_cast<std::int16_t>(last - 1);
-        if (!write_directory()) {
-            directory = before;
-            return false;
-        }
-    }
-    return true;
-}
-
-// Removes chart n from the files and the directory.
+// Removes chart n from the files and the directory. A deletion cut short by a
+// failed write has moved some charts and not others: nothing of that directory
+// may be shown or written until it is finished, which the next reading of the
+// directory does, so the program ends (a changed Current Chart is kept beside
+// its file, wherever that is now).
 void remove_chart(int n) {
-    const int last = directory.last_index;
-    if (n < last) {
-        if (!close_gap(n)) return;
-    } else {
-        directory.last_index = static_cast<std::int16_t>(last - 1);
-        if (!write_directory()) {
-            directory.last_index = static_cast<std::int16_t>(last);
+    switch (delete_chart_files(n)) {
+        case DeletionResult::Done: note_deleted_here(); break;
+        case DeletionResult::NothingChanged:
+            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             return;
-        }
+        case DeletionResult::CutShort:
+            ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
+            ui::file_problem(deletion_file_name(text_of(settings.data_path)));
     }
     if (directory.last_index < 0) {
         current.title = EMPTY_DIRECTORY_TITLE;
         chart::show_chart_title_direct();
-        settings.current_chart = NO_CHART;
-        write_settings();
         // The chart held stays until the chart menu is left; it is deleted, so
         // there is nothing of it left to offer for saving, now or after more edits.
         current.chart_changed = false;
         current.file_name.clear();
     }
-    plat::remove_file(chart_file_name(last));  // no longer listed; a missing one is fine
-    for (auto kept : {&kept_changes, &kept_imports})
-        if (plat::file_exists(kept(last))) plat::remove_file(kept(last));
 }
 }  // namespace
 

@@ -93,8 +93,7 @@ std::array<const GoalText*, 9> goal_slots(const GoalTexts& g) {
             &g.plan_2,      &g.plan_3,      &g.first_step,  &g.reward};
 }
 
-void setup_new_chart(std::string_view title, int year) {
-    ChartHeader& old = current.header;
+ChartHeader new_chart_header(std::string_view title, int year) {
     ChartHeader h;  // the creation values are the record's defaults
     h.format_version = 1.0f;
     h.year = static_cast<std::int16_t>(year);
@@ -102,6 +101,12 @@ void setup_new_chart(std::string_view title, int year) {
     h.show_goals = 1;
     h.password_on = 0;
     set_year_fields(h);
+    return h;
+}
+
+void setup_new_chart(std::string_view title, int year) {
+    ChartHeader& old = current.header;
+    ChartHeader h = new_chart_header(title, year);
     // A Personal Option once defined carries over to the charts created later.
     h.po_short = old.po_short;
     h.po_units = old.po_units;

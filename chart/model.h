@@ -148,6 +148,8 @@ std::array<const GoalText*, 9> goal_slots(const GoalTexts& g);
 // Option fields stay those of the chart held before), empty goals, default
 // strategy lines, no records. The title is cut to 27 characters.
 void setup_new_chart(std::string_view title, int year);
+// The header a chart created now gets (without a Personal Option carried over).
+ChartHeader new_chart_header(std::string_view title, int year);
 
 // The name shown for an activity level 0..5 (11 characters).
 const char* activity_name(int level);

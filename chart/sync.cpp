@@ -48,7 +48,8 @@ std::string title_at(const ChartDirectory& d, int n) {
 std::vector<merge::ChartKey> keys_now(const ChartDirectory& d) {
     std::vector<merge::ChartKey> keys;
     for (int n = 0; n <= d.last_index; ++n)
-        keys.push_back(merge::chart_key(title_at(d, n), plat::read_file(chart_file_name(n))));
+        keys.push_back(
+            merge::chart_key(title_at(d, n), plat::read_file(chart_file_name(n), format::CHART_MAX_BYTES)));
     return keys;
 }
 
@@ -145,7 +146,7 @@ Placed place_current_chart() {
     refresh_directory();
     bool relist = g_deleted_elsewhere;
     if (const format::Bytes* read = chart_as_read(); read && !relist) {
-        auto disk = plat::read_file(current.file_name);
+        auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
         relist = disk && !merge::same_chart(*read, *disk);
     }
     if (!relist) return Placed::AsBefore;
@@ -168,7 +169,7 @@ ChartSave plan_chart_save() {
     s.file = format::encode_chart(current.header, current.goals, current.strategies, current.days);
     const format::Bytes* read = chart_as_read();
     if (!read) return s;
-    auto disk = plat::read_file(current.file_name);
+    auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
     if (!disk || *disk == *read || !merge::same_chart(*read, *disk)) return s;
     return merged_save(*read, s.file, *disk);
 }
@@ -254,6 +255,13 @@ void note_directory_read(const ChartDirectory& d) {
     g_directory = DirectoryRead{directory_file_name(), d, keys_now(d)};
 }
 
+void note_deleted_here() {
+    if (auto b = plat::read_file(directory_file_name(), format::DIRECTORY_BYTES))
+        note_directory_written(format::decode_directory(*b));
+    if (auto b = plat::read_file(settings_file_name(), format::SETTINGS_BYTES); b && g_settings)
+        g_settings = format::decode_settings(*b);
+}
+
 void note_directory_written(const ChartDirectory& written) {
     if (!g_directory || g_directory->name != directory_file_name()) return note_directory_read(written);
     if (same_directory(written, g_directory->directory)) return;
@@ -268,7 +276,7 @@ std::vector<int> refresh_directory() {
     const std::string name = directory_file_name();
     // Nothing known of this file yet: what is held counts as what was read.
     if (!g_directory || g_directory->name != name) note_directory_read(as_listed(directory));
-    auto bytes = plat::read_file(name);
+    auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     if (!bytes || bytes->size() < format::DIRECTORY_BYTES) return where;
     const ChartDirectory disk = format::decode_directory(*bytes);
     const DirectoryRead before = *g_directory;
@@ -277,15 +285,16 @@ std::vector<int> refresh_directory() {
     std::vector<int> moved;
     std::vector<merge::ChartKey> keys = carried_keys(before, disk, moved);
     ChartDirectory merged = disk;
+    const bool pending = new_chart_unwritten() && directory.last_index == before.directory.last_index + 1;
     // A title this program changed and has not written yet stays its own.
-    for (std::size_t i = 0; i < moved.size(); ++i) {
+    const bool in_step = pending || directory.last_index == before.directory.last_index;
+    for (std::size_t i = 0; in_step && i < moved.size(); ++i) {
         const int n = static_cast<int>(i);
         if (moved[i] >= 0 && n <= directory.last_index &&
             title_at(directory, n) != title_at(before.directory, n))
             merged.titles[static_cast<std::size_t>(moved[i])] = directory.titles[i];
     }
     const int held = held_chart_number();
-    const bool pending = new_chart_unwritten() && directory.last_index == before.directory.last_index + 1;
     for (int n = 0; n <= directory.last_index; ++n)
         where[static_cast<std::size_t>(n)] =
             n < static_cast<int>(moved.size()) ? moved[static_cast<std::size_t>(n)] : -1;
@@ -336,7 +345,7 @@ int follow_chart(const std::vector<int>& where, int n) {
 bool keep_days_changed_elsewhere(int n) {
     if (!g_directory || n < 0 || n >= static_cast<int>(g_directory->keys.size())) return true;
     const std::string file = chart_file_name(n);
-    auto bytes = plat::read_file(file);
+    auto bytes = plat::read_file(file, format::CHART_MAX_BYTES);
     if (!bytes) return true;
     const merge::ChartKey& known = g_directory->keys[static_cast<std::size_t>(n)];
     if (known.has_file && known.content == merge::chart_key(known.title, bytes).content) return true;
@@ -359,7 +368,7 @@ void note_settings_read(const SystemSettings& s) { g_settings = s; }
 
 SystemSettings settings_to_write() {
     if (!g_settings) return settings;
-    auto bytes = plat::read_file(settings_file_name());
+    auto bytes = plat::read_file(settings_file_name(), format::SETTINGS_BYTES);
     if (!bytes || bytes->size() < format::SETTINGS_BYTES) return settings;
     const SystemSettings disk = format::decode_settings(*bytes);
     if (format::encode_settings(disk) == format::encode_settings(*g_settings)) return settings;

@@ -55,6 +55,7 @@ void take_merged_chart(const format::Bytes& file);
 // The recovery file of the Current Chart: the chart held, followed by the file
 // it was read from (the base a later merge needs).
 format::Bytes recovery_image();
+inline constexpr std::size_t RECOVERY_MAX_BYTES = 2 * format::CHART_MAX_BYTES;
 // What a recovery file comes back as over the chart file just read: itself
 // when that file still holds what it was made from, otherwise the merge.
 // Nullopt when it belongs with another chart (its base is of another chart).
@@ -71,6 +72,9 @@ void tell_days_kept_aside(std::size_t count, const std::string& file);
 
 void note_directory_read(const ChartDirectory& d);
 void note_directory_written(const ChartDirectory& written);
+// After this program deleted a chart (which writes the directory and settings
+// files itself): what they hold now is what it knows of them.
+void note_deleted_here();
 // Brings the directory file's changes since this program last read or wrote it
 // into `directory`: charts created, renamed or deleted elsewhere; titles this
 // program changed and has not written stay; the Current Chart follows its chart

@@ -204,6 +204,12 @@ int write_new_chart(const std::string& title, const csv::ImportData& data, int y
 int export_command(const std::vector<std::string>& args) {
     ExportArgs a;
     if (int code = parse_export(args, a); code != EXIT_DONE) return code;
+    if (a.output && *a.output != "-") {
+        if (std::optional<std::string> own = own_file_at(*a.output)) {
+            error("export", "refusing to write over FitLedger's own file " + *own);
+            return EXIT_FILE;
+        }
+    }
     LocateResult where = locate_chart(a.chart.value_or(""));
     if (where.code != EXIT_DONE) {
         error("export", where.error);
@@ -234,21 +240,23 @@ int import_command(const std::vector<std::string>& args) {
     std::string title;
     if (!chart_title(a, title)) return EXIT_USAGE;
 
+    // Streamed: however large the input, only a row at a time is held, and a file
+    // that cannot be a year of rows is refused as soon as that shows.
     const bool from_input = a.file == STANDARD_INPUT;
     const std::string source = from_input ? "standard input" : a.file;
-    auto bytes = from_input ? plat::read_standard_input() : plat::read_file(a.file);
-    if (!bytes) {
+    csv::CsvImport reader(a.year);
+    auto feed = [&](std::string_view piece) { return reader.feed(piece); };
+    if (!(from_input ? plat::read_standard_input_in_pieces(feed) : plat::read_in_pieces(a.file, feed))) {
         error("import", "cannot read " + source + " (" + last_error_text() + ")");
         return EXIT_FILE;
     }
-    std::vector<std::string> problems;
-    csv::ImportData data = csv::read_chart(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), a.year, problems);
+    std::vector<std::string> problems = reader.finish();
     if (!problems.empty()) {
         for (const std::string& p : problems) error("import", source + ": " + p);
         error("import", "nothing was written");
         return EXIT_USAGE;
     }
+    const csv::ImportData& data = reader.data;
     int year = a.year ? a.year : data.year ? data.year : plat::today().year;
     std::string problem;
     if (!read_data_directory(problem)) {

@@ -56,7 +56,8 @@ const SubCommand COMMANDS[] = {
      "OPTIONS\n"
      "       -o FILE, --output FILE\n"
      "                 write to FILE (created readable by you only) instead of\n"
-     "                 standard output; -o - is standard output too\n"
+     "                 standard output; -o - is standard output too. FitLedger's\n"
+     "                 own files (settings, charts, ...) are refused, exit code 2\n"
      "\n",
      CSV_APPENDIX},
     {"import", &import_command, "Read a CSV file into a new chart of the Data Directory.",
@@ -69,9 +70,11 @@ const SubCommand COMMANDS[] = {
      "       directory open, import writes nothing and ends with code 2.\n"
      "\n"
      "       Every row is checked first, against the limits of the program's own\n"
-     "       fields (weights 80 to 700 lb or 20 to 555 kg, points 0 to 200, ...). Each\n"
-     "       bad row is reported with its line number and what is wrong, and then\n"
-     "       nothing is written. Points left empty are computed from the entry's\n"
+     "       fields (weights 80 to 700 lb or 20 to 555 kg, points 0 to 200, ...). The\n"
+     "       first 20 bad rows are reported with their line numbers and what is wrong,\n"
+     "       then how many more there are, and nothing is written. A file with more\n"
+     "       rows than a year has days (366), or a row longer than 16 KiB, is refused\n"
+     "       at that line. Points left empty are computed from the entry's\n"
      "       duration and measures as the program computes them; a weight or distance\n"
      "       given in one unit only gets the other.\n"
      "\n"

@@ -7,9 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <optional>
-#include <set>
 
 #include "chart/calendar.h"
 #include "exercise/catalogue.h"
@@ -478,97 +476,170 @@ std::string write_chart(const chart::ChartHeader& header, const chart::DayTable&
     return out;
 }
 
-bool split_records(std::string_view text, std::vector<Record>& records, std::string& error) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    int line = 1;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        Record rec;
-        rec.line = line;
-        std::string field;
-        bool end_of_record = false;
-        while (!end_of_record) {
-            if (i < text.size() && text[i] == '"') {
-                ++i;
-                for (;;) {
-                    if (i >= text.size()) {
-                        error = "line " + std::to_string(rec.line) + ": a quoted field is never closed";
-                        return false;
-                    }
-                    if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                    } else if (text[i] == '"') {
-                        ++i;
-                        break;
-                    } else {
-                        if (text[i] == '\n') ++line;
-                        field += text[i++];
-                    }
-                }
-                if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-                    error = "line " + std::to_string(line) + ": text after a closing quote";
-                    return false;
-                }
-            }
-            while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
-                field += text[i++];
-            rec.fields.push_back(std::move(field));
-            field.clear();
-            if (i < text.size() && text[i] == ',') {
-                ++i;
-                continue;
-            }
-            if (i < text.size() && text[i] == '\r') ++i;
-            if (i < text.size() && text[i] == '\n') ++i;
-            ++line;
-            end_of_record = true;
-        }
-        bool blank = rec.fields.size() == 1 && trim(rec.fields[0]).empty();
-        if (!blank) records.push_back(std::move(rec));
-    }
-    return true;
+bool RecordReader::refuse(int line, const std::string& why) {
+    error = "line " + std::to_string(line) + ": " + why;
+    stopped_ = true;
+    return false;
 }
 
-ImportData read_chart(std::string_view text, int year, std::vector<std::string>& errors) {
-    ImportData data;
-    std::vector<Record> records;
-    std::string error;
-    if (!split_records(text, records, error)) {
-        errors.push_back(error);
-        return data;
-    }
-    if (records.empty()) {
-        errors.push_back("line 1: the header row is missing");
-        return data;
-    }
-    std::map<std::string, int> columns;
-    std::vector<std::string> known = column_names();
-    const Record& head = records[0];
-    for (std::size_t i = 0; i < head.fields.size(); ++i) {
-        std::string name = name_key(head.fields[i]);
-        if (std::find(known.begin(), known.end(), name) == known.end())
-            errors.push_back("line " + std::to_string(head.line) + ": unknown column \"" + head.fields[i] +
-                             "\"");
-        else if (!columns.emplace(name, static_cast<int>(i)).second)
-            errors.push_back("line " + std::to_string(head.line) + ": column " + name + " twice");
-    }
-    if (!columns.count("date")) errors.push_back("line 1: there is no date column");
-    if (!errors.empty()) return data;
+void RecordReader::end_field() {
+    fields_.push_back(std::move(field_));
+    field_.clear();
+    closed_ = false;
+}
 
-    std::set<int> seen;
-    for (std::size_t k = 1; k < records.size(); ++k) {
-        const Record& rec = records[k];
-        if (rec.fields.size() != head.fields.size()) {
-            errors.push_back("line " + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
-                             " fields where the header has " + std::to_string(head.fields.size()));
-            continue;
-        }
-        RowReader r{columns, rec, errors};
-        read_row(r, year, seen, data);
+bool RecordReader::end_record() {
+    end_field();
+    Record rec{record_line_, std::move(fields_)};
+    fields_.clear();
+    record_bytes_ = 0;
+    pending_ = quoted_ = quote_seen_ = false;
+    ++line_;
+    record_line_ = line_;
+    bool blank = rec.fields.size() == 1 && trim(rec.fields[0]).empty();
+    if (!blank && !take(std::move(rec))) stopped_ = true;
+    return !stopped_;
+}
+
+bool RecordReader::feed(std::string_view piece) {
+    // A byte-order mark may come split over pieces: the first three bytes wait.
+    if (!head_checked_) {
+        std::size_t n = std::min(piece.size(), BOM.size() - head_.size());
+        head_.append(piece.substr(0, n));
+        piece.remove_prefix(n);
+        if (head_.size() < BOM.size()) return true;
+        head_checked_ = true;
+        if (head_ != BOM && !split(head_)) return false;
     }
-    data.year = year;
-    return data;
+    return split(piece);
+}
+
+bool RecordReader::split(std::string_view piece) {
+    for (char c : piece) {
+        if (stopped_) return false;
+        if (++bytes_ > max_bytes)
+            return refuse(line_, "the file goes on past " + std::to_string(max_bytes) +
+                                     " bytes, more than a year of rows can fill");
+        if (after_cr_) {
+            after_cr_ = false;
+            if (c == '\n') continue;  // CR LF ends one record
+        }
+        // A record's bytes, its line end aside.
+        if ((quoted_ || (c != '\r' && c != '\n')) && ++record_bytes_ > max_record_bytes)
+            return refuse(record_line_, "a row longer than " + std::to_string(max_record_bytes) + " bytes");
+        if (quoted_) {
+            if (!quote_seen_ && c == '"') {
+                quote_seen_ = true;
+                continue;
+            }
+            if (!quote_seen_ || c == '"') {  // a character of the field, or a doubled quote
+                if (c == '\n') ++line_;
+                field_ += c;
+                quote_seen_ = false;
+                continue;
+            }
+            // The quote closed the field: what follows must end it.
+            quoted_ = quote_seen_ = false;
+            closed_ = true;
+        }
+        pending_ = true;
+        if (c == ',') {
+            end_field();
+        } else if (c == '\r' || c == '\n') {
+            after_cr_ = c == '\r';
+            if (!end_record()) return false;
+        } else if (closed_) {
+            return refuse(line_, "text after a closing quote");
+        } else if (c == '"' && field_.empty()) {
+            quoted_ = true;
+        } else {
+            field_ += c;
+        }
+    }
+    return !stopped_;
+}
+
+bool RecordReader::finish() {
+    if (!head_checked_) {  // shorter than a byte-order mark
+        head_checked_ = true;
+        split(head_);
+    }
+    if (stopped_) return error.empty();
+    if (quoted_ && !quote_seen_) return refuse(record_line_, "a quoted field is never closed");
+    if (pending_ || quoted_) end_record();  // the last record, without a line end
+    return error.empty();
+}
+
+bool split_records(std::string_view text, std::vector<Record>& records, std::string& error) {
+    RecordReader reader;
+    reader.take = [&](Record&& rec) {
+        records.push_back(std::move(rec));
+        return true;
+    };
+    reader.feed(text);
+    bool ok = reader.finish();
+    error = reader.error;
+    return ok;
+}
+
+CsvImport::CsvImport(int year) : year_(year) {
+    records_.take = [this](Record&& rec) { return take_record(std::move(rec)); };
+    records_.max_record_bytes = MAX_ROW_BYTES;
+    records_.max_bytes = MAX_CSV_BYTES;
+}
+
+bool CsvImport::take_record(Record&& rec) {
+    if (!header_done_) take_header(rec);
+    else take_row(std::move(rec));
+    return !refused_;
+}
+
+void CsvImport::take_header(const Record& rec) {
+    header_done_ = true;
+    header_fields_ = rec.fields.size();
+    std::vector<std::string> known = column_names();
+    for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+        std::string name = name_key(rec.fields[i]);
+        if (std::find(known.begin(), known.end(), name) == known.end())
+            problems_.push_back("line " + std::to_string(rec.line) + ": unknown column \"" + rec.fields[i] +
+                                "\"");
+        else if (!columns_.emplace(name, static_cast<int>(i)).second)
+            problems_.push_back("line " + std::to_string(rec.line) + ": column " + name + " twice");
+    }
+    if (!columns_.count("date")) problems_.push_back("line 1: there is no date column");
+    refused_ = !problems_.empty();
+}
+
+void CsvImport::take_row(Record&& rec) {
+    if (++data_rows_ > MAX_DATA_ROWS) {
+        problems_.push_back("line " + std::to_string(rec.line) + ": more rows than a year has days (" +
+                            std::to_string(MAX_DATA_ROWS) + ")");
+        refused_ = true;
+        return;
+    }
+    std::vector<std::string> found;
+    if (rec.fields.size() != header_fields_) {
+        found.push_back("line " + std::to_string(rec.line) + ": " + std::to_string(rec.fields.size()) +
+                        " fields where the header has " + std::to_string(header_fields_));
+    } else {
+        RowReader r{columns_, rec, found};
+        read_row(r, year_, seen_, data);
+    }
+    if (found.empty()) return;
+    if (++bad_rows_ <= BAD_ROWS_SHOWN) problems_.insert(problems_.end(), found.begin(), found.end());
+}
+
+bool CsvImport::feed(std::string_view piece) { return !refused_ && records_.feed(piece) && !refused_; }
+
+std::vector<std::string> CsvImport::finish() {
+    if (!refused_ && !records_.finish()) problems_.push_back(records_.error);
+    else if (!records_.error.empty() && problems_.empty()) problems_.push_back(records_.error);
+    if (!refused_ && records_.error.empty() && !header_done_)
+        problems_.push_back("line 1: the header row is missing");
+    if (bad_rows_ > BAD_ROWS_SHOWN)
+        problems_.push_back("\u2026 and " + std::to_string(bad_rows_ - BAD_ROWS_SHOWN) + " more bad rows");
+    data.year = year_;
+    return problems_;
 }
 
 bool utf8_to_cp437(std::string_view utf8, std::string& out) {

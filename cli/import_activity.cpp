@@ -252,7 +252,7 @@ std::vector<ImportMark> read_marks(const std::string& chart_file) {
     std::vector<ImportMark> marks;
     const std::string name = chart::import_record_file_name(chart_file);
     if (!plat::file_exists(name)) return marks;
-    auto bytes = plat::read_file(name);
+    auto bytes = plat::read_file(name, chart::IMPORT_RECORD_MAX_BYTES);
     if (!bytes) return marks;
     const std::string text(bytes->begin(), bytes->end());
     std::size_t at = 0;
@@ -528,7 +528,7 @@ int find_charts(const Args& a, Charts& charts, int& worst) {
         auto s = std::make_unique<ChartSlot>();
         s->number = n;
         s->path = chart::chart_file_name(n);
-        auto bytes = plat::read_file(s->path);
+        auto bytes = plat::read_file(s->path, chart::format::CHART_MAX_BYTES);
         chart::GoalTexts goals;
         if (bytes && bytes->size() >= chart::format::RECORDS_AT) {
             chart::format::decode_chart_head(*bytes, s->file.header, goals);

@@ -2,17 +2,24 @@
 #include "cli/locate.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
 #include "chart/calendar.h"
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/format.h"
 #include "cli/csv.h"
 #include "exercise/catalogue.h"
+#include "guide/book.h"
 #include "platform/dos.h"
+#include "platform/progdir.h"
 #include "platform/secret.h"
+#include "ui/companion.h"
 
 namespace cli {
 namespace {
@@ -92,8 +99,36 @@ LocateResult by_title(const std::string& name) {
 
 std::string last_error_text() { return std::strerror(plat::last_error()); }
 
+namespace {
+// A chart deletion a killed FitLedger left in the Data Directory is finished
+// before anything of it is read, under the directory's lock.
+bool finish_deletion(std::string& error) {
+    const std::string data_path = chart::data_directory();
+    if (!plat::path_exists(chart::deletion_file_name(data_path))) return true;
+    int fd = -1;
+    plat::LockResult lock = plat::lock_directory(data_path, fd);
+    if (lock == plat::LockResult::Busy) {
+        error = "a chart of " + data_path + " is being deleted by another FitLedger; try again";
+        return false;
+    }
+    bool done = chart::finish_interrupted_deletion(data_path, true);
+    plat::unlock_directory(fd);
+    if (!done)
+        error = "a chart deletion cut short in " + data_path + " cannot be finished (" + last_error_text() +
+                "): " + chart::deletion_file_name(data_path);
+    return done;
+}
+}  // namespace
+
+std::string read_failure(const std::string& path, const std::string& what, std::size_t limit) {
+    if (plat::last_error() == EFBIG)
+        return path + " is damaged: larger than a " + what + " can be (" + std::to_string(limit) + " bytes)";
+    if (plat::last_error() == EINVAL) return path + " is damaged: not a regular file";
+    return "cannot read " + path + " (" + last_error_text() + ")";
+}
+
 void read_settings_if_any() {
-    if (auto sys = plat::read_file(chart::settings_file_name()))
+    if (auto sys = plat::read_file(chart::settings_file_name(), chart::format::SETTINGS_BYTES))
         chart::settings = chart::format::decode_settings(*sys);
 }
 
@@ -101,23 +136,56 @@ int listed_charts() { return std::clamp<int>(chart::directory.last_index + 1, 0,
 
 bool read_data_directory(std::string& error) {
     const std::string settings_file = chart::settings_file_name();
-    auto s = plat::read_file(settings_file);
+    auto s = plat::read_file(settings_file, chart::format::SETTINGS_BYTES);
     if (!s) {
-        error = "cannot read " + settings_file + " (" + last_error_text() +
-                "); start fitledger once to set up its Data Directory, or name another program "
-                "directory with --dir";
+        bool damaged = plat::last_error() == EFBIG || plat::last_error() == EINVAL;
+        error = damaged ? read_failure(settings_file, "settings file", chart::format::SETTINGS_BYTES)
+                        : "cannot read " + settings_file + " (" + last_error_text() +
+                              "); start fitledger once to set up its Data Directory, or name another program "
+                              "directory with --dir";
         return false;
     }
     chart::settings = chart::format::decode_settings(*s);
+    if (!finish_deletion(error)) return false;
     std::string dir = chart::directory_file_name();
-    auto d = plat::read_file(dir);
+    auto d = plat::read_file(dir, chart::format::DIRECTORY_BYTES);
     if (!d || d->size() < chart::format::DIRECTORY_BYTES) {
-        error = "cannot read the Data Directory's " + dir +
-                (d ? std::string(": the file is too short") : " (" + last_error_text() + ")");
+        error = d ? "cannot read the Data Directory's " + dir + ": the file is too short"
+                  : read_failure(dir, "directory file", chart::format::DIRECTORY_BYTES);
         return false;
     }
     chart::directory = chart::format::decode_directory(*d);
     return true;
+}
+
+std::string program_directory() { return plat::program_directory().value_or("."); }
+
+std::optional<std::string> own_file_at(const std::string& output) {
+    const std::string target = plat::resolved_path(output);
+    const auto slash = target.rfind('/');
+    if (target.empty() || slash == std::string::npos) return std::nullopt;
+    const std::string dir = slash == 0 ? "/" : target.substr(0, slash), name = target.substr(slash + 1);
+    auto in = [&](const std::string& d, std::initializer_list<std::string> names) {
+        return !d.empty() && plat::resolved_path(d) == dir &&
+               std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const std::string settings_file = chart::settings_file_name();
+    const std::string settings_name = settings_file.substr(settings_file.rfind('/') + 1);
+    if (in(program_directory(), {settings_name, chart::SAMPLE_FILE, ui::GUIDE_PROGRAM, guide::WAY_FILE}))
+        return target;
+    auto s = plat::read_file(settings_file, chart::format::SETTINGS_BYTES);
+    if (!s) return std::nullopt;
+    const std::string data_path =
+        plat::program_file(chart::text_of(chart::format::decode_settings(*s).data_path));
+    if (in(data_path, {"FITLEDGR.DIR", "FITLEDGR.DEL"})) return target;
+    for (int n = 0; n < chart::MAX_CHARTS; ++n) {
+        char chart_name[16];
+        std::snprintf(chart_name, sizeof chart_name, "FITLEDGR.%03d", n);
+        if (in(data_path, {chart_name, chart::recovery_file_name(chart_name),
+                           chart::import_record_file_name(chart_name)}))
+            return target;
+    }
+    return std::nullopt;
 }
 
 LocateResult locate_chart(const std::string& arg) {
@@ -151,9 +219,9 @@ LocateResult locate_chart(const std::string& arg) {
 }
 
 int read_chart_quietly(const std::string& path, ChartFile& out, std::string& error) {
-    auto bytes = plat::read_file(path);
+    auto bytes = plat::read_file(path, chart::format::CHART_MAX_BYTES);
     if (!bytes) {
-        error = "cannot read " + path + " (" + last_error_text() + ")";
+        error = read_failure(path, "chart", chart::format::CHART_MAX_BYTES);
         return EXIT_FILE;
     }
     chart::format::ReadReport r =

@@ -3,6 +3,8 @@
 // when none is given), or a chart file, read without the screen. Every problem
 // becomes a message for standard error and an exit code.
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,24 @@ namespace cli {
 
 // Why the last file operation failed, in the system's words.
 std::string last_error_text();
+// Why plat::read_file of `path`, a `what` ("chart", ...) of at most `limit`
+// bytes, just failed: too large or no regular file (then damaged), or the
+// system's reason.
+std::string read_failure(const std::string& path, const std::string& what, std::size_t limit);
 
 // The settings file of the program directory and the directory file it names,
 // into chart::settings and chart::directory. False, with `error` set, when
 // either cannot be read.
 bool read_data_directory(std::string& error);
 
+// The program directory: where the settings file is.
+std::string program_directory();
+// FitLedger's own file that writing `output` would replace, once its links are
+// followed: the settings, the sample and the guide's files in the program
+// directory; the directory file, the chart files, their kept changes and a
+// deletion's record in the Data Directory the settings name. Nullopt for any
+// other file.
+std::optional<std::string> own_file_at(const std::string& output);
 // The charts chart::directory lists (numbers 0 to this less 1).
 int listed_charts();
 

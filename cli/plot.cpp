@@ -189,6 +189,10 @@ std::optional<Failure> run(const Options& o) {
     const bool to_standard_output = o.output == "-";
     if (to_standard_output && plat::standard_output_is_terminal())
         return bad("standard output is a terminal; redirect it, or give -o FILE.png");
+    if (!to_standard_output) {
+        if (std::optional<std::string> own = cli::own_file_at(o.output))
+            return Failure{cli::EXIT_FILE, "refusing to write over FitLedger's own file " + *own};
+    }
     cli::LocateResult where = cli::locate_chart(o.chart);
     if (where.code != cli::EXIT_DONE) return Failure{where.code, where.error};
     if (!o.chart.empty() && where.path == o.chart) read_settings_if_any();

@@ -3,6 +3,7 @@
 // guide program reads. Both are plain text; the data file adds a page count and
 // an end mark per page, so a cut or damaged file is recognised.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,4 +52,6 @@ std::string write_way(const Book& book);
 
 // The data file name, as FitLedger and the guide know it.
 constexpr const char* WAY_FILE = "FITLEDGR.WAY";
+// A data file larger than this is damaged: the guide is a few dozen kilobytes.
+constexpr std::size_t MAX_WAY_BYTES = std::size_t{1} << 20;
 }  // namespace guide

@@ -3,6 +3,7 @@
 #include "guide/viewer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -176,7 +177,11 @@ int guide_main(int argc, char** argv) {
     // Started by FitLedger, the guide stays silent on failure: FitLedger tells the
     // user from the exit code, and text here would land under its screen.
     const bool quiet = argc > 1 && std::string(argv[1]) == "BRISKO";
-    auto bytes = plat::read_file(WAY_FILE);
+    auto bytes = plat::read_file(WAY_FILE, MAX_WAY_BYTES);
+    if (!bytes && (plat::last_error() == EFBIG || plat::last_error() == EINVAL)) {
+        if (!quiet) std::fprintf(stderr, "manual.exe: %s is damaged: not a guide data file\n", WAY_FILE);
+        return 1;
+    }
     if (!bytes) {
         if (!quiet) std::fprintf(stderr, "manual.exe: %s not in current directory.\n", WAY_FILE);
         return 1;

@@ -59,6 +59,11 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool path_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
 bool file_writable(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
@@ -126,35 +131,90 @@ std::optional<std::uint64_t> free_bytes(const std::string& path) {
 }
 
 namespace {
-std::optional<std::vector<std::uint8_t>> read_to_end(int fd) {
-    std::vector<std::uint8_t> out;
-    std::uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+// Opened without waiting for a pipe's writer; reads that follow do wait.
+int open_to_read(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        g_errno = errno;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Up to `size` bytes, fewer only at the end of the input; -1 on a failure.
+ssize_t read_fully(int fd, std::uint8_t* buf, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, buf + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            if (errno == EINTR) continue;
             g_errno = errno;
-            return std::nullopt;
+            return -1;
         }
         if (n == 0) break;
-        out.insert(out.end(), buf, buf + n);
+        got += static_cast<std::size_t>(n);
     }
-    return out;
+    return static_cast<ssize_t>(got);
+}
+
+bool read_fd_in_pieces(int fd, const std::function<bool(std::string_view)>& take) {
+    std::vector<std::uint8_t> buf(65536);
+    for (;;) {
+        ssize_t n = read_fully(fd, buf.data(), buf.size());
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!take(std::string_view(reinterpret_cast<const char*>(buf.data()), static_cast<std::size_t>(n))))
+            return true;
+        if (static_cast<std::size_t>(n) < buf.size()) return true;
+    }
 }
 }  // namespace
 
-std::optional<std::vector<std::uint8_t>> read_file(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        g_errno = errno;
+std::optional<std::vector<std::uint8_t>> read_file(const std::string& path, std::size_t limit,
+                                                   std::vector<std::uint8_t>* head) {
+    int fd = open_to_read(path);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        g_errno = EINVAL;
+        ::close(fd);
         return std::nullopt;
     }
-    auto out = read_to_end(fd);
+    // One byte more than the limit tells a file that is too large (or grows).
+    std::vector<std::uint8_t> out(limit + 1);
+    ssize_t n = read_fully(fd, out.data(), out.size());
     ::close(fd);
+    if (n < 0) return std::nullopt;
+    if (static_cast<std::size_t>(n) > limit) {
+        g_errno = EFBIG;
+        if (head) {
+            out.resize(limit);
+            *head = std::move(out);
+        }
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(n));
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> read_standard_input() { return read_to_end(STDIN_FILENO); }
+bool read_in_pieces(const std::string& path, const std::function<bool(std::string_view)>& take) {
+    int fd = open_to_read(path);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        g_errno = EISDIR;
+        ::close(fd);
+        return false;
+    }
+    bool ok = read_fd_in_pieces(fd, take);
+    ::close(fd);
+    return ok;
+}
+
+bool read_standard_input_in_pieces(const std::function<bool(std::string_view)>& take) {
+    return read_fd_in_pieces(STDIN_FILENO, take);
+}
 
 void fail_writes_after(int n) { g_fail_after = n; }
 
@@ -430,21 +490,42 @@ bool holds_lock_on(int fd, const std::string& path) {
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
-    auto data = read_file(from);
+bool copy_file(const std::string& from, const std::string& to, std::size_t limit) {
+    auto data = read_file(from, limit);
     return data && write_file_atomic(to, *data);
 }
 
+std::string resolved_path(const std::string& path) {
+    const std::string target = link_target(path);
+    std::string dir = parent_of(target);
+    auto slash = target.rfind('/');
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    char buf[PATH_MAX];
+    if (name.empty() || name == "." || name == ".." || !::realpath(dir.c_str(), buf)) {
+        // A directory named itself: its own absolute path.
+        if (!::realpath(target.c_str(), buf)) return {};
+        return buf;
+    }
+    std::string out = buf;
+    return out == "/" ? "/" + name : out + "/" + name;
+}
+
 bool remove_file(const std::string& path) {
+    if (int e = fault(FileCall::Remove)) {
+        g_errno = e;
+        return false;
+    }
     if (::unlink(path.c_str()) == 0) return true;
     g_errno = errno;
     return false;
 }
 
 bool rename_file(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) == 0) return true;
-    g_errno = errno;
-    return false;
+    if (!rename_over(from, to)) {
+        g_errno = errno;
+        return false;
+    }
+    return true;
 }
 
 LaunchResult run_program(const std::string& program, const std::vector<std::string>& args) {

@@ -1,10 +1,8 @@
 // The printer on LPT1: a status byte like a parallel port's and character output,
-// backed by the system's print spooler (`lp`) or, without one, the file LPT1.PRN
-// in the program directory. All the text of one report run is one job, which
-// reaches the printer only when the run ends well.
+// backed by the system's print spooler (`lp`) or, without one (or without a
+// destination), the file LPT1.PRN in the program directory. All the text of
+// one report run is one job, which reaches the printer only when the run ends well.
 #pragma once
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,11 +37,14 @@ Printer& printer();
 // Installs a printer (tests); null puts the system printer back.
 void set_printer(Printer* p);
 
-// The system printer. `lp` is looked up on PATH when a job opens; it is started
-// without a shell, with the job's text on a pipe as its input, and is killed before
-// that input is closed when the job is dropped, so no job reaches the spooler.
-// Without `lp`, the text is kept until the job ends and then appended to LPT1.PRN
-// in the program directory; a dropped job leaves that file as it was.
+// The system printer. A job's text is kept in memory while the run prints it
+// (a year of reports is a few hundred kilobytes) and handed over only when the
+// run ends well, so a run stopped by a key or a problem leaves no job in any
+// queue and no new file. Then `lp` is looked up on PATH and started without a
+// shell, the text on a pipe as its input; when it is missing, or `lpstat`
+// beside it says the print server runs but names no default destination,
+// the text is appended to LPT1.PRN in the program directory instead, whole or
+// not at all. A server that is down or refuses the job fails the job.
 class SystemPrinter : public Printer {
   public:
     ~SystemPrinter() override;
@@ -55,20 +56,17 @@ class SystemPrinter : public Printer {
     // The spooler program and the file, as they are looked up (tests change them).
     std::string spooler = "lp";
     std::string file_name = "LPT1.PRN";
-    // How long a submission waits for the spooler to take the rest of the text and
-    // to finish; a spooler that takes longer fails the job.
+    // How long a submission waits for the spooler to take the text and to
+    // finish; a spooler that takes longer fails the job.
     int submit_wait_ms = 30000;
 
   private:
-    bool open_job();
-    bool flush_pending();
-    void drop_spooler();
+    bool has_destination(const std::string& lp) const;
+    bool submit_to_spooler(const std::string& lp) const;
+    bool append_to_file() const;
 
-    bool open_ = false, failed_ = false;
-    int fd_ = -1;           // pipe to lp, or LPT1.PRN
-    pid_t child_ = -1;      // lp, or -1 when the job goes to the file
-    bool created_ = false;  // LPT1.PRN did not exist before the job
-    std::string pending_;   // text not yet written
+    bool open_ = false;
+    std::string text_;  // the job so far
 };
 
 // A printer whose status tests set. Everything sent in a job is kept; a submitted

@@ -112,13 +112,17 @@ std::optional<std::string> installed_file(const std::string& name, Installed kin
     return path;
 }
 
+// The installed files are the sample chart, the guide's data file and its
+// program, a few megabytes at most; anything larger is not one of ours.
+constexpr std::size_t INSTALLED_FILE_MAX = std::size_t{64} << 20;
+
 bool furnish_program_file(const std::string& name, Installed kind, std::string& error) {
     const std::string to = program_file(name);
     struct stat st {};
     if (::lstat(to.c_str(), &st) == 0) return true;  // the user's, whatever it is
     std::optional<std::string> from = installed_file(name, kind);
     if (!from) return true;
-    if (!copy_file(*from, to)) {
+    if (!copy_file(*from, to, INSTALLED_FILE_MAX)) {
         error = "cannot copy " + *from + " to " + to + " (" + std::strerror(last_error()) + ")";
         return false;
     }

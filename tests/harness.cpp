@@ -45,12 +45,13 @@ bool screen_has(const std::string& text) {
 }
 
 std::vector<std::uint8_t> file_bytes(const std::string& path) {
-    auto b = plat::read_file(path);
+    auto b = plat::read_file(path, ANY_SIZE);
     return b ? *b : std::vector<std::uint8_t>{};
 }
 
 bool copy_program_file(const std::string& name, const std::string& dir) {
-    return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name);
+    return plat::copy_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/" + name, dir + "/" + name,
+                           ANY_SIZE);
 }
 
 plat::TestPrinter& HeadlessTest::printer() {

@@ -21,6 +21,9 @@
 
 namespace testing_support {
 
+// A bound for reading the files tests make, larger than any of them.
+inline constexpr std::size_t ANY_SIZE = std::size_t{1} << 26;
+
 // A temporary directory made current for the lifetime of the object.
 class TempDir {
   public:

@@ -4,7 +4,8 @@
 # the graphics text is made from, libpng-dev saves graphs as pictures,
 # libexpat1-dev reads TCX and GPX workouts), "test" (the default) also for the
 # tests (nlohmann-json3-dev reads JSON back), the benchmarks, the tmux
-# end-to-end scenarios (pgrep comes from procps) and the Debian package's check
+# end-to-end scenarios (pgrep comes from procps; cups gives the printing test a
+# private print server of its own) and the Debian package's check
 # (cpack works out its dependencies with dpkg-dev and file; lintian checks it;
 # groff checks the manual page).
 # As root it runs apt-get; otherwise it prints the one line to run, which does
@@ -15,7 +16,7 @@
 set -euo pipefail
 src="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 want=(cmake g++ make libncurses-dev console-setup-linux libpng-dev libexpat1-dev)
-[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux procps dpkg-dev file lintian groff-base)
+[ "${1:-test}" = run ] || want+=(libgtest-dev libbenchmark-dev nlohmann-json3-dev tmux procps cups dpkg-dev file lintian groff-base)
 missing=()
 for p in "${want[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -59,7 +59,8 @@ TEST_F(ChartFlow, FirstRunThenALaterStart) {
     EXPECT_EQ(headless().keys_left(), 0u);
     EXPECT_TRUE(plat::file_exists(dir->file("fitledgr.sys")));
     EXPECT_TRUE(plat::file_exists(charts() + "/FITLEDGR.DIR"));
-    EXPECT_EQ(plat::read_file(charts() + "/FITLEDGR.000"), plat::read_file(dir->file("sample.cht")))
+    EXPECT_EQ(plat::read_file(charts() + "/FITLEDGR.000", testing_support::ANY_SIZE),
+              plat::read_file(dir->file("sample.cht"), testing_support::ANY_SIZE))
         << "leaving the unchanged chart writes nothing";
 
     restart();
@@ -102,7 +103,7 @@ TEST_F(ChartFlow, MissingSampleGivesMessage8AndABlankChart) {
           key::ESC, key::ESC, key::RET});
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(headless().keys_left(), 0u);
-    auto chart_file = plat::read_file(charts() + "/FITLEDGR.000");
+    auto chart_file = plat::read_file(charts() + "/FITLEDGR.000", testing_support::ANY_SIZE);
     ASSERT_TRUE(chart_file);
     EXPECT_EQ(chart_file->size(), 928u);
     EXPECT_EQ(chart::format::decode_header(*chart_file).year, 1992) << "the test clock's year";

@@ -151,9 +151,8 @@ TEST_F(OpenChart, MissingSampleGivesMessage8ThenABlankChart) {
               shown = screen_has("No tutorial!  SAMPLE.CHT file missing from current directory.");
           }),
           ANY_KEY});
-    EXPECT_EQ(open(2026), 1);
-    EXPECT_TRUE(shown) << dump();
     EXPECT_EQ(open(2026), 0);
+    EXPECT_TRUE(shown) << dump();
     EXPECT_EQ(current.title, "**Blank Chart Created**");
     EXPECT_EQ(current.header.year, 2026);
     EXPECT_EQ(file_bytes(charts + "/FITLEDGR.000").size(), 928u);
@@ -207,9 +206,8 @@ TEST_F(OpenChart, LongCurrentDirectoryEndsWithMessage0) {
 
 TEST_F(OpenChart, SampleThatCannotBeCopiedEndsWithExitCode2) {
     with_sample();
-    // Settings, directory, then the new chart's settings, chart and directory
-    // are written; the copy is the sixth write.
-    plat::fail_writes_after(5);
+    // The empty directory file, then the copy.
+    plat::fail_writes_after(1);
     bool shown = false;
     keys({key::RET, Step::check([&] { shown = screen_has("Can't load sample."); }), ANY_KEY});
     EXPECT_EQ(open(), 102);
@@ -314,7 +312,7 @@ TEST_F(OpenChart, FirstRunNeedsMoreThan45678BytesFreeAndKeepsItsFilesPrivate) {
         keys({key::RET,
               Step::check([&] { refused = screen_has("FitLedger needs 46,000 bytes of free disk space"); }),
               ANY_KEY});
-        EXPECT_EQ(open(), enough ? 1 : 101) << free;  // 1: no sample here
+        EXPECT_EQ(open(), enough ? 0 : 101) << free;  // no sample here: a blank chart
         EXPECT_EQ(refused, !enough) << dump();
         EXPECT_EQ(settings_exist(), enough);
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,13 @@
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "cli/commands.h"
 #include "platform/dos.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "tests/harness.h"
 #include "tests/keys.h"
+#include "ui/messages.h"
 
 using plat::Step;
 using testing_support::CHART_TITLE_COL;
@@ -43,6 +46,7 @@ struct ChartSpec {
     std::string title, password;
     int protect = 0;
     int records = 0;  // days 1 on, each with a weight
+    int year = 1992;
 };
 
 class Manager : public ProgramTest {
@@ -61,7 +65,7 @@ class Manager : public ProgramTest {
         chart::reset_directory();
         for (int i = 0; i < chart::MAX_CHARTS; ++i) std::filesystem::remove(chart_file(i) + ".unsaved");
         for (const ChartSpec& s : specs) {
-            chart::create_chart(s.title, 1992);
+            chart::create_chart(s.title, s.year);
             chart::set_text(chart::current.header.password, s.password);
             chart::current.header.password_on = static_cast<std::uint8_t>(s.protect);
             for (int d = 1; d <= s.records; ++d) {
@@ -229,11 +233,20 @@ TEST_F(Manager, ANewChartNeedsMoreThan4500BytesFree) {
 
 TEST_F(Manager, SelectingAProtectedChartNeedsItsExactPassword) {
     struct Case {
+        const char* password;
         const char* typed;
         bool escape, accepted;
-    } cases[] = {{"Secret", false, true}, {"secret", false, false}, {"", true, false}};
+    } cases[] = {
+        {"Secret", "Secret", false, true},
+        {"Secret", "secret", false, false},
+        {"Secret", "", true, false},
+        // The full nine characters, and the same but for the last one.
+        {"WalkFar19", "WalkFar19", false, true},
+        {"WalkFar19", "WalkFar18", false, false},
+        {"WalkFar19", "WalkFar1", false, false},
+    };
     for (const Case& c : cases) {
-        make_charts({{"Open"}, {"Locked", "Secret", 1}}, 0);
+        make_charts({{"Open"}, {"Locked", c.password, 1}}, 0);
         open_manager();
         keys({manager_menu::CHANGE_CURRENT_ITEM, key::RET});
         pick(1);
@@ -683,6 +696,28 @@ TEST_F(Manager, ChangeDataPathOpensChartZeroOfAnotherDirectory) {
     run_until_script_ends();
 }
 
+// A directory file listing charts whose first chart's file is missing would
+// end the program at its reading: it is refused as no Data Directory, and the
+// chart held stays current.
+TEST_F(Manager, ChangeDataPathRefusesADirectoryListingChartsWithoutItsFirstFile) {
+    const std::string second = dir->file("Second");
+    make_charts({{"Gone"}, {"There"}}, 0, second);
+    std::filesystem::remove(second + "/FITLEDGR.000");
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << plat::screen_dump();
+          }),
+          " ", key::ESC, Step::check([this] {
+              EXPECT_FALSE(screen_has("File Problem!"));
+              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
+              EXPECT_EQ(disk_current(), 0);
+          })});
+    run_until_script_ends();
+}
+
 class ManagerFaults : public Manager {
   protected:
     // Every listed chart has a readable file; each remaining chart is listed
@@ -739,21 +774,125 @@ class ManagerFaults : public Manager {
     }
 };
 
-TEST_F(ManagerFaults, DeletionKilledOrFailingAtAnyFileCallLosesNoOtherChart) {
-    std::vector<Step> action{manager_menu::DELETE_ITEM, key::RET, key::DOWN, key::RET,
-                             confirm_menu::YES_ITEM,    key::RET};
-    int calls = at_every_file_call(
-        [this] {
-            make_charts({{"A"}, {"B"}, {"C"}, {"D"}}, 3);
-        },
-        action,
-        [this](const std::string& context) {
-            check({"A", "C", "D"}, "D", context);
-        });
-    EXPECT_GE(calls, 10) << "two chart copies, the settings and two directory writes";
-    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"A", "C", "D"})) << "the last run completed";
-    EXPECT_EQ(header_titles(), (std::vector<std::string>{"A", "C", "D"}));
-    EXPECT_EQ(disk_current(), 2);
+// A deletion killed, or failing as on a full disk, at each of its file calls in
+// turn; then the next reading of the directory. Every chart is told by its year
+// and its number of days: after each, every listed title's file holds that
+// chart, none is listed twice, none is lost but the one deleted, and the
+// settings name the Current Chart's file.
+TEST_F(ManagerFaults, DeletionCutShortAtAnyFileCallIsFinishedAtTheNextReading) {
+    const std::vector<ChartSpec> four = {
+        {"A", "", 0, 1, 1990}, {"B", "", 0, 2, 1991}, {"C", "", 0, 3, 1993}, {"D", "", 0, 4, 1994}};
+    struct Case {
+        const char* name;
+        std::vector<ChartSpec> charts;
+        int current, doomed;
+    } cases[] = {
+        {"the first", four, 3, 0},
+        {"a middle one", four, 3, 2},
+        {"the current one, alone", {{"Only", "", 0, 5, 1995}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string doomed = c.charts[static_cast<std::size_t>(c.doomed)].title;
+        int calls = 0;
+        for (int n = 0;; ++n) {
+            bool reached = false;
+            for (bool kill : {true, false}) {
+                const std::string context = std::string("deleting ") + c.name +
+                                            (kill ? ", killed" : ", failing") + " at file call " +
+                                            std::to_string(n);
+                make_charts(c.charts, c.current);
+                plat::kit_start();
+                plat::clear_file_faults();
+                if (kill) plat::kill_at_file_call(n);
+                else plat::fail_file_call(n, ENOSPC);
+                open_manager();
+                keys({manager_menu::DELETE_ITEM, key::RET});
+                pick(c.doomed);
+                keys({confirm_menu::YES_ITEM, key::RET, ANY_KEY, ANY_KEY, ANY_KEY});
+                try {
+                    run_program();
+                } catch (const plat::ProcessKilled&) {
+                } catch (const plat::KeysExhausted&) {}
+                reached |= plat::file_calls_made() > n;
+                plat::clear_file_faults();
+
+                // The next start reads the settings and the directory.
+                plat::kit_reset();
+                app::reset_program_state();
+                plat::kit_start();
+                try {
+                    chart::read_settings();
+                    ASSERT_TRUE(chart::lock_data_directory());
+                    chart::read_directory();
+                } catch (const ui::ProgramExit&) {
+                    ADD_FAILURE() << context << ": the next start ends\n" << dump();
+                }
+                chart::unlock_data_directory();
+                EXPECT_FALSE(plat::file_exists(charts() + "/FITLEDGR.DEL")) << context;
+                std::vector<std::string> titles = disk_titles();
+                std::set<std::string> listed(titles.begin(), titles.end());
+                EXPECT_EQ(listed.size(), titles.size()) << context << ": a chart listed twice";
+                for (std::size_t i = 0; i < titles.size(); ++i) {
+                    const ChartSpec* spec = nullptr;
+                    for (const ChartSpec& s : c.charts)
+                        if (s.title == titles[i]) spec = &s;
+                    ASSERT_NE(spec, nullptr) << context;
+                    chart::ChartHeader h;
+                    chart::GoalTexts g;
+                    chart::StrategyLines st{};
+                    std::vector<chart::DayEntry> days;
+                    chart::format::decode_chart(file_bytes(chart_file(static_cast<int>(i))), h, g, st, days);
+                    EXPECT_EQ(h.year, spec->year)
+                        << context << ": " << titles[i] << " listed over another's file";
+                    EXPECT_EQ(static_cast<int>(days.size()), spec->records) << context << ": " << titles[i];
+                }
+                for (const ChartSpec& s : c.charts) {
+                    if (s.title != doomed) {
+                        EXPECT_EQ(listed.count(s.title), 1u) << context << ": " << s.title << " lost";
+                    }
+                }
+                const std::string current = c.charts[static_cast<std::size_t>(c.current)].title;
+                if (listed.count(current)) {
+                    ASSERT_TRUE(disk_current() >= 0 && disk_current() < static_cast<int>(titles.size()))
+                        << context;
+                    EXPECT_EQ(titles[static_cast<std::size_t>(disk_current())], current) << context;
+                } else {
+                    EXPECT_EQ(disk_current(), chart::NO_CHART) << context;
+                }
+            }
+            if (!reached) {
+                calls = n;
+                break;
+            }
+            ASSERT_LT(n, 200) << "the deletion never completed";
+        }
+        EXPECT_GE(calls, 3) << c.name;
+        EXPECT_EQ(disk_titles().size(), c.charts.size() - 1) << c.name << ": the last run deleted it";
+    }
+}
+
+// The command line reads a directory too: a deletion cut short there is
+// finished before it exports anything.
+TEST_F(ManagerFaults, TheCommandLineFinishesADeletionCutShortFirst) {
+    make_charts({{"A", "", 0, 1, 1990}, {"B", "", 0, 2, 1991}, {"C", "", 0, 3, 1993}}, 2);
+    plat::kit_start();
+    plat::kill_at_file_call(8);  // after its record, among the moves
+    open_manager();
+    keys({manager_menu::DELETE_ITEM, key::RET, key::RET, confirm_menu::YES_ITEM, key::RET});
+    EXPECT_THROW(run_program(), plat::ProcessKilled);
+    plat::clear_file_faults();
+    ASSERT_TRUE(plat::file_exists(charts() + "/FITLEDGR.DEL"));
+    plat::kit_reset();
+    app::reset_program_state();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int code = cli::run_command_line({"export", "1"});
+    std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_NE(out.find("\r\n1991-01-02,150,"), std::string::npos) << "B's days:\n" << out;
+    EXPECT_FALSE(plat::file_exists(charts() + "/FITLEDGR.DEL"));
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(disk_current(), 1) << "C, the Current Chart, followed";
 }
 
 TEST_F(ManagerFaults, CreationKilledOrFailingAtAnyFileCallKeepsEveryChartOpenable) {

@@ -2,8 +2,11 @@
 // save, a read-only directory, a symlinked file, nor a second FitLedger.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -34,6 +37,17 @@ constexpr std::size_t KEPT_WITH_ONE_DAY = (928u + 128u) + 928u;
 class ChartSafety : public ProgramTest {
   protected:
     std::string chart0() const { return dir->file("CHARTS/FITLEDGR.000"); }
+    // A new run of the program on the files as they are, or in an emptied directory.
+    void restart() {
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+    }
+    void start_afresh() {
+        for (const auto& e : std::filesystem::directory_iterator(dir->path()))
+            std::filesystem::remove_all(e.path());
+        restart();
+    }
     // Splash, "P", the first run accepted, message 8: a blank chart, then leave
     // it again (nothing to save) to the main menu.
     void make_blank_chart() {
@@ -203,7 +217,7 @@ TEST_F(Recovery, NoRemovesThem) {
     EXPECT_FALSE(plat::file_exists(chart0() + ".unsaved"));
 }
 
-TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingChart) {
+TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrTheWholeSample) {
     namespace fs = std::filesystem;
     auto leftovers = [this] {
         int n = 0;
@@ -218,6 +232,7 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
     for (int n = 0;; ++n) {
         for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
         ASSERT_TRUE(testing_support::copy_program_file(chart::SAMPLE_FILE, dir->path()));
+        const auto sample = file_bytes(dir->file(chart::SAMPLE_FILE));
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
@@ -233,24 +248,40 @@ TEST_F(ChartSafety, FirstRunKilledAtAnyFileCallLeadsToAFirstRunAgainOrAWorkingCh
         plat::clear_file_faults();
         if (!killed) break;
         ++kills;
+        const std::string context = "killed at file call " + std::to_string(n);
+        const bool set_up = plat::file_exists(dir->file(chart::SETTINGS_FILE));
+        if (set_up) {
+            EXPECT_EQ(leftovers(), 0) << context;
+        }
 
-        // The next start: never the File Problem box.
+        // The next start: the first run again (its proposal taken as it is), or
+        // the sample; either way the sample with all its days, listed once.
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
-        bool settled = false;
+        bool first_run_again = false, settled = false;
         keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, Step::check([&] {
-                  settled = !screen_has("File Problem!") &&
-                            (screen_has("Initialize Chart Data Directory") || screen_has("Goal Statements") ||
-                             screen_has("- CHART MENU -"));
+                  first_run_again = screen_has("Initialize Chart Data Directory");
+                  if (first_run_again) headless().add(Step(key::RET));
+                  headless().add(Step::check([&] {
+                      settled = !screen_has("File Problem!") && !screen_has("Directory exists") &&
+                                screen_has("Goal Statements");
+                  }));
+                  headless().add(Step(ANY_KEY));
               })});
         run_until_script_ends();
-        EXPECT_TRUE(settled) << "killed at file call " << n << "\n" << dump();
-        if (plat::file_exists(dir->file(chart::SETTINGS_FILE))) {
-            EXPECT_EQ(leftovers(), 0) << "killed at file call " << n;
-        }
+        EXPECT_TRUE(settled) << context << "\n" << dump();
+        EXPECT_EQ(first_run_again, !set_up) << context;
+        auto d = chart::format::decode_directory(file_bytes(dir->file("CHARTS/FITLEDGR.DIR")));
+        EXPECT_EQ(d.last_index, 0) << context << ": one chart, listed once";
+        EXPECT_EQ(chart::text_of(d.titles[0]), chart::SAMPLE_TITLE) << context;
+        EXPECT_EQ(file_bytes(chart0()), sample) << context << ": the sample with all its days";
+        EXPECT_EQ(chart::count_records(chart::current.days), 366) << context;
+        EXPECT_EQ(chart::format::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE))).current_chart,
+                  0)
+            << context;
     }
-    EXPECT_GE(kills, 10) << "settings, directory, chart, directory, settings, sample copy";
+    EXPECT_GE(kills, 10) << "directory, sample copy, directory, settings";
 }
 
 TEST_F(ChartSafety, ANewChartWaitsWhenTheChartHeldCannotBeSaved) {
@@ -373,12 +404,8 @@ TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
         {"input ended", [] { throw std::runtime_error("the terminal's keyboard input has ended"); }, -1},
         {"file problem", [] { ui::file_problem("FITLEDGR.SYS"); }, 1},
     };
-    namespace fs = std::filesystem;
     for (const Ending& e : endings) {
-        for (const auto& f : fs::directory_iterator(dir->path())) fs::remove_all(f.path());
-        headless().reset();
-        app::reset_program_state();
-        plat::kit_start();
+        start_afresh();
         make_blank_chart();
         open_chart();
         enter_weight();
@@ -503,4 +530,94 @@ TEST_F(UnwrittenChart, NoToSavingItWhileItStaysCurrentKeepsItUnlisted) {
     chart::save_chart(false);  // saved at last: listed now
     auto on_disk = chart::format::decode_directory(file_bytes(chart::directory_file_name()));
     EXPECT_EQ(on_disk.last_index, 1);
+}
+
+namespace {
+// What a file of the program may be found replaced by: a pipe, or a sparse
+// file of 4 GiB. `make` puts it at a path.
+struct NoChart {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+void make_fifo(const std::string& path) {
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+void make_sparse(const std::string& path) {
+    std::filesystem::remove(path);
+    std::filesystem::resize_file((std::ofstream(path), path), std::uintmax_t{4} << 30);
+}
+constexpr NoChart NO_CHARTS[] = {{"a FIFO", &make_fifo}, {"a 4 GiB sparse file", &make_sparse}};
+
+std::uintmax_t size_or_kind(const std::string& path) {
+    namespace fs = std::filesystem;
+    return fs::is_regular_file(path) ? fs::file_size(path)
+                                     : static_cast<std::uintmax_t>(fs::status(path).type());
+}
+}  // namespace
+
+TEST_F(ChartSafety, ARecoveryFileThatCannotBeAChartIsReportedAndLeftAlone) {
+    for (const NoChart& bad : NO_CHARTS) {
+        start_afresh();
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0) << bad.name;
+        const std::string kept = chart0() + ".unsaved";
+        bad.make(kept);
+        const auto before = size_or_kind(kept);
+        const auto chart_before = file_bytes(chart0());
+        restart();
+        bool reported = false, offered = true;
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
+                  reported = screen_has("File read operation failed!");
+                  offered = screen_has("Recover unsaved changes?");
+              }),
+              " ", Step::check([&] { offered = offered || screen_has("Recover unsaved changes?"); }),
+              key::ESC, key::ESC, key::RET});
+        EXPECT_EQ(run_program(), 0) << bad.name;
+        EXPECT_TRUE(reported) << bad.name;
+        EXPECT_FALSE(offered) << bad.name;
+        EXPECT_EQ(size_or_kind(kept), before) << bad.name << ": left as it was";
+        EXPECT_EQ(file_bytes(chart0()), chart_before) << bad.name;
+    }
+}
+
+TEST_F(ChartSafety, FilesLargerThanTheirFormatOrNotRegularAreDamagedAndLeftAlone) {
+    struct Case {
+        const char* file;
+        const NoChart& bad;
+        const char* shown;
+        int code;
+    } cases[] = {
+        {"CHARTS/FITLEDGR.000", NO_CHARTS[0], "File Problem!", 1},
+        {"fitledgr.sys", NO_CHARTS[0], "File Problem!", 1},
+        {"CHARTS/FITLEDGR.DIR", NO_CHARTS[0], "File Problem!", 1},
+        // Read as far as a chart (a directory, settings) goes, no further: here
+        // zeros, so the settings name no Data Directory.
+        {"CHARTS/FITLEDGR.000", NO_CHARTS[1], "File read operation failed!", 0},
+        {"fitledgr.sys", NO_CHARTS[1], "File read operation failed!", 1},
+        {"CHARTS/FITLEDGR.DIR", NO_CHARTS[1], "File read operation failed!", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::string(c.file) + " as " + c.bad.name;
+        start_afresh();
+        make_blank_chart();
+        keys({key::ESC, key::RET});
+        ASSERT_EQ(run_program(), 0) << what;
+        c.bad.make(dir->file(c.file));
+        const auto before = size_or_kind(dir->file(c.file));
+        restart();
+        bool shown = false;
+        // The box, then whatever follows (a File Problem box ends the program;
+        // a zeroed settings record names no Data Directory), then out.
+        keys({"x", "P", key::RET, Step::check([&] { shown = screen_has(c.shown); }), " ", " ", key::ESC,
+              key::ESC, key::ESC, key::RET});
+        int code = -1;
+        try {
+            code = run_program();
+        } catch (const plat::KeysExhausted&) {}
+        EXPECT_TRUE(shown) << what << "\n" << dump();
+        EXPECT_EQ(code, c.code) << what;
+        EXPECT_EQ(size_or_kind(dir->file(c.file)), before) << what << ": nothing written";
+    }
 }

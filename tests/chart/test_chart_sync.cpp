@@ -94,11 +94,11 @@ class ChartSync : public ProgramTest {
     // ... and deletes chart n as its manager does: the charts above move down.
     void other_machine_deletes(int n) {
         chart::ChartDirectory d = disk_directory();
+        std::filesystem::remove(chart_file(n));
         for (int i = n; i < d.last_index; ++i) {
-            ASSERT_TRUE(plat::copy_file(chart_file(i + 1), chart_file(i)));
+            ASSERT_TRUE(plat::rename_file(chart_file(i + 1), chart_file(i)));
             d.titles[static_cast<std::size_t>(i)] = d.titles[static_cast<std::size_t>(i + 1)];
         }
-        std::filesystem::remove(chart_file(d.last_index));
         --d.last_index;
         write_directory(d);
     }
@@ -295,6 +295,21 @@ TEST_F(ChartSync, AChartDeletedElsewhereTakesTheCurrentChartToItsNewNumber) {
     EXPECT_EQ(disk_chart(0).header.day_count, 0);
     EXPECT_FALSE(plat::file_exists(chart_file(2)));
     EXPECT_EQ(disk_current(), 1) << "the next start opens it again";
+}
+
+TEST_F(ChartSync, ADeleteHereIsNoChangeElsewhereToTheSavesThatFollow) {
+    make_charts({"A", "B", "C"}, 2);
+    open_chart();
+    keys({chart_menu::MANAGER_ITEM, key::RET, manager_menu::DELETE_ITEM, key::RET, key::RET,
+          confirm_menu::YES_ITEM, key::RET, key::ESC});
+    enter_weight("150");
+    keys({key::ESC, key::ESC, key::RET, key::ESC, key::RET});
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(chart::text_of(disk_chart(1).header.title), "C");
+    EXPECT_EQ(weight_on(disk_chart(1), TODAY), 150);
+    EXPECT_EQ(disk_chart(0).header.day_count, 0);
+    EXPECT_EQ(disk_current(), 1);
 }
 
 TEST_F(ChartSync, TheCurrentChartDeletedElsewhereComesBackWithTheChangesMadeHere) {

@@ -14,7 +14,8 @@
 using namespace chart;
 
 TEST(SampleChart, IsASound1992ChartWithComputedPoints) {
-    auto bytes = plat::read_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht");
+    auto bytes = plat::read_file(std::string(FITLEDGER_BUILD_DIR) + "/progfiles/sample.cht",
+                                 chart::format::CHART_MAX_BYTES);
     ASSERT_TRUE(bytes) << "build the sample_chart target first";
     ChartHeader h;
     GoalTexts g;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <map>
@@ -36,7 +39,7 @@ struct CliRun {
 };
 
 std::string text_of_file(const std::string& path) {
-    auto b = plat::read_file(path);
+    auto b = plat::read_file(path, testing_support::ANY_SIZE);
     return b ? std::string(b->begin(), b->end()) : std::string();
 }
 
@@ -151,13 +154,14 @@ class Cli : public ProgramTest {
         chart::GoalTexts g;
         chart::StrategyLines s{};
         std::vector<chart::DayEntry> r;
-        fmt::decode_chart(*plat::read_file(chart_file(number)), h, g, s, r);
+        fmt::decode_chart(*plat::read_file(chart_file(number), testing_support::ANY_SIZE), h, g, s, r);
         return r;
     }
 
     void add_chart(const fmt::Bytes& bytes, const std::string& title) {
         ASSERT_TRUE(plat::write_file_atomic(chart_file(1), bytes));
-        chart::ChartDirectory d = fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR"));
+        chart::ChartDirectory d =
+            fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR", testing_support::ANY_SIZE));
         d.last_index = 1;
         chart::set_text(d.titles[1], title);
         ASSERT_TRUE(plat::write_file_atomic(charts() + "/FITLEDGR.DIR", fmt::encode_directory(d)));
@@ -296,11 +300,13 @@ TEST_F(Cli, RichChartRoundTripKeepsEveryValue) {
 
     chart::ChartHeader h;
     chart::GoalTexts g;
-    fmt::decode_chart_head(*plat::read_file(chart_file(2)), h, g);
+    fmt::decode_chart_head(*plat::read_file(chart_file(2), testing_support::ANY_SIZE), h, g);
     EXPECT_EQ(h.year, 2024);
     EXPECT_EQ(chart::text_of(h.po_long), "Kayaking (sea)");
     EXPECT_EQ(chart::text_of(h.title), "rich");
-    EXPECT_EQ(fmt::decode_settings(*plat::read_file(dir->file("fitledgr.sys"))).current_chart, 2);
+    EXPECT_EQ(fmt::decode_settings(*plat::read_file(dir->file("fitledgr.sys"), testing_support::ANY_SIZE))
+                  .current_chart,
+              2);
 }
 
 TEST_F(Cli, EmptyMeasuresAreDerivedAndPointsComputed) {
@@ -355,7 +361,7 @@ TEST_F(Cli, BadRowsAreRefusedWithTheirLineAndNothingIsWritten) {
         {row({{"date", "1992-01-03"}, {"note", "a\xc0\xaf"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xe0\x80\xaf"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xf0\x80\x80\xaf"}}), "note holds a character"},
-        {row({{"date", "1992-01-03"}, {"note", "a\xafb"}}), "note holds a character"},
+        {row({{"date", "1992-01-03"}, {"note", "a\xaf" "b"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\xed\xa0\x80"}}), "note holds a character"},
         {row({{"date", "1992-01-03"}, {"note", "\"two\r\nlines\""}}), "note holds a line break"},
         {row({{"date", "1992-01-03"}, {"strategy_3", "2"}}), "strategy_3 \"2\" is not 1 or 0"},
@@ -515,4 +521,327 @@ TEST_F(Cli, StandardOutputIsATargetWhoseFailureCounts) {
         EXPECT_EQ(code, 2) << args[0];
         EXPECT_NE(err.find("cannot write to standard output"), std::string::npos) << err;
     }
+}
+
+namespace {
+// A command run in a child process, for its peak memory: the growth of the
+// child's largest resident size over what it had from the test at its start.
+struct ChildRun {
+    int code = -1;
+    long growth_kb = 0;
+};
+ChildRun run_in_child(const std::vector<std::string>& args) {
+    std::fflush(nullptr);
+    struct rusage self {};
+    ::getrusage(RUSAGE_SELF, &self);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::_exit(cli::run_command_line(args));
+    }
+    int status = 0;
+    struct rusage child {};
+    ::wait4(pid, &status, 0, &child);
+    ChildRun r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    r.growth_kb = child.ru_maxrss - self.ru_maxrss;
+    return r;
+}
+
+// Names for the inputs no CSV, chart or recovery file can be.
+struct BadInput {
+    const char* name;
+    std::string path;
+};
+std::vector<BadInput> bad_inputs(const testing_support::TempDir& dir) {
+    std::string fifo = dir.file("fifo"), sparse = dir.file("sparse");
+    EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int fd = ::open(sparse.c_str(), O_WRONLY | O_CREAT, 0600);
+    EXPECT_EQ(::ftruncate(fd, off_t{4} << 30), 0) << "a 4 GiB sparse file";
+    ::close(fd);
+    return {{"/dev/zero", "/dev/zero"}, {"a FIFO", fifo}, {"a 4 GiB sparse file", sparse}};
+}
+
+std::string many_rows(int first_line, int count, const std::string& (*make)(int)) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += make(first_line + i) + "\r\n";
+    return out;
+}
+}  // namespace
+
+TEST_F(Cli, InputsNoCsvOrChartCanBeAreRefusedAtOnceInBoundedMemory) {
+    first_run();
+    const auto before = files();
+    for (const BadInput& in : bad_inputs(*dir)) {
+        CliRun r = cli({"import", in.path});
+        EXPECT_EQ(r.code, 1) << in.name << ": " << r.err;
+        EXPECT_NE(r.err.find(in.path + ": line 1: "), std::string::npos) << in.name << ": " << r.err;
+        EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+        ChildRun child = run_in_child({"import", in.path});
+        EXPECT_EQ(child.code, 1) << in.name;
+        EXPECT_LT(child.growth_kb, 64 * 1024) << in.name << ": peak memory under 64 MB";
+
+        CliRun e = cli({"export", in.path});
+        EXPECT_EQ(e.code, 2) << in.name << ": " << e.err;
+        EXPECT_NE(e.err.find(in.path + " is damaged"), std::string::npos) << in.name << ": " << e.err;
+        CliRun p = cli({"plot", "big-picture", in.path, "-o", dir->file("x.png")});
+        EXPECT_EQ(p.code, 2) << in.name << ": " << p.err;
+        EXPECT_FALSE(plat::file_exists(dir->file("x.png")));
+    }
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(Cli, FilesOneByteLargerThanTheirFormatAreDamaged) {
+    first_run();
+    std::string sample = text_of_file(chart_file(0));
+    ASSERT_EQ(sample.size(), fmt::CHART_MAX_BYTES) << "the sample holds every day of 1992";
+    EXPECT_EQ(cli({"export", chart_file(0)}).code, 0);
+    ASSERT_TRUE(put_file(dir->file("long.cht"), sample + "x"));
+    CliRun r = cli({"export", "long.cht"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("long.cht is damaged: larger than a chart can be (47776 bytes)"), std::string::npos)
+        << r.err;
+
+    // The settings and the directory file: their sizes exactly, then a byte more.
+    const std::string settings = text_of_file(dir->file("fitledgr.sys"));
+    const std::string directory = text_of_file(charts() + "/FITLEDGR.DIR");
+    ASSERT_EQ(settings.size(), fmt::SETTINGS_BYTES);
+    ASSERT_EQ(directory.size(), fmt::DIRECTORY_BYTES);
+    ASSERT_TRUE(put_file(dir->file("fitledgr.sys"), settings + "x"));
+    r = cli({"export", "1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("fitledgr.sys is damaged: larger than a settings file can be (116 bytes)"),
+              std::string::npos)
+        << r.err;
+    ASSERT_TRUE(put_file(dir->file("fitledgr.sys"), settings));
+    ASSERT_TRUE(put_file(charts() + "/FITLEDGR.DIR", directory + "x"));
+    r = cli({"export", "1"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("FITLEDGR.DIR is damaged: larger than a directory file can be (562 bytes)"),
+              std::string::npos)
+        << r.err;
+    ASSERT_TRUE(put_file(charts() + "/FITLEDGR.DIR", directory));
+    EXPECT_EQ(cli({"export", "1"}).code, 0);
+}
+
+TEST_F(Cli, ImportTakesAYearOfRowsAndNoMore) {
+    first_run();
+    // Every day of 1992, then one row more (a day again: refused for its count first).
+    static const auto day_row = [](int day) -> const std::string& {
+        static std::string r;
+        int m = 0, d = 0;
+        chart::day_to_date(day > 366 ? 1 : day, 1992, m, d);
+        char date[16];
+        std::snprintf(date, sizeof date, "1992-%02d-%02d", m, d);
+        r = row({{"date", date}, {"weight_lb", "150"}});
+        return r;
+    };
+    const std::string head = header_row() + "\r\n";
+    ASSERT_TRUE(put_file(dir->file("year.csv"), head + many_rows(1, 366, day_row)));
+    CliRun r = cli({"import", "year.csv"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(records_of(1).size(), 366u);
+
+    const auto before = files();
+    ASSERT_TRUE(put_file(dir->file("more.csv"), head + many_rows(1, 367, day_row)));
+    r = cli({"import", "more.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("more.csv: line 368: more rows than a year has days (366)"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("a second row"), std::string::npos) << "refused on its count, before its date";
+    EXPECT_EQ(files(), before);
+}
+
+TEST_F(Cli, TwentyBadRowsAreShownAndTheRestCounted) {
+    first_run();
+    static const auto bad_row = [](int) -> const std::string& {
+        static const std::string r = row({{"date", "1992-13-01"}});
+        return r;
+    };
+    const std::string head = header_row() + "\r\n";
+    struct Case {
+        int bad;
+        const char* tail;  // the last line before "nothing was written", or none
+    } cases[] = {{20, nullptr}, {21, "\u2026 and 1 more bad rows"}, {366, "\u2026 and 346 more bad rows"}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(put_file(dir->file("bad.csv"), head + many_rows(2, c.bad, bad_row)));
+        CliRun r = cli({"import", "bad.csv"});
+        EXPECT_EQ(r.code, 1) << c.bad;
+        std::size_t shown = 0;
+        for (std::size_t at = 0; (at = r.err.find("is not a date", at)) != std::string::npos; ++at) ++shown;
+        EXPECT_EQ(shown, 20u) << c.bad << ":\n" << r.err;
+        EXPECT_NE(r.err.find("bad.csv: line 21: "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("bad.csv: line 22: "), std::string::npos) << "the 21st bad row is counted only";
+        if (c.tail)
+            EXPECT_NE(r.err.find(std::string("bad.csv: ") + c.tail + "\n"), std::string::npos) << r.err;
+        else EXPECT_EQ(r.err.find("more bad rows"), std::string::npos) << r.err;
+    }
+    // A million bad rows stop at the first row past a year.
+    std::string million = head;
+    for (int i = 0; i < 1000000; ++i) million += "x\r\n";
+    ASSERT_TRUE(put_file(dir->file("million.csv"), million));
+    CliRun r = cli({"import", "million.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("million.csv: line 368: more rows than a year has days"), std::string::npos)
+        << r.err;
+    EXPECT_LT(r.err.size(), 20000u) << "not a line for each";
+}
+
+TEST_F(Cli, ARowOrAFileLongerThanAYearOfRowsIsRefused) {
+    first_run();
+    const std::string head = header_row() + "\r\n";
+    const std::string day = row({{"date", "1992-01-01"}, {"weight_lb", "150"}});
+    // Blanks pad a cell (they are trimmed) to the longest row, then one byte more.
+    auto padded = [&](std::size_t length) {
+        std::string r = day;
+        r.insert(r.find(",150,") + 1, std::string(length - day.size(), ' '));
+        return r;
+    };
+    ASSERT_TRUE(put_file(dir->file("wide.csv"), head + padded(cli::csv::MAX_ROW_BYTES) + "\r\n"));
+    CliRun r = cli({"import", "wide.csv"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(put_file(dir->file("wide.csv"), head + padded(cli::csv::MAX_ROW_BYTES + 1) + "\r\n"));
+    r = cli({"import", "wide.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("wide.csv: line 2: a row longer than 16384 bytes"), std::string::npos) << r.err;
+
+    // Blank lines (skipped) fill a file to the most a year of rows can, then one byte more.
+    auto filled = [&](std::size_t size) {
+        std::string text = head + day + "\r\n";
+        std::string blank(cli::csv::MAX_ROW_BYTES - 1, ' ');
+        blank += '\n';
+        while (text.size() + blank.size() <= size) text += blank;
+        return text + std::string(size - text.size(), '\n');
+    };
+    ASSERT_TRUE(put_file(dir->file("long.csv"), filled(cli::csv::MAX_CSV_BYTES)));
+    r = cli({"import", "long.csv"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(put_file(dir->file("long.csv"), filled(cli::csv::MAX_CSV_BYTES + 1)));
+    r = cli({"import", "long.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("more than a year of rows can fill"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, ExportAndPlotRefuseToWriteOverFitLedgersOwnFiles) {
+    first_run();
+    ASSERT_TRUE(put_file(dir->file("empty.csv"), "date\n"));
+    ASSERT_EQ(cli({"import", "empty.csv"}).code, 0);  // chart 2, FITLEDGR.001
+    ASSERT_TRUE(put_file(dir->file("manual.exe"), "the guide program"));
+    ASSERT_TRUE(put_file(dir->file("FITLEDGR.WAY"), "the guide"));
+    ASSERT_TRUE(put_file(chart_file(0) + ".unsaved", "kept changes"));
+    ASSERT_EQ(plat::make_directory(dir->file("other")), plat::DosError::Ok);
+    const std::string real = plat::resolved_path(dir->path());
+    // The chart exported itself, another chart, and names FitLedger would make.
+    const char* targets[] = {"fitledgr.sys",        "sample.cht",
+                             "manual.exe",          "FITLEDGR.WAY",
+                             "CHARTS/FITLEDGR.DIR", "CHARTS/FITLEDGR.000",
+                             "CHARTS/FITLEDGR.001", "CHARTS/FITLEDGR.000.unsaved",
+                             "CHARTS/FITLEDGR.019", "CHARTS/FITLEDGR.019.unsaved",
+                             "CHARTS/FITLEDGR.DEL"};
+    int links = 0;
+    for (const char* t : targets) {
+        const std::string target = dir->file(t);
+        const bool existed = plat::path_exists(target);
+        const std::string before = text_of_file(target);
+        for (bool via_link : {false, true}) {
+            std::string path = t;
+            if (via_link) {
+                path = "other/link" + std::to_string(++links);
+                ASSERT_EQ(::symlink(target.c_str(), dir->file(path).c_str()), 0);
+            }
+            for (const std::vector<std::string>& command :
+                 {std::vector<std::string>{"export", "1", "-o", path},
+                  std::vector<std::string>{"plot", "big-picture", "1", "-o", path}}) {
+                CliRun r = cli(command);
+                EXPECT_EQ(r.code, 2) << command[0] << " -o " << path;
+                EXPECT_NE(r.err.find("refusing to write over FitLedger's own file " + real + "/" + t),
+                          std::string::npos)
+                    << r.err;
+                EXPECT_EQ(plat::path_exists(target), existed) << t;
+                EXPECT_EQ(text_of_file(target), before) << t << ": byte for byte as it was";
+            }
+        }
+    }
+    // The same names anywhere else are the user's to write.
+    EXPECT_EQ(cli({"export", "1", "-o", "other/FITLEDGR.000"}).code, 0);
+    EXPECT_EQ(cli({"plot", "big-picture", "1", "-o", "other/fitledgr.sys"}).code, 0);
+    EXPECT_EQ(cli({"export", "1", "-o", "out.csv"}).code, 0);
+}
+
+TEST_F(Cli, DatesFrom1900To2099AndLinesCountedThroughQuotedLineBreaks) {
+    first_run();
+    const std::string head = header_row() + "\r\n";
+    struct Case {
+        const char* date;
+        bool taken;
+    } cases[] = {{"1899-12-31", false}, {"1900-01-01", true}, {"2099-12-31", true}, {"2100-01-01", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(
+            put_file(dir->file("day.csv"), head + row({{"date", c.date}, {"weight_lb", "150"}}) + "\r\n"));
+        CliRun r = cli({"import", "day.csv", "--title", c.date});
+        EXPECT_EQ(r.code, c.taken ? 0 : 1) << c.date << ": " << r.err;
+        if (!c.taken) {
+            EXPECT_NE(r.err.find(std::string("line 2: date \"") + c.date +
+                                 "\" is not a date YYYY-MM-DD from 1900 to 2099"),
+                      std::string::npos)
+                << r.err;
+        }
+    }
+    // A quoted note over two lines (itself refused) moves the next row to line 4.
+    ASSERT_TRUE(put_file(dir->file("two.csv"),
+                         head + row({{"date", "1992-01-02"}, {"note", "\"two\r\nlines\""}}) + "\r\n" +
+                             row({{"date", "1992-01-03"}, {"weight_lb", "79"}}) + "\r\n"));
+    CliRun r = cli({"import", "two.csv"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("two.csv: line 2: note holds a line break"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("two.csv: line 4: weight_lb \"79\""), std::string::npos) << r.err;
+}
+
+// Each import limit at both accepted edges and both refused neighbours.
+TEST_F(Cli, ImportLimitsHoldAtBothEdges) {
+    first_run();
+    const std::string head = header_row() + "\r\n";
+    struct Case {
+        std::map<std::string, std::string> cells;
+        bool taken;
+    } cases[] = {
+        {{{"weight_lb", "80"}}, true},
+        {{{"weight_lb", "700"}}, true},
+        {{{"weight_lb", "79"}}, false},
+        {{{"weight_lb", "701"}}, false},
+        {{{"weight_kg", "20.0"}}, true},
+        {{{"weight_kg", "555.0"}}, true},
+        {{{"weight_kg", "19.9"}}, false},
+        {{{"weight_kg", "555.1"}}, false},
+        {{{"note", std::string(39, 'n')}}, true},
+        {{{"note", std::string(40, 'n')}}, false},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "0"}}, true},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "200"}}, true},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "-0.1"}}, false},
+        {{{"ex1_kind", "Boxing"}, {"ex1_points", "200.1"}}, false},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "0:00:00"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "18:12:15"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_duration", "18:12:16"}}, false},
+        {{{"ex1_kind", "Running"}, {"ex1_miles", "100"}}, true},
+        {{{"ex1_kind", "Running"}, {"ex1_miles", "100.1"}}, false},
+    };
+    int n = 0;
+    for (Case& c : cases) {
+        c.cells["date"] = "1992-01-02";
+        ASSERT_TRUE(put_file(dir->file("edge.csv"), head + row(c.cells) + "\r\n"));
+        CliRun r = cli({"import", "edge.csv", "--title", "Edge " + std::to_string(++n % 10)});
+        EXPECT_EQ(r.code, c.taken ? 0 : 1) << row(c.cells) << "\n" << r.err;
+        // Back to one chart, so the imports never fill the directory.
+        if (r.code == 0) plat::remove_file(chart_file(1));
+        chart::ChartDirectory d =
+            fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR", testing_support::ANY_SIZE));
+        d.last_index = 0;
+        ASSERT_TRUE(plat::write_file_atomic(charts() + "/FITLEDGR.DIR", fmt::encode_directory(d)));
+    }
+    // The chart year: 1900 and 2099 taken, 1899 and 2100 refused.
+    ASSERT_TRUE(put_file(dir->file("empty.csv"), head));
+    for (auto [year, code] : {std::pair{"1900", 0}, {"2099", 0}, {"1899", 1}, {"2100", 1}})
+        EXPECT_EQ(cli({"import", "empty.csv", "--year", year}).code, code) << year;
 }

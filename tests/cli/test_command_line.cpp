@@ -33,7 +33,7 @@ struct Outcome {
 };
 
 std::string text_of(const std::string& path) {
-    auto b = plat::read_file(path);
+    auto b = plat::read_file(path, testing_support::ANY_SIZE);
     return b ? std::string(b->begin(), b->end()) : "(missing)";
 }
 
@@ -230,7 +230,7 @@ TEST_F(CommandLine, ChartsByNumberOrTitleAndTheProgramDirectoryBeforeOrAfter) {
         EXPECT_EQ(r.out, c.csv);
     }
     // A file of that name here is the file, not the title.
-    ASSERT_TRUE(plat::copy_file(prog + "/CHARTS/FITLEDGR.000", dir->file("Walk")));
+    ASSERT_TRUE(plat::copy_file(prog + "/CHARTS/FITLEDGR.000", dir->file("Walk"), testing_support::ANY_SIZE));
     EXPECT_EQ(run({"export", "Walk", "--dir", prog}).out, sample);
     // Files named on the command line are taken from the current directory.
     EXPECT_EQ(run({"export", "3", "--output=out.csv", "--dir", prog}).code, 0);
@@ -278,9 +278,10 @@ TEST_F(CommandLine, ARealStartMakesItsProgramDirectoryAndWorksThereOnly) {
     struct stat st {};
     ASSERT_EQ(::stat(mine.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_EQ(
-        chart::text_of(chart::format::decode_settings(*plat::read_file(mine + "/fitledgr.sys")).data_path),
-        mine + "/CHARTS");
+    EXPECT_EQ(chart::text_of(chart::format::decode_settings(
+                                 *plat::read_file(mine + "/fitledgr.sys", testing_support::ANY_SIZE))
+                                 .data_path),
+              mine + "/CHARTS");
     EXPECT_TRUE(plat::file_exists(mine + "/CHARTS/FITLEDGR.000")) << "the blank chart, no sample installed";
     EXPECT_FALSE(plat::file_exists(dir->file("fitledgr.sys")));
 

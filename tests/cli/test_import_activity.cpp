@@ -117,7 +117,7 @@ class ImportActivity : public testing_support::ProgramTest {
         chart::GoalTexts g;
         chart::StrategyLines s{};
         std::vector<chart::DayEntry> r;
-        fmt::decode_chart(*plat::read_file(chart_file(n)), h, g, s, r);
+        fmt::decode_chart(*plat::read_file(chart_file(n), testing_support::ANY_SIZE), h, g, s, r);
         return r;
     }
     ExerciseEntry entry(int chart_n, int day, int n) {
@@ -128,7 +128,8 @@ class ImportActivity : public testing_support::ProgramTest {
     }
     std::map<std::string, std::vector<std::uint8_t>> files_now() {
         std::map<std::string, std::vector<std::uint8_t>> f;
-        for (const std::string& name : names_in(charts())) f[name] = *plat::read_file(charts() + "/" + name);
+        for (const std::string& name : names_in(charts()))
+            f[name] = *plat::read_file(charts() + "/" + name, testing_support::ANY_SIZE);
         return f;
     }
 
@@ -348,7 +349,8 @@ TEST_F(ImportActivity, TheChartOfTheWorkoutsYear) {
         << r.out;
     r = cli({"--create", "eve.fit"});
     EXPECT_EQ(r.code, 0) << r.out << r.err;
-    const chart::ChartDirectory d = fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR"));
+    const chart::ChartDirectory d =
+        fmt::decode_directory(*plat::read_file(charts() + "/FITLEDGR.DIR", testing_support::ANY_SIZE));
     EXPECT_EQ(d.last_index, 1);
     EXPECT_EQ(chart::text_of(d.titles[1]), "Workouts 2025");
     EXPECT_EQ(entry(1, 365, 1).code, RUNNING);

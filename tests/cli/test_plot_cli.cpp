@@ -85,7 +85,7 @@ class PlotCommand : public HeadlessTest {
 
     plat::RgbImage picture(const std::string& path) {
         std::string message;
-        auto bytes = plat::read_file(path);
+        auto bytes = plat::read_file(path, testing_support::ANY_SIZE);
         EXPECT_TRUE(bytes) << path;
         auto img = bytes ? plat::decode_png(*bytes, message) : std::nullopt;
         EXPECT_TRUE(img) << message;
@@ -194,7 +194,7 @@ TEST_F(PlotCommand, ChartByNumberOrTheCurrentChart) {
 
 TEST_F(PlotCommand, ProtectedChartNeedsItsPassword) {
     write_chart(dir->file("p.cht"));
-    auto bytes = *plat::read_file(dir->file("p.cht"));
+    auto bytes = *plat::read_file(dir->file("p.cht"), testing_support::ANY_SIZE);
     chart::ChartHeader h = chart::format::decode_header(bytes);
     h.password_on = 1;
     chart::set_text(h.password, "Secret");
@@ -224,7 +224,7 @@ TEST_F(PlotCommand, ProtectedChartNeedsItsPassword) {
 TEST_F(PlotCommand, RefusalsAndTheirExitCodes) {
     write_chart(dir->file("year.cht"));
     write_chart(dir->file("empty.cht"), "Empty", 0);
-    auto whole = *plat::read_file(dir->file("year.cht"));
+    auto whole = *plat::read_file(dir->file("year.cht"), testing_support::ANY_SIZE);
     whole.resize(whole.size() - 64);
     ASSERT_TRUE(plat::write_file_atomic(dir->file("cut.cht"), whole));
     struct Case {

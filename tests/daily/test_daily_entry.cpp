@@ -106,7 +106,7 @@ TEST_F(DailyEntry, WeightOnADayWithoutRecordIsStoredWhenLeaving) {
     testing_support::TempDir dir;
     chart::current.file_name = dir.file("FITLEDGR.000");
     chart::save_chart(false);
-    auto file = plat::read_file(chart::current.file_name);
+    auto file = plat::read_file(chart::current.file_name, testing_support::ANY_SIZE);
     ASSERT_TRUE(file.has_value());
     ASSERT_GE(file->size(), chart::format::RECORDS_AT + 128);
     const std::uint8_t* rec = file->data() + chart::format::RECORDS_AT;

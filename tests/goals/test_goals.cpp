@@ -141,6 +141,36 @@ TEST_F(Goals, GoalWeightInEitherUnitDerivesTheOther) {
     }
 }
 
+TEST_F(Goals, GoalWeightLimitsHoldAtBothEdgesInBothUnits) {
+    struct Case {
+        int english;
+        const char* typed;
+        bool taken;
+        float value;  // pounds or kilograms, as typed
+    } cases[] = {
+        {1, "80", true, 80},      {1, "700", true, 700},      {1, "79", false, 0},   {1, "701", false, 0},
+        {0, "20.0", true, 20.0f}, {0, "555.0", true, 555.0f}, {0, "19.9", false, 0}, {0, "555.1", false, 0},
+    };
+    for (const Case& c : cases) {
+        chart::setup_new_chart("Goal Chart", 1992);
+        chart::current.chart_changed = false;
+        chart::settings.weight_english = static_cast<std::uint8_t>(c.english);
+        bool still_open = false;
+        if (c.taken) {
+            run({"1", key::RET, c.typed, key::RET, key::ESC});
+        } else {
+            run({"1", key::RET, c.typed, key::RET,
+                 Step::check([&] { still_open = screen_has(" Goal Weight "); }), key::ESC, key::ESC});
+        }
+        const float got = c.english ? chart::current.header.goal_lb : chart::current.header.goal_kg;
+        EXPECT_FLOAT_EQ(got, c.value) << c.typed;
+        EXPECT_EQ(chart::current.chart_changed, c.taken) << c.typed;
+        if (!c.taken) {
+            EXPECT_TRUE(still_open) << c.typed << ": refused, the field stays open";
+        }
+    }
+}
+
 TEST_F(Goals, GoalWeightWithoutAWindowSaysSoAndKeepsTheWeights) {
     chart::current.header.goal_lb = 150;
     chart::current.header.goal_kg = 68.04f;
@@ -270,7 +300,7 @@ TEST_F(Goals, NineStatementsSavedAndReadBackByteExact) {
     testing_support::TempDir dir;
     chart::current.file_name = dir.file("FITLEDGR.000");
     chart::save_chart(false);
-    auto file = plat::read_file(chart::current.file_name);
+    auto file = plat::read_file(chart::current.file_name, testing_support::ANY_SIZE);
     ASSERT_TRUE(file.has_value());
     chart::ChartHeader h;
     chart::GoalTexts g;

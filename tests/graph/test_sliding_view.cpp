@@ -277,6 +277,20 @@ TEST_F(SlidingView, UpAndDownScrollTheWeightScale) {
     EXPECT_EQ(top_label({key::DOWN}), " 62");
 }
 
+// The scale's top is the year's high while the window's lowest weight lies
+// less than 18 pounds below it, and the window's own highest from 18 on.
+TEST_F(SlidingView, ScaleTopFollowsTheWindowOnlyWhenItsLowestIs18BelowTheYearsHigh) {
+    struct Case {
+        int below;
+        const char* top;
+    } cases[] = {{16, "200"}, {17, "200"}, {18, "190"}};
+    for (const Case& c : cases) {
+        // The year's high far out of the window; in it a high of 190 and a low.
+        make_chart(1992, 150, {{5, 200}, {60, 190}, {62, 200 - c.below}});
+        EXPECT_EQ(text_view(50)[13].substr(0, 3), c.top) << c.below << " below";
+    }
+}
+
 TEST_F(SlidingView, PageKeysAndOtherKeysEndTheTextChart) {
     make_chart(1992, 150, LEAP_DAYS);
     for (KeyCode k : {key::PGUP, key::PGDN, key::RET, key::from_char('q')}) {

@@ -50,9 +50,9 @@ TEST(Dos, FailedAtomicWriteKeepsTheOldFile) {
     plat::fail_writes_after(0);
     EXPECT_FALSE(plat::write_file_atomic(f, std::vector<std::uint8_t>(4096, 9)));
     plat::fail_writes_after(-1);
-    EXPECT_EQ(plat::read_file(f).value(), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(plat::read_file(f, testing_support::ANY_SIZE).value(), (std::vector<std::uint8_t>{1, 2, 3}));
     ASSERT_TRUE(plat::write_file_atomic(f, {7}));
-    EXPECT_EQ(plat::read_file(f).value(), (std::vector<std::uint8_t>{7}));
+    EXPECT_EQ(plat::read_file(f, testing_support::ANY_SIZE).value(), (std::vector<std::uint8_t>{7}));
 }
 
 TEST(Dos, AtomicWriteKeepsThePermissionsOfTheFileItReplaces) {
@@ -95,7 +95,7 @@ int fail_each_call(const std::string& f, const Bytes& old_bytes, const Bytes& ne
         bool ok = plat::write_file_atomic(f, new_bytes);
         bool hit = plat::file_calls_made() > n + (in_place ? 1 : 0);
         plat::clear_file_faults();
-        Bytes now = plat::read_file(f).value_or(Bytes{});
+        Bytes now = plat::read_file(f, testing_support::ANY_SIZE).value_or(Bytes{});
         if (!hit) {
             EXPECT_TRUE(ok);
             EXPECT_EQ(now, new_bytes);
@@ -129,7 +129,7 @@ TEST(Dos, DirectoryRefusingNewFilesGetsTheWriteInPlace) {
     // Shorter, then longer than what is there: cut to length either way.
     for (const Bytes& b : {Bytes(1000, 2), Bytes(4000, 3)}) {
         EXPECT_TRUE(plat::write_file_atomic(f, b));
-        EXPECT_EQ(plat::read_file(f).value(), b);
+        EXPECT_EQ(plat::read_file(f, testing_support::ANY_SIZE).value(), b);
     }
     EXPECT_EQ(inode_of(f), inode) << "the file itself was written";
     EXPECT_FALSE(plat::write_file_atomic(dir.file("FITLEDGR.001"), Bytes(10, 1)))
@@ -151,7 +151,7 @@ TEST(Dos, SymbolicLinksAreWrittenThrough) {
     std::filesystem::create_directory_symlink("real/charts", dir.file("charts"));
     ASSERT_TRUE(plat::write_file_atomic(dir.file("chart"), Bytes(20, 2)));
     ASSERT_TRUE(plat::write_file_atomic(dir.file("charts/FITLEDGR.000"), Bytes(30, 3)) &&
-                plat::read_file(dir.file("chart")).value() == Bytes(30, 3));
+                plat::read_file(dir.file("chart"), testing_support::ANY_SIZE).value() == Bytes(30, 3));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("chart")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("hop")));
     EXPECT_TRUE(std::filesystem::is_symlink(dir.file("charts")));

@@ -18,7 +18,7 @@ using testing_support::TempDir;
 
 namespace {
 std::string text_of(const std::string& path) {
-    auto b = plat::read_file(path);
+    auto b = plat::read_file(path, testing_support::ANY_SIZE);
     return b ? std::string(b->begin(), b->end()) : "(missing)";
 }
 

@@ -1,13 +1,15 @@
-// The system printer device: a job appended to LPT1.PRN without a spooler, or
-// piped to a spooler process (a small stand-in script here) that is killed
-// before its input ends when the job is dropped.
+// The system printer device: a job kept until the run ends well, then appended
+// to LPT1.PRN without a spooler (or without a destination), or piped to a
+// spooler process (a small stand-in script here); a dropped job reaches neither.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <string>
 
@@ -103,13 +105,38 @@ TEST_F(SystemPrinter, WithoutSpoolerTheFileIsInTheProgramDirectory) {
     EXPECT_FALSE(plat::file_exists("LPT1.PRN")) << "nothing in the current directory";
 }
 
-TEST_F(SystemPrinter, AFileThatCannotBeOpenedIsAnIoError) {
+TEST_F(SystemPrinter, AFileThatCannotBeWrittenFailsTheJobAndLeavesNoNewFile) {
     printer.spooler = "fitledger-no-such-spooler";
     ASSERT_EQ(plat::make_directory("LPT1.PRN"), plat::DosError::Ok);
-    EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
-    EXPECT_TRUE(printer.job_open()) << "the failed job still has to be ended";
-    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_EQ(send_all(printer, "text"), plat::PRN_READY) << "the text is kept until the run ends";
+    EXPECT_FALSE(printer.end_job(true));
     EXPECT_TRUE(plat::directory_exists("LPT1.PRN"));
+    ASSERT_TRUE(plat::remove_file(dir.file("LPT1.PRN")) || ::rmdir("LPT1.PRN") == 0);
+
+    // A disk that fills up half-way: a file the job made goes again, one that
+    // was there is cut back to what it held.
+    struct sigaction ignore {
+    }, old{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old);
+    struct rlimit limit {
+    }, small{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    small = limit;
+    small.rlim_cur = 10;
+    for (bool existed : {false, true}) {
+        if (existed) write_text("LPT1.PRN", "12345");
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        send_all(printer, "more than ten bytes");
+        bool ok = printer.end_job(true);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_FALSE(ok) << existed;
+        EXPECT_EQ(plat::file_exists("LPT1.PRN"), existed);
+        if (existed) {
+            EXPECT_EQ(text_of("LPT1.PRN"), "12345");
+        }
+    }
+    ::sigaction(SIGXFSZ, &old, nullptr);
 }
 
 TEST_F(SystemPrinter, SpoolerGetsTheWholeJobOnSubmit) {
@@ -151,13 +178,39 @@ TEST_F(SystemPrinter, SpoolerThatNeverFinishesFailsTheSubmitInsteadOfHanging) {
     EXPECT_TRUE(no_child_left());
 }
 
-TEST_F(SystemPrinter, SpoolerThatCannotStartIsAnIoError) {
+TEST_F(SystemPrinter, SpoolerThatCannotStartFailsTheJob) {
     std::string script = dir.file("broken-lp");
     write_text(script, "#!/fitledger/no/such/shell\n", 0755);
     printer.spooler = script;
-    EXPECT_EQ(printer.status(), plat::PRN_IO_ERROR);
-    EXPECT_TRUE(printer.end_job(false));
+    EXPECT_EQ(send_all(printer, "text"), plat::PRN_READY);
+    EXPECT_FALSE(printer.end_job(true));
     EXPECT_TRUE(no_child_left());
+    EXPECT_FALSE(plat::file_exists("LPT1.PRN"));
+}
+
+// lpstat beside lp tells whether the server has a default destination: one that
+// answers without one sends the job to LPT1.PRN, as if there were no lp; one
+// that does not answer may have one, so the job is lp's (and fails there).
+TEST_F(SystemPrinter, ASpoolerWithoutADestinationIsNoSpooler) {
+    stand_in_spooler();
+    struct Case {
+        const char* lpstat_says;
+        bool to_file;
+    } cases[] = {
+        {"scheduler is running\nno system default destination\n", true},
+        {"scheduler is running\nsystem default destination: desk\n", false},
+        {"scheduler is not running\nno system default destination\n", false},
+    };
+    for (const Case& c : cases) {
+        write_text(dir.file("lpstat"), std::string("#!/bin/sh\nprintf '") + c.lpstat_says + "'\n", 0755);
+        ::unlink("LPT1.PRN");
+        ::unlink(job_file.c_str());
+        send_all(printer, "report\r\n");
+        EXPECT_TRUE(printer.end_job(true)) << c.lpstat_says;
+        EXPECT_EQ(plat::file_exists("LPT1.PRN"), c.to_file) << c.lpstat_says;
+        EXPECT_EQ(plat::file_exists(job_file), !c.to_file) << c.lpstat_says;
+        EXPECT_TRUE(no_child_left());
+    }
 }
 
 // The report run on the system printer: two months reach the spooler as one job;

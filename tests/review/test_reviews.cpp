@@ -139,6 +139,10 @@ const std::vector<RowCase>& row_cases() {
              chart::set_text(d.note, NOTE);
          },
          {"12/19     165                  Worked on my breathing                  "}},
+        {"a weight under 100 lb, zero-filled to three digits",
+         review::ReviewKind::AerobicOverview,
+         [](DayEntry& d) { weigh(d, 95, 43.09f); },
+         {"12/19     095                                                          "}},
         {"one exercise, in the second entry",
          ReviewKind::AerobicOverview,
          [](DayEntry& d) {
