@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "chart/deletion.h"
 #include "chart/files.h"
 #include "chart/merge.h"
 #include "chart/personal.h"
@@ -276,6 +277,8 @@ std::vector<int> refresh_directory() {
     const std::string name = directory_file_name();
     // Nothing known of this file yet: what is held counts as what was read.
     if (!g_directory || g_directory->name != name) note_directory_read(as_listed(directory));
+    // A deletion under way over there: taken in once it is finished.
+    if (plat::path_exists(deletion_file_name(data_directory()))) return where;
     auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     if (!bytes || bytes->size() < format::DIRECTORY_BYTES) return where;
     const ChartDirectory disk = format::decode_directory(*bytes);
