@@ -393,6 +393,36 @@ TEST_F(ChartSync, ARecoveryFileOverAChartChangedSinceItWasKeptMerges) {
     EXPECT_FALSE(plat::file_exists(chart_file(0) + ".unsaved"));
 }
 
+TEST_F(ChartSync, ARecoveryFileIsReadUpToTwoFullCharts) {
+    // A full year kept over a full year: the largest recovery file, offered; a
+    // byte more is a damaged file, reported and left as it is.
+    for (std::size_t extra : {0u, 1u}) {
+        std::filesystem::remove_all(charts());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_charts({"Year"}, 0);
+        ASSERT_TRUE(testing_support::copy_program_file(chart::SAMPLE_FILE, dir->path()));
+        const std::vector<std::uint8_t> full = file_bytes(dir->file(chart::SAMPLE_FILE));
+        ASSERT_EQ(full.size(), fmt::CHART_MAX_BYTES);
+        ASSERT_TRUE(plat::write_file_atomic(chart_file(0), full));
+        std::vector<std::uint8_t> kept = full;
+        kept.insert(kept.end(), full.begin(), full.end());
+        kept.resize(kept.size() + extra);
+        ASSERT_EQ(kept.size(), chart::RECOVERY_MAX_BYTES + extra);
+        ASSERT_TRUE(plat::write_file_atomic(chart_file(0) + ".unsaved", kept));
+        bool offered = false, reported = false;
+        keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, Step::check([&] {
+                  offered = screen_has("Recover unsaved changes?");
+                  reported = screen_has("File read operation failed!");
+              })});
+        run_until_script_ends();
+        EXPECT_EQ(offered, extra == 0) << extra;
+        EXPECT_EQ(reported, extra == 1) << extra;
+        EXPECT_EQ(file_bytes(chart_file(0) + ".unsaved").size(), kept.size()) << extra;
+    }
+}
+
 TEST_F(ChartSync, OptionsChangedElsewhereStayWhenTheSettingsAreWrittenHere) {
     make_charts({"A", "B"}, 0);
     open_chart();
