@@ -308,40 +308,13 @@ namespace activity {
 namespace {
 
 // Field numbers of the messages read (the protocol's profile).
-enum SessionField {
-    S_START = 2,
-    S_SPORT = 5,
-    S_SUB_SPORT = 6,
-    S_ELAPSED = 7,
-    S_TIMER = 8,
-    S_DISTANCE = 9,
-    S_AVG_SPEED = 14,
-    S_POOL_LENGTH = 44,
-    S_POOL_UNIT = 46,
-    S_ACTIVE_LENGTHS = 47,
-    S_AVG_GRADE = 52,
-    S_ENHANCED_AVG_SPEED = 124,
-};
-enum LapField {
-    L_START = 2,
-    L_TIMER = 8,
-    L_DISTANCE = 9,
-    L_SPORT = 25,
-    L_SUB_SPORT = 39,
-    L_ACTIVE_LENGTHS = 40
-};
-enum OtherField {
-    FILE_TYPE = 0,
-    ACTIVITY_TIMER = 0,
-    ACTIVITY_LOCAL_TIME = 5,
-    SPORT_SPORT = 0,
-    SPORT_SUB_SPORT = 1,
-    LENGTH_START = 2,
-    LENGTH_TYPE = 12,
-    RECORD_LAT = 0,
-    RECORD_LONG = 1,
-    RECORD_DISTANCE = 5,
-};
+constexpr int S_START = 2, S_SPORT = 5, S_SUB_SPORT = 6, S_ELAPSED = 7, S_TIMER = 8, S_DISTANCE = 9,
+              S_AVG_SPEED = 14, S_POOL_LENGTH = 44, S_POOL_UNIT = 46, S_ACTIVE_LENGTHS = 47, S_AVG_GRADE = 52,
+              S_ENHANCED_AVG_SPEED = 124;
+constexpr int L_START = 2, L_TIMER = 8, L_DISTANCE = 9, L_SPORT = 25, L_SUB_SPORT = 39, L_ACTIVE_LENGTHS = 40;
+constexpr int FILE_TYPE = 0, ACTIVITY_TIMER = 0, ACTIVITY_LOCAL_TIME = 5, SPORT_SPORT = 0,
+              SPORT_SUB_SPORT = 1, LENGTH_START = 2, LENGTH_TYPE = 12, RECORD_LAT = 0, RECORD_LONG = 1,
+              RECORD_DISTANCE = 5;
 constexpr int FILE_TYPE_ACTIVITY = 4, LENGTH_ACTIVE = 1, POOL_STATUTE = 1;
 // A pause of the timer writes no records: a longer gap between two is not moving time.
 constexpr double RECORD_PAUSE_S = 60;

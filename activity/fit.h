@@ -19,16 +19,8 @@ constexpr std::int64_t FIT_EPOCH = 631065600;
 constexpr std::uint32_t FIT_FIRST_DATE = 0x10000000;
 
 // Global message numbers the reader uses.
-enum FitMessageNumber : std::uint16_t {
-    FIT_FILE_ID = 0,
-    FIT_SPORT = 12,
-    FIT_SESSION = 18,
-    FIT_LAP = 19,
-    FIT_RECORD = 20,
-    FIT_EVENT = 21,
-    FIT_ACTIVITY = 34,
-    FIT_LENGTH = 101,
-};
+constexpr std::uint16_t FIT_FILE_ID = 0, FIT_SPORT = 12, FIT_SESSION = 18, FIT_LAP = 19, FIT_RECORD = 20,
+                        FIT_EVENT = 21, FIT_ACTIVITY = 34, FIT_LENGTH = 101;
 constexpr int FIT_TIMESTAMP_FIELD = 253;
 
 struct FitField {

@@ -7,6 +7,8 @@
 #include "chart/calendar.h"
 #include "chart/files.h"
 #include "chart/model.h"
+#include "chart/sync.h"
+#include "cli/csv.h"  // sideways: days a save keeps aside are written in the export's CSV
 #include "daily/entry_screen.h"
 #include "exercise/catalogue.h"
 #include "exercise/field_texts.h"
@@ -89,6 +91,7 @@ int run_program() {
     plat::clear_screen(0x07);
     plat::kit_start();
     plat::kit_set_entry_hooks(&ui::entry_error_box, &ui::entry_help_box);
+    chart::set_days_text(&cli::csv::write_chart);
     ui::set_colours();
     splash_screen();
     chart::cal.today = plat::today();

@@ -5,6 +5,7 @@
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
+#include "chart/sync.h"
 #include "chart/title.h"
 #include "ui/menu.h"
 #include "ui/messages.h"
@@ -12,6 +13,8 @@
 namespace chart {
 
 bool create_chart(std::string_view title, int year) {
+    // Charts another machine made meanwhile keep their numbers.
+    refresh_directory();
     // A damaged directory or settings file can bring us here with a full directory.
     if (directory.last_index >= MAX_CHARTS - 1) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);

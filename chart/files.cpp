@@ -13,6 +13,7 @@
 #include "chart/format.h"
 #include "chart/model.h"
 #include "chart/personal.h"
+#include "chart/sync.h"
 #include "platform/dos.h"
 #include "platform/progdir.h"
 #include "ui/menu.h"
@@ -117,10 +118,18 @@ bool settings_exist() { return plat::path_exists(settings_file_name()); }
 void read_settings() {
     format::Bytes b = read_whole(settings_file_name(), format::SETTINGS_BYTES);
     settings = format::decode_settings(b);
+    note_settings_read(settings);
     if (b.size() < format::SETTINGS_BYTES) report_short_read();
 }
 
-bool write_settings() { return write_whole(settings_file_name(), format::encode_settings(settings)); }
+bool write_settings() {
+    require_writable(settings_file_name());
+    // Options another machine changed meanwhile stay changed.
+    const SystemSettings out = settings_to_write();
+    if (!write_checked(settings_file_name(), format::encode_settings(out))) return false;
+    note_settings_written(out);
+    return true;
+}
 
 void read_directory(bool current_chart_here) {
     // Temporary files of saves that were killed half-way.
@@ -131,6 +140,7 @@ void read_directory(bool current_chart_here) {
     std::string name = directory_file_name();
     format::Bytes b = read_whole(name, format::DIRECTORY_BYTES);
     directory = format::decode_directory(b);
+    note_directory_read(directory);
     g_listing_due = false;  // nothing of an earlier directory waits to be listed
     if (b.size() < format::DIRECTORY_BYTES) report_short_read();
 }
@@ -152,7 +162,9 @@ bool write_directory() {
     // write of the directory (a rename, say) leaves its entry out.
     ChartDirectory out = directory;
     drop_unwritten_entry(out);
-    return write_whole(directory_file_name(), format::encode_directory(out));
+    if (!write_whole(directory_file_name(), format::encode_directory(out))) return false;
+    note_directory_written(out);
+    return true;
 }
 
 bool reset_directory() {
@@ -198,6 +210,7 @@ void load_chart() {
     else b = read_whole(current.file_name, format::CHART_MAX_BYTES);
     g_head = HeadRead{};
     hang_chart(b);
+    note_chart_read(b);
 }
 
 void save_chart(bool ask) {
@@ -209,23 +222,41 @@ void save_chart(bool ask) {
         return;
     }
     ui::busy_box(ui::Busy::Show);
+    // Another machine may have moved or deleted it meanwhile.
+    switch (place_current_chart()) {
+        case Placed::AsBefore: break;
+        case Placed::Relisted: g_listing_due = true; break;
+        case Placed::Nowhere:
+            ui::busy_box(ui::Busy::Remove);
+            current.chart_changed = true;
+            return;
+    }
     require_writable(current.file_name);  // the file problem box shows over the busy box
     ui::busy_box(ui::Busy::Dim);
-    format::Bytes image =
-        format::encode_chart(current.header, current.goals, current.strategies, current.days);
+    // The file as it was read, or merged with what another machine wrote since.
+    ChartSave save = plan_chart_save();
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
     ui::busy_box(ui::Busy::Brighten);
-    bool written = write_checked(current.file_name, image);
+    // Their version of days both changed goes beside the chart before the chart
+    // replaces it; it goes again when the chart could not be written.
+    std::optional<std::string> aside;
+    if (!save.theirs_aside.empty())
+        aside = keep_days_aside(current.file_name, save.theirs_header, save.theirs_aside);
+    bool written = (save.theirs_aside.empty() || aside) && write_checked(current.file_name, save.file);
+    if (!written && aside) plat::remove_file(*aside);
     ui::busy_box(ui::Busy::Remove);
     // After a failed write the chart is only in memory (a new chart has no file
     // at all): keep offering to save it.
     current.chart_changed = !written;
     if (!written) return;
+    if (save.merged) take_merged_chart(save.file);
+    note_chart_written(save.file);
     discard_recovery();
     if (g_listing_due && write_directory()) {
         g_listing_due = false;
         write_settings();
     }
+    if (aside) tell_days_kept_aside(save.theirs_aside.size(), *aside);
 }
 
 void save_new_chart() {
@@ -244,7 +275,7 @@ void forget_unwritten_chart() {
 bool save_if_changed() {
     // A chart without a file (the directory's only chart, deleted while held) has
     // nowhere to go: a save would leave an unlisted file for the next chart to replace.
-    if (current.chart_changed && current.file_name.empty()) {
+    if (current.chart_changed && current.file_name.empty() && !deleted_elsewhere()) {
         current.chart_changed = false;
         discard_recovery();
     }
@@ -288,33 +319,43 @@ void reset_file_state() {
     unlock_data_directory();
     g_head = HeadRead{};
     g_listing_due = false;
+    reset_sync_state();
 }
 
 void offer_recovery() {
     std::string kept = recovery_file_name(current.file_name);
     if (current.file_name.empty() || !plat::path_exists(kept)) return;
-    // One that cannot be read as a chart (too large, no regular file) is damaged:
-    // it is not offered, and left as it is.
-    auto bytes = plat::read_file(kept, format::CHART_MAX_BYTES);
+    // One that cannot be read as a recovery file (too large, no regular file) is
+    // damaged: it is not offered, and left as it is.
+    auto bytes = plat::read_file(kept, RECOVERY_MAX_BYTES);
     if (!bytes) {
         report_short_read();
         return;
     }
+    // Merged with what the chart file holds now; left alone when it was kept
+    // from another chart than the one now at this number.
+    std::optional<ChartSave> back = plan_recovery(*bytes);
+    if (!back) return;
     if (!ui::confirm_box(10, 18, 43, " Recover unsaved changes? [YES/No] ")) {
         plat::remove_file(kept);
         return;
     }
-    hang_chart(*bytes);
+    std::optional<std::string> aside;
+    if (!back->theirs_aside.empty()) {
+        aside = keep_days_aside(current.file_name, back->theirs_header, back->theirs_aside);
+        if (!aside) return;  // offered again at the next opening
+    }
+    hang_chart(back->file);
     // Still only in memory: leaving asks "Save Changes?". The file goes once the
     // chart is saved or the user says no.
     current.chart_changed = true;
+    if (aside) tell_days_kept_aside(back->theirs_aside.size(), *aside);
 }
 
 bool keep_unsaved_chart() {
     if (!current.chart_changed || current.file_name.empty()) return true;
-    // No boxes: the terminal may be gone.
-    return plat::write_file_atomic(
-        recovery_file_name(current.file_name),
-        format::encode_chart(current.header, current.goals, current.strategies, current.days));
+    // No boxes: the terminal may be gone. The file read goes along, so that the
+    // changes can be merged with another machine's later.
+    return plat::write_file_atomic(recovery_file_name(current.file_name), recovery_image());
 }
 }  // namespace chart

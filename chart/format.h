@@ -27,7 +27,8 @@ constexpr std::size_t STRATEGIES_AT = 664;
 constexpr std::size_t STRATEGY_BYTES = 33;
 constexpr std::size_t RECORDS_AT = 928;
 // The largest chart file: a record for every day of a leap year. A recovery
-// file of unsaved changes is a chart file too.
+// file of unsaved changes is a chart file too, followed by the chart file it
+// was read from.
 constexpr std::size_t CHART_MAX_BYTES = RECORDS_AT + MAX_DAY * DAY_BYTES;
 
 // Every text field is written as its text followed by zeros; a text that fills

@@ -13,6 +13,7 @@
 #include "chart/files.h"
 #include "chart/model.h"
 #include "chart/password.h"
+#include "chart/sync.h"
 #include "chart/title.h"
 #include "platform/dos.h"
 #include "platform/fields.h"
@@ -121,7 +122,7 @@ bool build_pick_rows() {
 // its file, wherever that is now).
 void remove_chart(int n) {
     switch (delete_chart_files(n)) {
-        case DeletionResult::Done: break;
+        case DeletionResult::Done: note_deleted_here(); break;
         case DeletionResult::NothingChanged:
             ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             return;
@@ -141,6 +142,7 @@ void remove_chart(int n) {
 }  // namespace
 
 int pick_chart(const std::string& title, const std::string& status) {
+    refresh_directory();  // the charts as another machine may have left them
     plat::WindowHandle frame = ui::open_dialog(4, 22, 48, 9);
     plat::wn_title(frame, title);
     ui::show_status(status);
@@ -211,6 +213,9 @@ void rename_chart() {
     int accepted = plat::wm_frmget(w, form);
     plat::wn_close(w);
     if (accepted != 1) return;
+    // The chart picked may have moved (or gone) on another machine meanwhile.
+    n = follow_chart(refresh_directory(), n);
+    if (!listed(n)) return;
     const std::string new_title = field_text(typed);
     const ChartDirectory before = directory;
     set_text(directory.titles[static_cast<std::size_t>(n)], new_title);
@@ -224,18 +229,27 @@ void rename_chart() {
     }
 }
 
+namespace {
+// The Current Chart goes only when it is alone (message 5 otherwise).
+bool may_delete(int n) {
+    if (n != settings.current_chart || directory.last_index == 0) return true;
+    ui::show_message(ui::Tone::Caution, ui::MessageCode::DeleteAlone);
+    return false;
+}
+}  // namespace
+
 void delete_chart() {
     int n = pick_chart(" Select for Deleting ", "PRESS RETURN TO DELETE CHART UNDER BAR");
-    if (n == settings.current_chart && directory.last_index != 0) {
-        ui::show_message(ui::Tone::Caution, ui::MessageCode::DeleteAlone);
-        return;
-    }
-    if (!listed(n)) return;
+    if (!may_delete(n) || !listed(n)) return;
     delete_question.items[DELETE_TITLE_LINE].text = title_of(n);
     const auto choice =
         static_cast<DeleteChoice>(ui::run_menu(plat::WinKind::Shadow, 7, 25, 40, 6, ui::colours.alert,
                                                ui::colours.alert_border, delete_question, true));
     if (choice != DeleteChoice::Remove) return;
+    // Another machine may have moved it, deleted it or added a chart meanwhile;
+    // what it wrote into this chart since it was read here is kept aside.
+    n = follow_chart(refresh_directory(), n);
+    if (!listed(n) || !may_delete(n) || !keep_days_changed_elsewhere(n)) return;
     remove_chart(n);
 }
 

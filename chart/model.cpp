@@ -60,15 +60,14 @@ void clear_goal_texts() {
     for (GoalText* g : goal_slots(current.goals)) g->fill(0);
 }
 
-void compute_chart_stats() {
-    ChartHeader& h = current.header;
+void compute_stats(ChartHeader& h, const DayTable& days) {
     h.max_lb = 0;
     h.max_kg = 0.0f;
     h.min_lb = 999;
     h.min_kg = 999.0f;
     int last = std::clamp<int>(h.days_in_year, 0, MAX_DAY);
     for (int day = 0; day <= last; ++day) {
-        const DayEntry* d = current.days[day].get();
+        const DayEntry* d = days[day].get();
         if (!d) continue;
         h.max_lb = static_cast<std::int16_t>(std::max<int>(h.max_lb, d->weight_lb));
         if (d->weight_lb != 0 && d->weight_lb < h.min_lb) h.min_lb = static_cast<std::int16_t>(d->weight_lb);
@@ -76,6 +75,8 @@ void compute_chart_stats() {
         if (d->weight_kg != 0.0f && d->weight_kg < h.min_kg) h.min_kg = d->weight_kg;
     }
 }
+
+void compute_chart_stats() { compute_stats(current.header, current.days); }
 
 int count_records(const DayTable& days) {
     return static_cast<int>(

@@ -136,6 +136,8 @@ void release_days();
 void clear_goal_texts();
 // Recomputes min_lb, max_lb, min_kg and max_kg from the records.
 void compute_chart_stats();
+// The same for any chart's header and records.
+void compute_stats(ChartHeader& h, const DayTable& days);
 // Number of records in slots 1..366.
 int count_records(const DayTable& days);
 // The nine goal buffers in file order, for the code that walks them.

@@ -45,8 +45,7 @@ struct ExportArgs {
     std::optional<std::string> chart, output;
 };
 
-int parse_export(const std::vector<std::string>& words, ExportArgs& out) {
-    const std::vector<std::string> args = split_long_options(words);
+int parse_export(const std::vector<std::string>& args, ExportArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--output") {
@@ -79,8 +78,7 @@ struct ImportArgs {
     int year = 0;
 };
 
-int parse_import(const std::vector<std::string>& words, ImportArgs& out) {
-    const std::vector<std::string> args = split_long_options(words);
+int parse_import(const std::vector<std::string>& args, ImportArgs& out) {
     auto bad = [](const std::string& what) { return usage_error("import", what); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

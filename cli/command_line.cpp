@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "chart/files.h"
+#include "chart/sync.h"
 #include "cli/commands.h"
+#include "cli/csv.h"
 #include "cli/locate.h"
 #include "cli/manual.h"
 #include "guide/book.h"
@@ -153,6 +155,8 @@ int start_full_screen(int (*full_screen)()) {
 }
 
 int run(const std::vector<std::string>& args, bool executable, int (*full_screen)()) {
+    // A save here keeps days aside as export writes them.
+    chart::set_days_text(&csv::write_chart);
     CommandLine line = parse(args);
     if (line.done) return finish_output(*line.done);
     if (line.dir || executable) {

@@ -198,4 +198,8 @@ int usage_error(const char* command, const std::string& what) {
 }
 
 std::span<const SubCommand> sub_commands() { return COMMANDS; }
+std::optional<std::string> option_value(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) return std::nullopt;
+    return args[++i];
+}
 }  // namespace cli

@@ -22,7 +22,8 @@ using CommandFunction = int (*)(const std::vector<std::string>& args);
 // there (and --dir, -h, --help), with a value where one is named.
 struct SubCommand {
     const char* name;
-    CommandFunction run;             // gets the arguments after the command's name
+    CommandFunction run;             // the words after the command's name, checked against its
+                                     // options: "--name=value" comes as two words
     const char* summary;             // one line for the command list
     const char* usage;               // the synopsis line(s)
     const char* details;             // the rest of its manual page (see below)
@@ -42,6 +43,9 @@ std::string command_manual(const SubCommand& c);
 // "fitledger COMMAND: WHAT; see fitledger COMMAND --help" on standard error;
 // returns EXIT_USAGE.
 int usage_error(const char* command, const std::string& what);
+// The value of the option at args[i], which becomes the index of the value;
+// nothing at the end of the words.
+std::optional<std::string> option_value(const std::vector<std::string>& args, std::size_t& i);
 
 // The executable's arguments (after its name): --dir DIR before or after the
 // command, else FITLEDGER_DIR, else ~/fitledger is the program directory; no

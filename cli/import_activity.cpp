@@ -113,8 +113,7 @@ std::optional<long> whole_number(const std::string& s, long lo, long hi) {
     return v;
 }
 
-int parse(const std::vector<std::string>& words, Args& a) {
-    const std::vector<std::string> args = split_long_options(words);
+int parse(const std::vector<std::string>& args, Args& a) {
     auto bad = [](const std::string& what) {
         error(what + "; see fitledger import-activity --help");
         return EXIT_USAGE;

@@ -260,17 +260,4 @@ int load_chart_quietly(const std::string& path, std::string& error) {
 
 DirectoryHold::~DirectoryHold() { plat::unlock_directory(fd); }
 
-std::vector<std::string> split_long_options(const std::vector<std::string>& args) {
-    std::vector<std::string> out;
-    for (const std::string& a : args) {
-        std::size_t eq = a.find('=');
-        if (a.starts_with("--") && eq != std::string::npos) {
-            out.push_back(a.substr(0, eq));
-            out.push_back(a.substr(eq + 1));
-        } else {
-            out.push_back(a);
-        }
-    }
-    return out;
-}
 }  // namespace cli

@@ -79,7 +79,4 @@ struct DirectoryHold {
     DirectoryHold& operator=(const DirectoryHold&) = delete;
     ~DirectoryHold();
 };
-
-// "--name=value" as two words.
-std::vector<std::string> split_long_options(const std::vector<std::string>& args);
 }  // namespace cli

@@ -124,18 +124,8 @@ std::optional<plat::Date> iso_date(const std::string& s) {
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i], value;
-        bool has_value = false;
-        if (a.rfind("--", 0) == 0 && a.find('=') != std::string::npos) {
-            value = a.substr(a.find('=') + 1);
-            a = a.substr(0, a.find('='));
-            has_value = true;
-        }
-        auto take = [&]() -> std::optional<std::string> {
-            if (has_value) return value;
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
+        const std::string a = args[i];
+        auto take = [&] { return option_value(args, i); };
         if (a == "-o" || a == "--output") {
             auto v = take();
             if (!v || v->empty()) return bad(a + " needs a file name");

@@ -181,18 +181,8 @@ std::optional<Failure> bad(std::string message) { return Failure{EXIT_USAGE, std
 
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string a = args[i], value;
-        bool has_value = false;
-        if (a.starts_with("--") && a.find('=') != std::string::npos) {
-            value = a.substr(a.find('=') + 1);
-            a = a.substr(0, a.find('='));
-            has_value = true;
-        }
-        auto take = [&]() -> std::optional<std::string> {
-            if (has_value) return value;
-            if (i + 1 < args.size()) return args[++i];
-            return std::nullopt;
-        };
+        const std::string a = args[i];
+        auto take = [&] { return option_value(args, i); };
         if (a == "--by") {
             auto v = take();
             std::optional<int> by = v ? choice(*v, PERIODS) : std::nullopt;

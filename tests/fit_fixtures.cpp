@@ -134,16 +134,8 @@ std::int64_t utc(int year, int month, int day, int hour, int minute, int second)
 
 Bytes fit_activity(const std::vector<Session>& sessions, const FileOptions& o) {
     FitWriter w(o.big_endian);
-    enum Local {
-        FILE_ID = 0,
-        RECORD = 1,
-        RECORD_C2 = 2,
-        LENGTH = 4,
-        LAP = 5,
-        SESSION = 6,
-        ACTIVITY = 7,
-        DEV = 8
-    };
+    constexpr int FILE_ID = 0, RECORD = 1, RECORD_C2 = 2, LENGTH = 4, LAP = 5, SESSION = 6, ACTIVITY = 7,
+                  DEV = 8;
     const std::int64_t first = sessions.empty() ? 0 : sessions.front().start_utc;
     w.define(FILE_ID, 0, {{0, ENUM}, {1, UINT16}, {2, UINT16}, {3, UINT32Z}, {4, UINT32}});
     w.data(FILE_ID, {4, 255, 1, 12345, fit_time(first)});

@@ -14,17 +14,9 @@ namespace fit_fixtures {
 using Bytes = std::vector<std::uint8_t>;
 
 // Base types by their protocol numbers.
-enum Base : std::uint8_t {
-    ENUM = 0x00,
-    SINT8 = 0x01,
-    UINT8 = 0x02,
-    SINT16 = 0x83,
-    UINT16 = 0x84,
-    SINT32 = 0x85,
-    UINT32 = 0x86,
-    STRING = 0x07,
-    UINT32Z = 0x8C,
-};
+using Base = std::uint8_t;
+constexpr Base ENUM = 0x00, SINT8 = 0x01, UINT8 = 0x02, SINT16 = 0x83, UINT16 = 0x84, SINT32 = 0x85,
+               UINT32 = 0x86, STRING = 0x07, UINT32Z = 0x8C;
 // The invalid value of a base type, to leave a field without a value.
 std::uint64_t invalid(Base b);
 

@@ -38,20 +38,25 @@ plat::WindowHandle g_busy = nullptr;
 
 int len(std::string_view s) { return static_cast<int>(s.size()); }
 
-// A one-line alert box centred on row 8 that waits for a key.
-void alert_line(std::string_view text, std::string_view title) {
-    int L = len(text);
-    plat::WindowHandle w =
-        plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, 3, colours.alert, colours.alert_border);
+// An alert box centred on row 8, as wide as its longest line, that waits for a key.
+void alert_lines(std::initializer_list<std::string_view> lines, std::string_view title) {
+    int L = 0;
+    for (std::string_view line : lines) L = std::max(L, len(line));
+    const int rows = static_cast<int>(lines.size());
+    plat::WindowHandle w = plat::wn_open(plat::WinKind::Shadow, 8, (80 - L) / 2, L + 4, rows + 2,
+                                         colours.alert, colours.alert_border);
     if (!w) {
         memory_problem(MemoryFor::Window);
         return;
     }
     if (!title.empty()) plat::wn_title(w, title);
-    plat::wn_puts(w, 1, 2, text);
+    int row = 1;
+    for (std::string_view line : lines) plat::wn_puts(w, row++, 2, line);
     press_any_key(w);
     plat::wn_close(w);
 }
+
+void alert_line(std::string_view text, std::string_view title) { alert_lines({text}, title); }
 
 int entry_box(std::string_view text, std::uint8_t attr, std::uint8_t battr, std::string_view title) {
     int L = len(text);
@@ -78,6 +83,10 @@ const char* message_text(MessageCode code) {
 void show_message(Tone tone, MessageCode code) { alert_line(message_text(code), title_of(tone)); }
 
 void show_alert(std::string_view text, Tone tone) { alert_line(text, title_of(tone)); }
+
+void show_alert_lines(std::initializer_list<std::string_view> lines, Tone tone) {
+    alert_lines(lines, title_of(tone));
+}
 
 bool confirm_box(int row, int col, int width, std::string_view prompt) {
     plat::WindowHandle w =

@@ -1,6 +1,7 @@
 // The coded message catalogue and the program's alert boxes.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ const char* message_text(MessageCode code);
 void show_message(Tone tone, MessageCode code);
 // A one-line alert box centred on row 8; returns after a key.
 void show_alert(std::string_view text, Tone tone = Tone::Plain);
+// The same box with a line for each text (at most 76 characters each).
+void show_alert_lines(std::initializer_list<std::string_view> lines, Tone tone = Tone::Plain);
 // A question box (shadowed, alert colours, frame at row, col, width x 3 inside)
 // with a one-character field starting "y" at row 1, column 4: true when the field
 // holds "y" or "Y" after RETURN or ESC.

@@ -30,6 +30,10 @@ using testing_support::ProgramTest;
 using testing_support::screen_has;
 
 namespace {
+// A recovery file of a blank chart given one day: that chart, then the chart
+// file it was read from (the base a merge with another machine's changes needs).
+constexpr std::size_t KEPT_WITH_ONE_DAY = (928u + 128u) + 928u;
+
 class ChartSafety : public ProgramTest {
   protected:
     std::string chart0() const { return dir->file("CHARTS/FITLEDGR.000"); }
@@ -78,7 +82,7 @@ TEST_F(ChartSafety, ClosedTerminalKeepsTheChangedChartBesideItsFile) {
     keys({hang_up(), key::ESC});
     EXPECT_EQ(run_program(), 128 + SIGHUP);
     auto kept = file_bytes(chart0() + ".unsaved");
-    EXPECT_EQ(kept.size(), 928u + 128u) << "the day with its weight";
+    EXPECT_EQ(kept.size(), KEPT_WITH_ONE_DAY) << "the day with its weight, then the chart as it was read";
     EXPECT_EQ(file_bytes(chart0()).size(), 928u) << "the chart itself is untouched";
 }
 
@@ -381,7 +385,7 @@ TEST_F(ChartSafety, ClosedTerminalInAnyDialogKeepsTheChangedChart) {
         keys({Step::check([&] { reached = screen_has(p.shown); }), hang_up(), key::ESC});
         EXPECT_EQ(run_program(), 128 + SIGHUP) << p.name;
         EXPECT_TRUE(reached) << p.name << "\n" << dump();
-        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << p.name;
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), KEPT_WITH_ONE_DAY) << p.name;
         EXPECT_EQ(file_bytes(chart0()).size(), 928u) << p.name;
         for (const auto& e : fs::directory_iterator(dir->file("CHARTS")))
             EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << p.name;
@@ -408,7 +412,7 @@ TEST_F(ChartSafety, ProgramEndingAnyOtherWayKeepsTheChangedChart) {
         keys({Step::check(e.end), ANY_KEY});
         if (e.code < 0) EXPECT_THROW(run_program(), std::runtime_error) << e.name;
         else EXPECT_EQ(run_program(), e.code) << e.name;
-        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), 928u + 128u) << e.name;
+        EXPECT_EQ(file_bytes(chart0() + ".unsaved").size(), KEPT_WITH_ONE_DAY) << e.name;
         EXPECT_EQ(file_bytes(chart0()).size(), 928u) << e.name;
     }
 }

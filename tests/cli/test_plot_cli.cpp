@@ -78,7 +78,9 @@ class PlotCommand : public HeadlessTest {
 
     int plot(const Args& args) {
         testing::internal::CaptureStderr();
-        int code = cli::plot_command(args);
+        Args line{"plot"};
+        line.insert(line.end(), args.begin(), args.end());
+        int code = cli::run_command_line(line);
         err = testing::internal::GetCapturedStderr();
         return code;
     }
@@ -236,7 +238,8 @@ TEST_F(PlotCommand, RefusalsAndTheirExitCodes) {
         {{}, 1, "which view"},
         {{"pie", "year.cht", "-o", "x.png"}, 1, "unknown view pie"},
         {{"weekly", "year.cht"}, 1, "-o FILE.png"},
-        {{"weekly", "year.cht", "-o"}, 1, "-o needs a file name"},
+        {{"weekly", "year.cht", "-o"}, 1, "-o needs a value (FILE)"},
+        {{"weekly", "year.cht", "-o", ""}, 1, "-o needs a file name"},
         {{"weekly", "year.cht", "--first-day", "5", "-o", "x.png"}, 1, "detailed view only"},
         {{"weekly", "year.cht", "--scale", "9", "-o", "x.png"}, 1, "from 1 to 8"},
         {{"weekly", "year.cht", "--scale", "two", "-o", "x.png"}, 1, "from 1 to 8"},

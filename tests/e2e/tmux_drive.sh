@@ -253,7 +253,9 @@ td2_close_keeps_day() {
     td_tmux kill-window -t e2e:w2
     gone() { ! kill -0 "$pid" 2>/dev/null; }
     td_until gone || td_fail "FitLedger still runs after its window closed"
-    [ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = 1056 ] ||
+    # The chart with its day (1056 bytes), then the blank chart file it was read
+    # from (928), which a merge with another machine's save needs.
+    [ "$(stat -c %s "$charts/FITLEDGR.000.unsaved" 2>/dev/null)" = $((1056 + 928)) ] ||
         td_fail "no recovery file with the day: $(ls -la "$charts")"
     [ "$(stat -c %s "$charts/FITLEDGR.000")" = 928 ] || td_fail "the chart itself was written"
 }
