@@ -4,41 +4,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
-#include "chart/calendar.h"
-#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/pixel_output.h"
+#include "tests/busy_chart.h"
 
 namespace {
-// A full year: every day weighed, strategies, activity and exercise throughout.
-void make_busy_chart() {
-    chart::reset_chart_state();
-    chart::current.header.year = 1992;
-    chart::set_year_fields(chart::current.header);
-    chart::current.header.goal_lb = 160;
-    for (int d = 1; d <= 366; ++d) {
-        auto e = std::make_unique<chart::DayEntry>();
-        e->day = static_cast<std::int16_t>(d);
-        chart::day_to_date(d, 1992, e->month, e->mday);
-        e->weight_lb = static_cast<std::uint16_t>(180 - d / 20 + d % 5);
-        e->weight_kg = e->weight_lb / 2.2f;
-        e->strategies = static_cast<std::uint32_t>(d * 37 % 256);
-        e->activity = static_cast<std::int16_t>(1 + d % 5);
-        if (d % 3) {
-            e->ex1_code = 1;
-            e->ex1_dist = static_cast<float>(1 + d % 6);
-            e->ex1_time = static_cast<std::uint16_t>(600 + 60 * (d % 40));
-            e->ex1_points = static_cast<float>(d % 12);
-        }
-        chart::current.days[static_cast<std::size_t>(d)] = std::move(e);
-    }
-    chart::compute_chart_stats();
-}
+using testing_support::make_busy_chart;
 
 // The frame a pixel chart shows, drawn once.
 const gfx::Framebuffer& chart_frame() {

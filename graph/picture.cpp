@@ -4,21 +4,12 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/pixel_output.h"
 #include "platform/screen.h"
 
 namespace graph {
 
-plat::IndexedImage framebuffer_image() {
-    const gfx::Framebuffer& fb = gfx::framebuffer();
-    plat::IndexedImage img;
-    img.width = gfx::WIDTH;
-    img.height = gfx::HEIGHT;
-    img.pixels.reserve(static_cast<std::size_t>(gfx::WIDTH) * gfx::HEIGHT);
-    for (int y = 0; y < gfx::HEIGHT; ++y)
-        for (int x = 0; x < gfx::WIDTH; ++x) img.pixels.push_back(fb.shown(x, y));
-    for (std::uint8_t c = 0; c < 16; ++c) img.palette.push_back(gfx::ega_rgb(c));
-    return img;
-}
+plat::IndexedImage framebuffer_image() { return gfx::framebuffer_picture(gfx::framebuffer()); }
 
 void text_screen_to_framebuffer() {
     gfx::set_mode(gfx::Mode::Ega);

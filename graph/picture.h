@@ -4,7 +4,7 @@
 #include "platform/png.h"
 
 namespace graph {
-// The framebuffer's shown colours as a 640 x 350 palette image of the EGA colours.
+// The framebuffer as a 640 x 350 palette image of the colours it shows.
 plat::IndexedImage framebuffer_image();
 // Switches to the pixel mode and writes every cell of the text screen there
 // in its foreground colour, in the 8 x 14 font (the background stays black).

@@ -171,23 +171,47 @@ struct FrameWriter::Sequence {
     }
 };
 
-FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs) : caps_(caps) {
-    for (int c = 0; c < 256; ++c) {
+FrameWriter::FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs,
+                         const std::array<char32_t, 256>& braille)
+    : caps_(caps) {
+    for (int c = 0; c < 512; ++c) {
+        const char32_t ch = c < 256 ? glyphs[c] : braille[c - 256];
         std::string b;
-        cp437::append_utf8(b, glyphs[c] ? glyphs[c] : U' ');
+        cp437::append_utf8(b, ch ? ch : U' ');
         glyph_[c].size = static_cast<std::uint8_t>(b.size());
+        // Braille patterns are one column wide everywhere; other characters beyond
+        // ASCII may be drawn wider by some terminals.
+        glyph_[c].narrow = b.size() == 1 || (ch >= 0x2800 && ch <= 0x28FF);
         b.copy(glyph_[c].bytes, b.size());
         blank_[c] = b == " ";
-        style_[c] = cell_style(static_cast<std::uint8_t>(c), caps.depth);
-        if (!caps_.blink) style_[c].blink = false;
+    }
+    for (int a = 0; a < 256; ++a) {
+        style_[a] = cell_style(static_cast<std::uint8_t>(a), caps.depth);
+        if (!caps_.blink) style_[a].blink = false;
     }
     forget();
+}
+
+void FrameWriter::picture(const Screen& cells, std::string& out) {
+    // Cells last sent are compared only with cells read the same way.
+    row_sent_.fill(false);
+    picture_ = true;
+    frame(cells, out);
+    picture_ = false;
+    row_sent_.fill(false);
 }
 
 void FrameWriter::forget() {
     shown_.fill(UNKNOWN);
     row_sent_.fill(false);
     forget_pen_and_cursor();
+}
+
+void FrameWriter::forget_cells(int row, int col, int count) {
+    for (int i = std::max(row * COLS + col, 0); i < std::min(row * COLS + col + count, ROWS * COLS); ++i) {
+        shown_[i] = UNKNOWN;
+        row_sent_[i / COLS] = false;
+    }
 }
 
 void FrameWriter::forget_pen_and_cursor() {
@@ -213,34 +237,32 @@ std::string FrameWriter::release(bool show_cursor) {
 // ---------------------------------------------------------------- how a cell shows, and the pen
 
 // The cell shows a blank: a blank character, or any character in a hidden style.
-bool FrameWriter::shows_blank(const Cell& c) const { return blank_[c.ch] || style_[c.attr].hidden; }
+bool FrameWriter::shows_blank(const Cell& c) const { return blank_[code(c)] || style(c).hidden; }
 
 // A blank that shows only its background: not in reverse video.
-bool FrameWriter::shows_only_background(const Cell& c) const {
-    return shows_blank(c) && !style_[c.attr].reverse;
-}
+bool FrameWriter::shows_only_background(const Cell& c) const { return shows_blank(c) && !style(c).reverse; }
 
 // The bytes that draw the cell's character.
 void FrameWriter::append_glyph(const Cell& c, std::string& out) const {
     if (shows_blank(c)) out += ' ';
-    else out.append(glyph_[c.ch].bytes, glyph_[c.ch].size);
+    else out.append(glyph_[code(c)].bytes, glyph_[code(c)].size);
 }
 
 // What a person sees of a cell: its character and the parts of its style that
 // show. A blank shows only its background, unless it is in reverse video.
 std::uint32_t FrameWriter::look(const Cell& c) const {
-    const CellStyle& st = style_[c.attr];
+    const CellStyle& st = style(c);
     bool blank = shows_blank(c);
     std::uint32_t bg = static_cast<std::uint8_t>(st.bg);
     if (blank && !st.reverse) return (0x20u << 20) | (bg << 8) | 0xFF;
     std::uint32_t bits = static_cast<std::uint8_t>(st.fg) | (bg << 8) | (st.bold << 16) | (st.reverse << 17) |
                          (st.blink << 18);
-    return (static_cast<std::uint32_t>(blank ? 0x20 : c.ch) << 20) | bits;
+    return (static_cast<std::uint32_t>(blank ? 0x20 : code(c)) << 20) | bits;
 }
 
 bool FrameWriter::fits(const Cell& c) const {
     if (!pen_known_) return false;
-    const CellStyle& st = style_[c.attr];
+    const CellStyle& st = style(c);
     bool blank = shows_blank(c);
     if (caps_.depth == ColourDepth::Mono) {
         if (blank && !st.reverse) return !pen_.reverse;
@@ -307,7 +329,7 @@ void FrameWriter::set_pen(const CellStyle& want, std::string& out, bool may_reve
 
 // Bytes of the colour change that `c` needs.
 std::size_t FrameWriter::pen_change_cost(const Cell& c) const {
-    const CellStyle& st = style_[c.attr];
+    const CellStyle& st = style(c);
     bool blank = shows_only_background(c);
     CellStyle want = blank && pen_known_ ? pen_on(st.bg) : st;
     std::size_t cost = sgr_params<Count>(want).size();
@@ -405,7 +427,7 @@ bool FrameWriter::waits_for_later_pen(const Screen& s, std::size_t k, Pass& pass
     const Cell& cell = s.cells[todo_[k].cell];
     // Whether a cell waits depends on its attribute (and blankness) and the pen; the
     // character's own blankness is key enough, as a hidden attribute blanks them all.
-    std::int8_t& w = pass.waits[cell.attr * 2 + (blank_[cell.ch] ? 1 : 0)];
+    std::int8_t& w = pass.waits[cell.attr * 2 + (blank_[code(cell)] ? 1 : 0)];
     if (w < 0) w = !fits(cell) && pen_change_cost(cell) > WAIT_ABOVE;
     // A letter on the pen's background needs no colour change back when no letter of
     // the pen's own colours follows: blanks only need the background.
@@ -421,13 +443,13 @@ bool FrameWriter::waits_for_later_pen(const Screen& s, std::size_t k, Pass& pass
 // with only blanks of its background between: it goes with them, written then as
 // part of their run, rather than now at the price of the moves around it.
 bool FrameWriter::joins_waiting(const Screen& s, int i) const {
-    const CellStyle& st = style_[s.cells[i].attr];
+    const CellStyle& st = style(s.cells[i]);
     if (caps_.depth == ColourDepth::Mono || !shows_only_background(s.cells[i])) return false;
     const int row_start = i - i % COLS;
     auto waiting_letter = [&](int step) -> int {
         for (int j = i + step, n = 0; j >= row_start && j < row_start + COLS && n < 8; j += step, ++n) {
             const Cell& c = s.cells[j];
-            const CellStyle& cs = style_[c.attr];
+            const CellStyle& cs = style(c);
             bool blank = shows_only_background(c);
             if (blank && cs.bg == st.bg) continue;
             if (blank || cs.reverse || cs.bg != st.bg || look(c) == shown_[j]) return -1;
@@ -450,7 +472,7 @@ std::size_t FrameWriter::last_letter_fitting(const Screen& s, std::size_t k) con
 
 bool FrameWriter::letter_on_pen_background(const Cell& c) const {
     if (!pen_known_ || caps_.depth == ColourDepth::Mono) return false;
-    const CellStyle& st = style_[c.attr];
+    const CellStyle& st = style(c);
     if (shows_only_background(c)) return false;
     return (pen_.reverse ? pen_.fg : pen_.bg) == st.bg && !st.reverse;
 }
@@ -510,7 +532,7 @@ FrameWriter::Sequence FrameWriter::cheapest_move(int row, int col) const {
 bool FrameWriter::rewrite_gap(int row, int col, const Screen& s, std::string& out) {
     const Cell* cells = &s.cells[row * COLS];
     for (int c = col_; c < col; ++c)
-        if (!fits(cells[c]) || !(shows_blank(cells[c]) || glyph_[cells[c].ch].size == 1)) return false;
+        if (!fits(cells[c]) || !(shows_blank(cells[c]) || glyph_[code(cells[c])].size == 1)) return false;
     for (int c = col_; c < col; ++c) {
         append_glyph(cells[c], out);
         shown_[row * COLS + c] = look(cells[c]);
@@ -535,7 +557,7 @@ int FrameWriter::erasable(const Screen& s, int row, int col, int& end) const {
     end = col + 1;
     if (!caps_.erase) return 0;
     const Cell* cells = &s.cells[row * COLS];
-    const CellStyle& st = style_[cells[col].attr];
+    const CellStyle& st = style(cells[col]);
     if (!shows_only_background(cells[col])) return 0;
     std::uint32_t blank = look(cells[col]);
     int last_changed = col;
@@ -577,7 +599,7 @@ std::size_t FrameWriter::write_run(const Screen& s, std::size_t k, Pass& pass, s
 // Erases `n` cells from the cursor in the pen's background (the terminal fills
 // erased cells with it); the cursor stays where it is.
 void FrameWriter::erase(const Screen& s, int row, int col, int n, std::string& out) {
-    set_pen(erase_pen(style_[s.cells[row * COLS + col].attr].bg), out, false);
+    set_pen(erase_pen(style(s.cells[row * COLS + col]).bg), out, false);
     Sequence ech = Sequence::csi(n, 'X');
     out += ech.view();
     for (int k = col; k < col + n; ++k) shown_[row * COLS + k] = look(s.cells[row * COLS + k]);
@@ -598,7 +620,7 @@ CellStyle FrameWriter::erase_pen(short bg) const {
 // must be; the run then continues after it.
 void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, const Screen& s,
                       std::string& out) {
-    const CellStyle& st = style_[c.attr];
+    const CellStyle& st = style(c);
     bool blank = shows_blank(c);
     if (!fits(c)) {
         CellStyle want = st;
@@ -609,7 +631,7 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
             for (int k = col + 1; k < COLS && !found; ++k) {
                 const Cell& next = s.cells[row * COLS + k];
                 if (look(next) == shown_[row * COLS + k]) break;
-                const CellStyle& ns = style_[next.attr];
+                const CellStyle& ns = style(next);
                 if (shows_only_background(next)) continue;
                 found = true;
                 if (!ns.reverse && ns.bg == st.bg) want = ns;
@@ -642,7 +664,7 @@ void FrameWriter::put(const Cell& c, std::uint32_t shows, int row, int col, cons
     } else {
         col_ = col + 1;
         // A glyph the terminal might draw wider than we think: the next move is absolute.
-        if (!blank && glyph_[c.ch].size > 1) col_known_ = false;
+        if (!blank && !glyph_[code(c)].narrow) col_known_ = false;
     }
 }
 
@@ -660,7 +682,7 @@ void FrameWriter::put_corner_by_insert(const Cell& c, int row, int col, const Sc
     out += left_cell;
     out += "\x1b[@";
     const Cell& left = s.cells[row * COLS + col - 1];
-    if (!fits(left)) set_pen(style_[left.attr], out);
+    if (!fits(left)) set_pen(style(left), out);
     append_glyph(left, out);
     shown_[row * COLS + col - 1] = look(left);
 }
@@ -682,7 +704,7 @@ std::size_t FrameWriter::write_letters_after(const Screen& s, std::size_t k, Pas
         fit_attr = next.attr;
         append_glyph(next, out);
         shown_[i + 1] = todo_[k + 1].look;
-        if (glyph_[next.ch].size > 1) col_known_ = false;  // as put() does
+        if (!glyph_[code(next)].narrow) col_known_ = false;  // as put() does
         ++i;
         ++c;
         ++k;

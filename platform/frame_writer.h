@@ -46,14 +46,23 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth);
 
 class FrameWriter {
   public:
-    // `glyphs`: the single-width character each CP437 code is shown as.
-    FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs);
+    // `glyphs`: the single-width character each CP437 code is shown as; `braille`:
+    // the character each braille dot pattern is shown as (pictures).
+    FrameWriter(const FrameCaps& caps, const std::array<char32_t, 256>& glyphs,
+                const std::array<char32_t, 256>& braille = braille_table(true));
 
     // Appends to `out` what makes the terminal show `s`; an unchanged screen adds nothing.
     void frame(const Screen& s, std::string& out);
+    // The same for a picture of cells over the screen (the graphics views as braille):
+    // a cell whose attribute has bit 7 set holds a braille dot pattern (bit n dot n + 1),
+    // any other a CP437 character; bits 0-3 are the colour, on black. Later frames of
+    // the screen, or pictures, send only what differs from it.
+    void picture(const Screen& cells, std::string& out);
     // Nothing is known of the terminal's picture, pen or cursor any more (a clear,
     // a resize, another program or picture drew on it): the next frame sends all.
     void forget();
+    // What `count` cells from (row, col) on show is unknown: the next frame sends them.
+    void forget_cells(int row, int col, int count);
     // Other bytes went to the terminal: where the cursor is and the pen are unknown.
     void forget_pen_and_cursor();
     void set_size(int lines, int cols);
@@ -67,7 +76,11 @@ class FrameWriter {
     struct Glyph {
         char bytes[4];
         std::uint8_t size;
+        bool narrow;  // one column wide on every terminal
     };
+    // The glyph and style a cell is read with: pictures take braille from bit 7.
+    int code(const Cell& c) const { return picture_ && (c.attr & 0x80) ? 256 + c.ch : c.ch; }
+    const CellStyle& style(const Cell& c) const { return style_[picture_ ? c.attr & 0x0F : c.attr]; }
     // What is marked `inline` here is defined in frame_writer.cpp and used only there,
     // so the compiler may fold it into its callers: the steps of a frame, each called
     // from one place, become frame()'s single loop again and a frame costs what it did.
@@ -111,8 +124,9 @@ class FrameWriter {
     inline std::size_t write_letters_after(const Screen& s, std::size_t k, Pass& pass, std::string& out);
 
     FrameCaps caps_;
-    Glyph glyph_[256]{};
-    bool blank_[256]{};
+    Glyph glyph_[512]{};  // CP437 codes, then braille dot patterns
+    bool blank_[512]{};
+    bool picture_ = false;  // the frame being built is a picture
     CellStyle style_[256];
     std::array<std::uint32_t, ROWS * COLS> shown_{};  // look() of what the terminal shows
     ScreenCells sent_{};                              // the cells last drawn, for a quick comparison

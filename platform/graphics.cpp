@@ -213,8 +213,8 @@ KeyCode wait_key() {
     plat::hide_cursor();
     if (st().mode == Mode::Ega) {
         plat::check_end_signal();
-        plat::flush();  // the hidden cursor; the cells themselves do not change
         present();
+        plat::flush();  // the hidden cursor, unless the picture hid it; the cells do not change
         KeyCode k = plat::backend().read_key();
         plat::check_end_signal();
         return k;

@@ -79,6 +79,8 @@ class FdTty : public Tty {
         return w > 0 && h > 0;
     }
 
+    bool show_cells(const plat::Screen& cells) override { return plat::backend().show_picture(cells); }
+
     int lines() override { return ::LINES; }
     int columns() override { return ::COLS; }
 
@@ -96,7 +98,10 @@ DisplayKind TerminalDisplay::probe() {
     if (probed_) return kind_;
     probed_ = true;
     plat::flush();
-    tty_.write(query_for_this_terminal());
+    // From the top left: a terminal that knows none of the requests may print some
+    // of them there, and only those cells are sent again.
+    const std::string_view request = query_for_this_terminal();
+    tty_.write(std::string(PROBE_HOME) + std::string(request));
     std::string replies = tty_.read_reply(PROBE_TIMEOUT_MS, probe_complete);
     std::string other;
     found_ = parse_probe_replies(replies, &other);
@@ -110,19 +115,22 @@ DisplayKind TerminalDisplay::probe() {
     }
     if (!other.empty()) tty_.unread(other);
     kind_ = found_.kitty ? DisplayKind::Kitty : found_.sixel ? DisplayKind::Sixel : DisplayKind::Braille;
-    // A terminal that knows none of the requests may have shown some of them.
-    plat::redraw_all();
+    plat::redraw_cells(0, 0, probe_marks(request));
     return kind_;
 }
 
 void TerminalDisplay::show(const Framebuffer& fb) {
     const int lines = tty_.lines(), columns = tty_.columns();
     const bool fresh = !showing_ || lines != shown_lines_ || columns != shown_columns_;
+    const bool replaces = showing_;
     showing_ = true;
     shown_lines_ = lines;
     shown_columns_ = columns;
     switch (kind_) {
-        case DisplayKind::Kitty: tty_.write(kitty_frame(fb, IMAGE_ID)); break;
+        case DisplayKind::Kitty:
+            // The picture before goes with its data, so a long session keeps one image.
+            tty_.write((replaces ? kitty_delete(IMAGE_ID) : std::string()) + kitty_frame(fb, IMAGE_ID));
+            break;
         case DisplayKind::Sixel: {
             int w = 0, h = 0, rows = TEXT_ROWS;
             sixel_size(found_, lines, w, h, rows);
@@ -142,7 +150,9 @@ void TerminalDisplay::show(const Framebuffer& fb) {
             tty_.write(frame);
             break;
         }
-        default: tty_.write(braille_frame(fb, depth_, utf8_)); break;
+        default:
+            if (!tty_.show_cells(braille_screen(fb))) tty_.write(braille_frame(fb, depth_, utf8_));
+            break;
     }
 }
 

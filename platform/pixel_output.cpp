@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/cp437.h"
+#include "platform/png.h"
 
 namespace gfx {
 namespace {
@@ -56,6 +57,16 @@ std::string_view probe_request() {
            "\x1b[?2;1;0S"                                // sixel geometry
            "\x1b[16t"                                    // cell size in pixels
            "\x1b[c";                                     // primary device attributes
+}
+
+int probe_marks(std::string_view request) {
+    int marks = 0;
+    for (std::size_t i = request.find("\x1b_"); i != std::string_view::npos;
+         i = request.find("\x1b_", i + 2)) {
+        const std::size_t end = request.find("\x1b\\", i + 2);
+        marks += static_cast<int>((end == std::string_view::npos ? request.size() : end) - i - 2);
+    }
+    return marks;
 }
 
 bool probe_complete(std::string_view r) {
@@ -121,144 +132,23 @@ TerminalGraphics parse_probe_replies(std::string_view r, std::string* other) {
 
 // ---------------------------------------------------------------- kitty
 
-namespace {
-// Deflate with the fixed Huffman codes, bits packed from the low end.
-class BitWriter {
-  public:
-    explicit BitWriter(std::string& out) : out_(out) {}
-    void bits(unsigned value, int count) {
-        acc_ |= static_cast<std::uint64_t>(value) << n_;
-        n_ += count;
-        while (n_ >= 8) {
-            out_ += static_cast<char>(acc_ & 0xFF);
-            acc_ >>= 8;
-            n_ -= 8;
-        }
-    }
-    // A Huffman code goes out from its highest bit.
-    void code(unsigned code, int length) {
-        unsigned r = 0;
-        for (int i = 0; i < length; ++i) r |= ((code >> i) & 1u) << (length - 1 - i);
-        bits(r, length);
-    }
-    void flush() {
-        if (n_) bits(0, 8 - n_);
-    }
-
-  private:
-    std::string& out_;
-    std::uint64_t acc_ = 0;
-    int n_ = 0;
-};
-
-// The fixed literal/length codes, bit-reversed once for the writer.
-struct FixedCodes {
-    std::uint16_t code[288];
-    std::uint8_t length[288];
-    FixedCodes() {
-        for (unsigned sym = 0; sym < 288; ++sym) {
-            unsigned c, n;
-            if (sym < 144) c = 0x30 + sym, n = 8;
-            else if (sym < 256) c = 0x190 + sym - 144, n = 9;
-            else if (sym < 280) c = sym - 256, n = 7;
-            else c = 0xC0 + sym - 280, n = 8;
-            unsigned r = 0;
-            for (unsigned i = 0; i < n; ++i) r |= ((c >> i) & 1u) << (n - 1 - i);
-            code[sym] = static_cast<std::uint16_t>(r);
-            length[sym] = static_cast<std::uint8_t>(n);
-        }
-    }
-};
-const FixedCodes FIXED;
-
-void put_literal(BitWriter& w, unsigned lit) { w.bits(FIXED.code[lit], FIXED.length[lit]); }
-void put_symbol(BitWriter& w, unsigned sym) { w.bits(FIXED.code[sym], FIXED.length[sym]); }
-
-// A match of 3..258 bytes at a distance of 1..32768.
-// clang-format off
-void put_match(BitWriter& w, int length, int distance) {
-    static constexpr int LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr int LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int DIST_BASE[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
-                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
-                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    int l = 28;
-    while (LEN_BASE[l] > length) --l;
-    put_symbol(w, static_cast<unsigned>(257 + l));
-    if (LEN_EXTRA[l]) w.bits(static_cast<unsigned>(length - LEN_BASE[l]), LEN_EXTRA[l]);
-    int d = 29;
-    while (DIST_BASE[d] > distance) --d;
-    w.code(static_cast<unsigned>(d), 5);
-    if (d >= 4) w.bits(static_cast<unsigned>(distance - DIST_BASE[d]), d / 2 - 1);
-}
-// clang-format on
-}  // namespace
-
-std::string zlib_rgb(const Framebuffer& fb) {
-    // The RGB bytes are never made: each pixel is three literals, or part of a
-    // match with the pixel before (a run) or the pixel above (a repeated row).
-    std::uint8_t rgb[16][3];
-    for (int c = 0; c < 16; ++c) {
-        const std::uint32_t v = ega_rgb(fb.shown_colour(static_cast<std::uint8_t>(c)));
-        rgb[c][0] = static_cast<std::uint8_t>(v >> 16);
-        rgb[c][1] = static_cast<std::uint8_t>(v >> 8);
-        rgb[c][2] = static_cast<std::uint8_t>(v);
-    }
-    std::string out;
-    out.reserve(64 * 1024);
-    out += '\x78';
-    out += '\x01';
-    BitWriter w(out);
-    w.bits(1, 1);  // the last block
-    w.bits(1, 2);  // fixed codes
-    const std::uint8_t* px = fb.pixels.data();
-    const int n = WIDTH * HEIGHT;
-    constexpr int MAX_PIXELS = 86;  // 258 bytes
-    std::uint32_t a = 1, b = 0;     // Adler-32
-    for (int i = 0; i < n;) {
-        int run = 0, above = 0;
-        if (i > 0)
-            while (i + run < n && run < MAX_PIXELS && (px[i + run] & 15) == (px[i - 1] & 15)) ++run;
-        if (i >= WIDTH)
-            while (i + above < n && above < MAX_PIXELS &&
-                   (px[i + above] & 15) == (px[i + above - WIDTH] & 15))
-                ++above;
-        int count = std::max(run, above);
-        if (count == 0) {
-            for (int k = 0; k < 3; ++k) put_literal(w, rgb[px[i] & 15][k]);
-            count = 1;
-        } else {
-            put_match(w, 3 * count, run >= above ? 3 : 3 * WIDTH);
-        }
-        i += count;
-    }
-    put_symbol(w, 256);
-    w.flush();
-    // Adler-32 of the bytes, the modulo taken every 1850 pixels (5550 bytes, under
-    // the 5552 that keep the sums within 32 bits).
-    for (int i = 0; i < n;) {
-        const int end = std::min(n, i + 1850);
-        for (; i < end; ++i) {
-            const std::uint8_t* c = rgb[px[i] & 15];
-            a += c[0];
-            b += a;
-            a += c[1];
-            b += a;
-            a += c[2];
-            b += a;
-        }
-        a %= 65521;
-        b %= 65521;
-    }
-    const std::uint32_t adler = b << 16 | a;
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((adler >> shift) & 0xFF);
-    return out;
+plat::IndexedImage framebuffer_picture(const Framebuffer& fb) {
+    plat::IndexedImage img;
+    img.width = WIDTH;
+    img.height = HEIGHT;
+    img.pixels.resize(fb.pixels.size());
+    for (std::size_t i = 0; i < fb.pixels.size(); ++i) img.pixels[i] = fb.pixels[i] & 15;
+    for (int c = 0; c < 16; ++c)
+        img.palette.push_back(ega_rgb(fb.shown_colour(static_cast<std::uint8_t>(c))));
+    return img;
 }
 
 std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
-    const std::string data = zlib_rgb(fb);
+    std::string message;
+    const std::optional<std::vector<std::uint8_t>> png =
+        plat::encode_png(framebuffer_picture(fb), 1, message);
+    if (!png) return {};
+    const std::string_view data(reinterpret_cast<const char*>(png->data()), png->size());
     constexpr std::size_t CHUNK = 3072;  // bytes per escape: 4096 base64 characters
     std::string out;
     out.reserve(data.size() / 3 * 4 + data.size() / CHUNK * 16 + 160);
@@ -267,7 +157,7 @@ std::string kitty_frame(const Framebuffer& fb, unsigned image_id) {
         const std::size_t len = std::min(CHUNK, data.size() - i);
         const bool last = i + len == data.size();
         if (i == 0) {
-            out += "\x1b_Ga=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=";
+            out += "\x1b_Ga=T,f=100,c=80,r=25,C=1,q=2,p=1,i=";
             append_int(out, static_cast<int>(image_id));
             out += last ? ",m=0;" : ",m=1;";
         } else {
@@ -431,6 +321,20 @@ std::vector<BrailleCell> braille_cells(const Framebuffer& fb) {
         }
     }
     return cells;
+}
+
+plat::Screen braille_screen(const Framebuffer& fb) {
+    const std::vector<BrailleCell> cells = braille_cells(fb);
+    plat::Screen s;
+    s.cursor_visible = false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const BrailleCell& c = cells[i];
+        if (c.ch >= 0x2800 && c.ch <= 0x28FF)
+            s.cells[i] = {static_cast<std::uint8_t>(c.ch - 0x2800),
+                          static_cast<std::uint8_t>(0x80 | c.colour)};
+        else s.cells[i] = {c.ch == U' ' ? std::uint8_t{' '} : cp437::from_unicode(c.ch), c.colour};
+    }
+    return s;
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/png.h"
+#include "platform/screen.h"
 #include "platform/term_style.h"
 
 namespace gfx {
@@ -19,6 +21,12 @@ namespace gfx {
 // (CSI 16 t) and primary device attributes, sent in one write. Every terminal
 // answers the last, so its reply ends the wait.
 std::string_view probe_request();
+// Where the query is sent from: the top left.
+constexpr std::string_view PROBE_HOME = "\x1b[H";
+// How many cells, from where the cursor stands, a terminal that knows none of the
+// requests can print them into: the text of their APC strings (other sequences
+// are swallowed whole by any ECMA-48 parser).
+int probe_marks(std::string_view request);
 // True once the replies hold the primary device attributes.
 bool probe_complete(std::string_view replies);
 
@@ -31,13 +39,13 @@ struct TerminalGraphics {
 TerminalGraphics parse_probe_replies(std::string_view replies, std::string* other);
 
 // --------------------------------------------------------------- the encoders
-// One frame for the kitty graphics protocol: the RGB pixels zlib-compressed
-// (zlib_rgb) in base64, in chunks, placed at the top left over 80 x 25 cells;
-// the cursor is kept where it was.
+// The framebuffer as a 16-colour palette image of the colours it shows.
+plat::IndexedImage framebuffer_picture(const Framebuffer& fb);
+// One frame for the kitty graphics protocol: the framebuffer as PNG data
+// (framebuffer_picture through encode_png) in base64, in chunks, placed at the
+// top left over 80 x 25 cells; the cursor is kept where it was. Empty when the
+// picture cannot be made.
 std::string kitty_frame(const Framebuffer& fb, unsigned image_id);
-// The shown RGB bytes of every pixel as a zlib stream (fixed-code deflate whose
-// matches repeat the pixel before or the row above, which is how the charts repeat).
-std::string zlib_rgb(const Framebuffer& fb);
 // Removes the picture and its data.
 std::string kitty_delete(unsigned image_id);
 
@@ -63,6 +71,10 @@ struct BrailleCell {
     bool operator==(const BrailleCell&) const = default;
 };
 std::vector<BrailleCell> braille_cells(const Framebuffer& fb);
+// The cells as a picture for the frame writer (FrameWriter::picture): a braille
+// cell's dot pattern with bit 7 of its attribute set, a text cell's CP437 code,
+// each in its colour on black; the cursor hidden.
+plat::Screen braille_screen(const Framebuffer& fb);
 // The cells as terminal output, row by row from text row `first_row` + 1, with
 // colours in the given depth.
 std::string braille_frame(const Framebuffer& fb, plat::ColourDepth depth, bool utf8, int first_row = 0);
@@ -80,6 +92,12 @@ struct Tty {
     virtual bool cell_pixels(int& w, int& h) {
         (void)w;
         (void)h;
+        return false;
+    }
+    // Shows a picture of cells (braille_screen) through the terminal's frame writer,
+    // by its difference from what the terminal shows; false when there is none.
+    virtual bool show_cells(const plat::Screen& cells) {
+        (void)cells;
         return false;
     }
     // The terminal's size in cells now, 0 when unknown.

@@ -15,8 +15,10 @@ struct IndexedImage {
     std::vector<std::uint32_t> palette;
 };
 
-// The image as a palette PNG, every pixel drawn as a `scale` x `scale` square;
-// nothing when libpng refuses (the message then says why).
+// The image as a palette PNG, every pixel drawn as a `scale` x `scale` square, at
+// the smallest bit depth its palette allows and zlib's best compression, with no
+// row filter or with Paeth, whichever is smaller; nothing when libpng refuses or a
+// pixel lies outside the palette (the message then says why).
 std::optional<std::vector<std::uint8_t>> encode_png(const IndexedImage& image, int scale,
                                                     std::string& message);
 

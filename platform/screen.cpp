@@ -57,6 +57,7 @@ void set_cursor(int row, int col) {
 }
 
 void hide_cursor() {
+    if (!g_screen.cursor_visible) return;
     g_screen.cursor_visible = false;
     g_dirty = true;
 }
@@ -138,6 +139,11 @@ bool key_waiting() {
 void redraw_all() {
     g_dirty = true;
     backend().redraw();
+}
+
+void redraw_cells(int row, int col, int count) {
+    g_dirty = true;
+    backend().redraw_cells(row, col, count);
 }
 
 namespace {

@@ -82,6 +82,27 @@ struct Backend {
     virtual void beep() {}
     // Something else drew over the terminal (a picture): send every cell next time.
     virtual void redraw() {}
+    // Cells that may show something else: send them again next time.
+    virtual void redraw_cells(int row, int col, int count) {
+        (void)row;
+        (void)col;
+        (void)count;
+        redraw();
+    }
+    // A picture of cells over the screen (see FrameWriter::picture), sent by its
+    // difference from what the terminal shows; frames of the screen wait until
+    // redraw(), which then sends only what differs from the picture. False when the
+    // backend cannot draw one.
+    virtual bool show_picture(const Screen& cells) {
+        (void)cells;
+        return false;
+    }
+    // Bytes for the terminal now, outside any frame (a picture, a query); false when
+    // there is no terminal to take them.
+    virtual bool write_raw(std::string_view bytes) {
+        (void)bytes;
+        return false;
+    }
     // Text for the normal console outside the full screen (memory message fallback).
     virtual void console_write(std::string_view text) = 0;
     // After the full screen has ended: leave rows 0..last_row of `s` on the console.
@@ -102,6 +123,9 @@ void flush();
 void touch();
 // The whole screen is sent again on the next present, not only its changes.
 void redraw_all();
+// The terminal may show something else in `count` cells from (row, col) on (what a
+// query left): they are sent again on the next present.
+void redraw_cells(int row, int col, int count);
 // A backend that painted the whole screen again by itself (after a resize) calls
 // repainted(), which runs the hook set here: a picture shown over the cells is
 // then sent again. Null removes the hook.

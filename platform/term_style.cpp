@@ -70,6 +70,13 @@ std::array<char32_t, 256> glyph_table(bool utf8) {
     return table;
 }
 
+std::array<char32_t, 256> braille_table(bool utf8) {
+    std::array<char32_t, 256> table{};
+    for (int dots = 0; dots < 256; ++dots)
+        table[dots] = utf8 ? static_cast<char32_t>(0x2800 + dots) : dots ? U'#' : U' ';
+    return table;
+}
+
 // ---------------------------------------------------------------- exit text
 
 namespace {

@@ -28,6 +28,10 @@ char32_t cell_glyph(std::uint8_t ch, bool utf8);
 // a glyph the locale would draw wider (or not at all) gives way to its ASCII stand-in.
 std::array<char32_t, 256> glyph_table(bool utf8);
 
+// The character each braille dot pattern (bit n: dot n + 1) is shown as: U+2800 on in
+// a UTF-8 locale, otherwise "#" for any dots and a blank for none.
+std::array<char32_t, 256> braille_table(bool utf8);
+
 // Rows 0..last_row of `s` as text with SGR colour codes, for the normal console
 // after the full screen has ended. Cells on black keep the terminal's own background.
 std::string final_text(const Screen& s, int last_row, ColourDepth depth, bool utf8);

@@ -69,18 +69,26 @@ class TerminalBackend : public Backend {
     void pause_ms(int ms) override { napms(ms); }
     void idle() override;
     void beep() override;
-    // A picture was drawn over the terminal: paint every cell again now.
+    // A picture was drawn over the terminal: paint every cell again now, unless the
+    // frame writer drew it and knows what it left (the next frame sends the difference).
     void redraw() override {
+        bool known = picture_ && !raw_since_picture_;
+        picture_ = false;
+        if (known) return;
         if (active_ && !too_small_) redraw_all();
         else need_full_ = true;
+    }
+    bool show_picture(const Screen& cells) override;
+    void redraw_cells(int row, int col, int count) override {
+        if (writer_) writer_->forget_cells(row, col, count);
+        else redraw();
     }
     void console_write(std::string_view text) override;
     void show_final(const Screen& s, int last_row) override;
 
     // The bytes that give the terminal back, for the signal handler.
     std::string restore_string() const;
-    // Bytes for the terminal now, outside any frame (a picture, a query).
-    bool write_raw(std::string_view bytes);
+    bool write_raw(std::string_view bytes) override;
     // For the pixel display, which writes its own colours.
     ColourDepth colour_depth() const { return depth_; }
     bool utf8() const { return utf8_; }
@@ -126,6 +134,9 @@ class TerminalBackend : public Backend {
     // resume), or has a resize or a notice of its own to finish, which would otherwise
     // come out over our frame at its next key read.
     bool curses_clears_ = true;
+    // A picture of cells the writer drew covers the program's cells: their frames
+    // wait until redraw(). Bytes written around the writer since make it a guess.
+    bool picture_ = false, raw_since_picture_ = false;
     std::deque<KeyCode> pending_;
     int input_errors_ = 0;
 
@@ -159,7 +170,7 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
                 caps->lf = false;
             caps->lines = ::LINES;
             caps->cols = ::COLS;
-            writer_.emplace(*caps, glyphs_);
+            writer_.emplace(*caps, glyphs_, braille_table(utf8_));
             const char* clear = tigetstr("clear");
             clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
             // Where the cursor is does not matter to curses, which draws nothing now.
@@ -293,7 +304,18 @@ bool TerminalBackend::send(std::string_view bytes) {
 bool TerminalBackend::write_raw(std::string_view bytes) {
     if (!active_) return false;
     if (writer_) writer_->forget_pen_and_cursor();
+    raw_since_picture_ = true;
     return send(bytes);
+}
+
+bool TerminalBackend::show_picture(const Screen& cells) {
+    if (!writer_ || !active_ || too_small_) return false;
+    frame_.clear();
+    writer_->picture(cells, frame_);
+    picture_ = true;
+    raw_since_picture_ = false;
+    if (!frame_.empty()) send(frame_);
+    return true;
 }
 
 // Curses clears the terminal (resuming its modes first when it had ended), with
@@ -353,6 +375,7 @@ void TerminalBackend::show_view() {
 
 void TerminalBackend::redraw_all() {
     need_full_ = true;
+    picture_ = false;
     show_view();
 }
 
@@ -377,6 +400,7 @@ void TerminalBackend::present(const Screen& s) {
         need_full_ = true;
         return;
     }
+    if (picture_) return;  // the cells are shown again when the picture ends
     show_view();
 }
 
@@ -766,7 +790,7 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
     return open_backend(term, out, in, error, output);
 }
 
-bool write_to_terminal(std::string_view bytes) { return g_running && g_running->write_raw(bytes); }
+bool write_to_terminal(std::string_view bytes) { return backend().write_raw(bytes); }
 
 int run_on_terminal(int (*program)(), std::string_view no_terminal) {
     // A full screen through a pipe or from a file would be screen codes in a file

@@ -32,7 +32,7 @@ std::unique_ptr<Backend> open_terminal_backend(const char* term, std::FILE* out,
                                                std::string& error,
                                                TerminalOutput output = TerminalOutput::Best);
 
-// Bytes for the running terminal now, outside any frame (a picture, a query): the
+// Bytes for the terminal of the backend in use, now, outside any frame (a picture, a query): the
 // frame writer then moves the cursor and sets the colours afresh. After a picture,
 // backend().redraw() has the next frame paint every cell. False when no terminal
 // is in use or it could not be written.

@@ -3,20 +3,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "chart/model.h"
 #include "graph/views.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/pixel_output.h"
+#include "platform/png.h"
 #include "platform/screen.h"
+#include "platform/term_style.h"
+#include "tests/busy_chart.h"
+#include "tests/ecma48.h"
+#include "tests/pipe_terminal.h"
 
 namespace {
 // A frame with something of every kind: lines in several colours, a marker,
@@ -63,80 +71,6 @@ std::string base64_decode(const std::string& in) {
     }
     return out;
 }
-
-// Inflates a zlib stream of fixed-code deflate blocks (what the kitty frames
-// send), checking its header and Adler-32.
-// clang-format off
-std::string inflate_fixed(const std::string& z) {
-    EXPECT_GE(z.size(), 6u);
-    EXPECT_EQ(static_cast<unsigned char>(z[0]), 0x78u);
-    EXPECT_EQ((static_cast<unsigned char>(z[0]) * 256 + static_cast<unsigned char>(z[1])) % 31, 0);
-    std::size_t pos = 2;
-    int bitpos = 0;
-    auto bit = [&]() -> unsigned {
-        if (pos >= z.size()) throw std::runtime_error("stream cut short");
-        unsigned b = (static_cast<unsigned char>(z[pos]) >> bitpos) & 1u;
-        if (++bitpos == 8) {
-            bitpos = 0;
-            ++pos;
-        }
-        return b;
-    };
-    auto bits = [&](int n) {
-        unsigned v = 0;
-        for (int i = 0; i < n; ++i) v |= bit() << i;
-        return v;
-    };
-    static constexpr int LEN_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-    static constexpr int LEN_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr int DIST_BASE[30] = {1,   2,   3,   4,    5,    7,    9,    13,    17,    25,
-                                          33,  49,  65,  97,   129,  193,  257,  385,   513,   769,
-                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-    std::string out;
-    for (bool last = false; !last;) {
-        last = bit();
-        EXPECT_EQ(bits(2), 1u) << "fixed codes";
-        for (;;) {
-            unsigned code = 0;
-            for (int i = 0; i < 7; ++i) code = code << 1 | bit();
-            unsigned sym;
-            if (code <= 23) {
-                sym = 256 + code;
-            } else {
-                code = code << 1 | bit();
-                if (code >= 0x30 && code <= 0xBF) sym = code - 0x30;
-                else if (code >= 0xC0 && code <= 0xC7) sym = 280 + code - 0xC0;
-                else sym = 144 + ((code << 1 | bit()) - 0x190);
-            }
-            if (sym < 256) {
-                out += static_cast<char>(sym);
-                continue;
-            }
-            if (sym == 256) break;
-            const int l = static_cast<int>(sym) - 257;
-            const int length = LEN_BASE[l] + static_cast<int>(bits(LEN_EXTRA[l]));
-            unsigned d = 0;
-            for (int i = 0; i < 5; ++i) d = d << 1 | bit();
-            const int distance = DIST_BASE[d] + (d >= 4 ? static_cast<int>(bits(static_cast<int>(d) / 2 - 1)) : 0);
-            EXPECT_LE(static_cast<std::size_t>(distance), out.size());
-            for (int k = 0; k < length; ++k) out += out[out.size() - static_cast<std::size_t>(distance)];
-        }
-    }
-    if (bitpos) ++pos;
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : out) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(z.size(), pos + 4);
-    std::uint32_t stored = 0;
-    for (std::size_t k = pos; k < pos + 4 && k < z.size(); ++k) stored = stored << 8 | static_cast<unsigned char>(z[k]);
-    EXPECT_EQ(stored, b << 16 | a) << "Adler-32";
-    return out;
-}
-// clang-format on
 
 struct Kitty {
     std::vector<std::string> controls;  // the keys of each chunk
@@ -263,21 +197,28 @@ TEST_F(PixelOutput, KittyFrameDecodesToTheFramebuffersColours) {
               "8")
         << "and given back";
     Kitty k = decode_kitty(s);
-    ASSERT_GT(k.controls.size(), 1u);
-    EXPECT_EQ(k.controls[0], "a=T,f=24,o=z,s=640,v=350,c=80,r=25,C=1,q=2,p=1,i=7,m=1");
+    ASSERT_GE(k.controls.size(), 1u);
+    EXPECT_EQ(k.controls[0].substr(0, k.controls[0].rfind(",m=")), "a=T,f=100,c=80,r=25,C=1,q=2,p=1,i=7");
     // Every chunk keeps replies off: a reply would come in as typed keys.
     for (std::size_t i = 1; i + 1 < k.controls.size(); ++i) EXPECT_EQ(k.controls[i], "m=1,q=2");
-    EXPECT_EQ(k.controls.back(), "m=0,q=2");
-    const std::string rgb = inflate_fixed(base64_decode(k.payload));
-    ASSERT_EQ(rgb.size(), static_cast<std::size_t>(gfx::WIDTH * gfx::HEIGHT * 3));
+    EXPECT_EQ(k.controls.back().substr(k.controls.back().find("m=")),
+              k.controls.size() > 1 ? "m=0,q=2" : "m=0");
+    const std::string png = base64_decode(k.payload);
+    std::string message;
+    const auto rgb =
+        plat::decode_png(std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()), message);
+    ASSERT_TRUE(rgb) << message;
+    ASSERT_EQ(rgb->width, gfx::WIDTH);
+    ASSERT_EQ(rgb->height, gfx::HEIGHT);
     for (int y = 0; y < gfx::HEIGHT; ++y)
-        for (int x = 0; x < gfx::WIDTH; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * gfx::WIDTH + x) * 3;
-            const std::uint32_t got = static_cast<std::uint8_t>(rgb[i]) << 16 |
-                                      static_cast<std::uint8_t>(rgb[i + 1]) << 8 |
-                                      static_cast<std::uint8_t>(rgb[i + 2]);
-            ASSERT_EQ(got, gfx::ega_rgb(fb.shown(x, y))) << x << "," << y;
-        }
+        for (int x = 0; x < gfx::WIDTH; ++x)
+            ASSERT_EQ(rgb->pixels[static_cast<std::size_t>(y * gfx::WIDTH + x)], gfx::ega_rgb(fb.shown(x, y)))
+                << x << "," << y;
+    // A 16-colour palette image at 4 bits a pixel.
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png.substr(12, 4), "IHDR");
+    EXPECT_EQ(static_cast<int>(png[24]), 4) << "bit depth";
+    EXPECT_EQ(static_cast<int>(png[25]), 3) << "palette colour type";
     EXPECT_EQ(gfx::kitty_delete(7), "\x1b_Ga=d,d=I,q=2,i=7\x1b\\");
 }
 
@@ -427,7 +368,7 @@ TEST_F(PixelOutput, TerminalDisplayAsksOnceAndSendsFramesInTheFormFound) {
         tty.reply = "x" + c.reply;
         gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
         EXPECT_EQ(d.probe(), c.kind);
-        EXPECT_EQ(tty.sent, gfx::probe_request());
+        EXPECT_EQ(tty.sent, std::string(gfx::PROBE_HOME) + std::string(gfx::probe_request()));
         EXPECT_EQ(tty.timeout, gfx::PROBE_TIMEOUT_MS);
         EXPECT_EQ(tty.unread_bytes, "x") << "a key typed meanwhile goes back to the input";
         EXPECT_EQ(d.probe(), c.kind);
@@ -462,7 +403,8 @@ TEST_F(PixelOutput, InsideTmuxOrScreenOnlyTheDeviceAttributesAreAsked) {
         tty.reply = "\x1b[?1;2c";
         gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
         EXPECT_EQ(d.probe(), gfx::DisplayKind::Braille) << (c.variable ? c.variable : "neither");
-        EXPECT_EQ(tty.sent, c.request) << (c.variable ? c.variable : "neither");
+        EXPECT_EQ(tty.sent, std::string(gfx::PROBE_HOME) + std::string(c.request))
+            << (c.variable ? c.variable : "neither");
     }
 }
 
@@ -533,4 +475,188 @@ TEST_F(PixelOutput, SixelInATerminalOfTwentyFiveLinesKeepsEveryTextRowOnItsLine)
     p.end();
     frame();
     EXPECT_EQ(wiped, (std::vector<bool>{true, false, true, true}));
+}
+
+namespace {
+// What a kitty terminal keeps of a stream: the images' data with their ids. A
+// transmission (a=T or a=t, its chunks joined) stores an image; one sent to an id
+// still in use counts as another, as the old one's placement may keep its data.
+// A delete by id that frees the data (d=I; d=i keeps it) takes them away.
+struct KittyTerminal {
+    std::multimap<std::string, std::size_t> images;
+    std::size_t most_images = 0, most_bytes = 0;
+    std::string receiving_id, data;
+    bool receiving = false;
+
+    static std::string key(const std::string& controls, const std::string& name) {
+        for (std::size_t i = 0; i < controls.size();) {
+            std::size_t end = controls.find(',', i);
+            if (end == std::string::npos) end = controls.size();
+            std::string kv = controls.substr(i, end - i);
+            if (kv.rfind(name + "=", 0) == 0) return kv.substr(name.size() + 1);
+            i = end + 1;
+        }
+        return "";
+    }
+    void feed(const std::string& s) {
+        for (std::size_t i = s.find("\x1b_G"); i != std::string::npos; i = s.find("\x1b_G", i + 1)) {
+            std::size_t end = s.find("\x1b\\", i), semi = s.find(';', i);
+            ASSERT_NE(end, std::string::npos);
+            if (semi > end) semi = end;
+            const std::string controls = s.substr(i + 3, semi - i - 3);
+            const std::string payload = semi < end ? s.substr(semi + 1, end - semi - 1) : "";
+            const std::string action = key(controls, "a");
+            if (!receiving && action == "d") {
+                if (key(controls, "d") == "I") images.erase(key(controls, "i"));
+                continue;
+            }
+            if (!receiving) {
+                ASSERT_TRUE(action == "T" || action == "t") << controls;
+                receiving = true;
+                receiving_id = key(controls, "i");
+                data.clear();
+            }
+            data += payload;
+            if (key(controls, "m") != "1") {
+                receiving = false;
+                images.emplace(receiving_id, base64_decode(data).size());
+            }
+            std::size_t bytes = 0;
+            for (const auto& [id, size] : images) bytes += size;
+            most_images = std::max(most_images, images.size());
+            most_bytes = std::max(most_bytes, bytes);
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(PixelOutput, KittyKeepsOneImageThroughALongSessionOfPans) {
+    testing_support::make_busy_chart();
+    ScriptedTty tty;
+    tty.reply = "\x1b_Gi=31;OK\x1b\\\x1b[?62;4c";
+    gfx::TerminalDisplay d(tty, plat::ColourDepth::Full256, true);
+    ASSERT_EQ(d.probe(), gfx::DisplayKind::Kitty);
+    gfx::set_display(&d);
+    KittyTerminal kitty;
+    std::vector<std::size_t> held;  // the terminal's image data after each frame
+    auto frame_sent = [&] {
+        kitty.feed(tty.sent);
+        tty.sent.clear();
+        std::size_t bytes = 0;
+        for (const auto& [id, size] : kitty.images) bytes += size;
+        held.push_back(bytes);
+    };
+    constexpr int PANS = 200;
+    for (int i = 0; i < PANS; ++i)
+        plat::default_headless().script(
+            {plat::Step::check(frame_sent), i % 40 < 20 ? key::RIGHT : key::LEFT});
+    plat::default_headless().script({plat::Step::check(frame_sent), key::ESC});
+    tty.sent.clear();
+    graph::sliding_view(true, 150);
+    gfx::set_display(nullptr);
+    kitty.feed(tty.sent);
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(PANS + 1));
+    EXPECT_EQ(kitty.most_images, 1u) << "each frame replaces the one before";
+    EXPECT_LE(kitty.most_bytes, *std::max_element(held.begin(), held.end()));
+    EXPECT_TRUE(kitty.images.empty()) << "leaving the view frees the picture";
+    chart::reset_chart_state();
+}
+
+namespace {
+// The first cell the terminal does not show as the braille cells say, as text;
+// empty when every cell agrees.
+std::string braille_differences(const testing_support::Ecma48Terminal& t, const gfx::Framebuffer& fb) {
+    const std::vector<gfx::BrailleCell> cells = gfx::braille_cells(fb);
+    for (int i = 0; i < plat::ROWS * plat::COLS; ++i) {
+        const gfx::BrailleCell& want = cells[static_cast<std::size_t>(i)];
+        testing_support::TermCell got = t.at(i / plat::COLS, i % plat::COLS);
+        if (got.reverse) std::swap(got.fg, got.bg);
+        const plat::CellStyle st = plat::cell_style(want.colour, plat::ColourDepth::Full256);
+        bool same = got.ch == want.ch && got.bg == st.bg;
+        if (want.ch != U' ') same = same && got.fg == st.fg && got.bold == st.bold;
+        if (!same)
+            return "row " + std::to_string(i / plat::COLS) + " col " + std::to_string(i % plat::COLS) +
+                   ": want U+" + std::to_string(want.ch) + " in " + std::to_string(st.fg) + ", got U+" +
+                   std::to_string(got.ch) + " in " + std::to_string(got.fg) + " on " + std::to_string(got.bg);
+    }
+    return "";
+}
+}  // namespace
+
+TEST_F(PixelOutput, BraillePicturesGoByDifferenceAndLeaveTheTextScreenKnown) {
+    testing_support::PipeTerminal pipe("xterm-256color");
+    ASSERT_TRUE(pipe.term) << pipe.error;
+    testing_support::Ecma48Terminal t(plat::ROWS, plat::COLS);
+    plat::Screen text;
+    text.cells.fill(plat::Cell{' ', 0x17});
+    for (int c = 0; c < 30; ++c) text.cells[static_cast<std::size_t>(3 * plat::COLS + c)] = {'m', 0x1E};
+    pipe.term->present(text);
+    t.feed(pipe.sent());
+
+    // A picture over the text screen, then one with a line moved (a pan): each
+    // shows the braille cells exactly, the second sends only what changed.
+    draw_sample_frame();
+    const gfx::Framebuffer first = gfx::framebuffer();
+    ASSERT_TRUE(pipe.term->show_picture(gfx::braille_screen(first)));
+    t.feed(pipe.sent());
+    EXPECT_EQ(braille_differences(t, first), "");
+    EXPECT_FALSE(t.cursor_visible()) << "hidden in the same write";
+    gfx::set_colour(14);
+    gfx::move_to(300, 100);
+    gfx::line_to(340, 140);
+    const gfx::Framebuffer second = gfx::framebuffer();
+    ASSERT_TRUE(pipe.term->show_picture(gfx::braille_screen(second)));
+    const std::string pan = pipe.sent();
+    t.feed(pan);
+    EXPECT_EQ(braille_differences(t, second), "");
+    EXPECT_NE(braille_differences(t, first), "") << "the line shows";
+    EXPECT_LT(pan.size(), 200u) << "only the cells the line crosses";
+    EXPECT_LT(pan.size() * 10, gfx::braille_frame(second, plat::ColourDepth::Full256, true).size());
+
+    // The cells' frames wait while the picture shows, and come back by difference.
+    text.cells[5] = {'x', 0x1F};
+    pipe.term->present(text);
+    EXPECT_EQ(pipe.sent(), "");
+    pipe.term->redraw();
+    pipe.term->present(text);
+    const std::string back = pipe.sent();
+    t.feed(back);
+    EXPECT_EQ(t.differences(text, plat::ColourDepth::Full256), "");
+    EXPECT_EQ(back.find("\x1b[2J"), std::string::npos) << "no clear: the writer knew the picture";
+    EXPECT_EQ(t.scrolls(), 0);
+    EXPECT_EQ(t.unknown(), "");
+}
+
+TEST_F(PixelOutput, AQueryTheTerminalPrintsIsWipedOutCellByCell) {
+    EXPECT_EQ(gfx::probe_marks(gfx::probe_request()), 31) << "the kitty query's text";
+    EXPECT_EQ(gfx::probe_marks("\x1b[c"), 0);
+    testing_support::PipeTerminal pipe("xterm-256color");
+    ASSERT_TRUE(pipe.term) << pipe.error;
+    plat::set_backend(pipe.term.get());
+    plat::clear_screen(0x17);
+    plat::put_text(0, 0, std::string(80, '='), 0x1E);
+    plat::flush();
+    // A terminal that knows no APC string: the kitty query's text lands on the title.
+    testing_support::Ecma48Terminal t(plat::ROWS, plat::COLS), clean(plat::ROWS, plat::COLS);
+    const std::string first = pipe.sent();
+    t.feed(first);
+    clean.feed(first);
+    std::FILE* no_input = std::fopen("/dev/null", "r");
+    ASSERT_NE(no_input, nullptr);
+    auto tty = gfx::make_terminal_tty(no_input, fileno(no_input));
+    gfx::TerminalDisplay d(*tty, plat::ColourDepth::Full256, true);
+    EXPECT_EQ(d.probe(), gfx::DisplayKind::Braille);
+    const std::string query = pipe.sent();
+    t.feed(query);
+    EXPECT_NE(t.looks(), clean.looks()) << "the query left marks";
+    plat::flush();
+    const std::string repaint = pipe.sent();
+    t.feed(repaint);
+    clean.feed(repaint);
+    EXPECT_EQ(t.looks(), clean.looks()) << "the marks are gone";
+    EXPECT_EQ(clean.differences(plat::screen(), plat::ColourDepth::Full256), "");
+    EXPECT_LT(repaint.size(), 80u) << "only the cells the query could mark";
+    plat::set_backend(&plat::default_headless());
+    std::fclose(no_input);
 }
