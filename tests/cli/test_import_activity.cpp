@@ -196,26 +196,31 @@ TEST_F(ImportActivity, EntriesAreWhatTheDialogStoresForTheSameValues) {
     }
 }
 
+namespace {
+// Sessions at the dialog's limits. An optimising g++ 12 fails on the table
+// below (internal compiler error) when cardio is inlined into it.
+fx::Session hike(double metres, double seconds) {
+    fx::Session s = run(metres, seconds);
+    s.sport = 17;
+    return s;
+}
+[[gnu::noinline]] fx::Session cardio(double seconds) {
+    fx::Session s = run(0, seconds);
+    s.sport = 10;
+    s.sub_sport = 26;
+    s.distance_m.reset();
+    return s;
+}
+fx::Session treadmill(double metres, double grade) {
+    fx::Session s = run(metres, 3600);
+    s.sub_sport = 1;
+    s.avg_grade = grade;
+    return s;
+}
+}  // namespace
+
 // The dialog's limits, at both edges: distance, duration, points, speed, grade.
 TEST_F(ImportActivity, TheDialogsLimitsHoldAtBothEdges) {
-    auto hike = [](double metres, double seconds) {
-        fx::Session s = run(metres, seconds);
-        s.sport = 17;
-        return s;
-    };
-    auto cardio = [](double seconds) {
-        fx::Session s = run(0, seconds);
-        s.sport = 10;
-        s.sub_sport = 26;
-        s.distance_m.reset();
-        return s;
-    };
-    auto treadmill = [](double metres, double grade) {
-        fx::Session s = run(metres, 3600);
-        s.sub_sport = 1;
-        s.avg_grade = grade;
-        return s;
-    };
     struct Case {
         const char* what;
         fx::Session s;
