@@ -93,20 +93,19 @@ enum class ActivityChoice {
 
 ui::MenuTable& activity_menu() {
     static const char* const STATUS = "Select the best description of the day's activity level.";
-    static ui::MenuTable menu{nullptr,
-                              0,
-                              -1,
-                              1,
-                              5,
-                              {
-                                  {0, 1, "Physical Style", "", 0},
-                                  {2, 1, "1. Comatose   ", STATUS, ActivityChoice::Comatose},
-                                  {3, 1, "2. Slacker    ", STATUS, ActivityChoice::Slacker},
-                                  {4, 1, "3. Active     ", STATUS, ActivityChoice::Active},
-                                  {5, 1, "4. In Training", STATUS, ActivityChoice::InTraining},
-                                  {6, 1, "5. Super Star ", STATUS, ActivityChoice::SuperStar},
-                                  {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
-                              }};
+    // clang-format off
+    static ui::MenuTable menu{
+        nullptr, 0, -1, 1, 5,
+        {
+            {0, 1, "Physical Style", "", 0},
+            {2, 1, "1. Comatose   ", STATUS, ActivityChoice::Comatose},
+            {3, 1, "2. Slacker    ", STATUS, ActivityChoice::Slacker},
+            {4, 1, "3. Active     ", STATUS, ActivityChoice::Active},
+            {5, 1, "4. In Training", STATUS, ActivityChoice::InTraining},
+            {6, 1, "5. Super Star ", STATUS, ActivityChoice::SuperStar},
+            {ui::MENU_END, ui::MENU_END, " ESC: Cancel ", "", ui::MENU_END},
+        }};
+    // clang-format on
     return menu;
 }
 

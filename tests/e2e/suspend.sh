@@ -6,7 +6,6 @@
 td_start
 td_tty_saved
 charts="$TD_DIR/CHARTS"
-looks_as() { [ "$(td_looks)" = "$1" ]; }
 
 td_run '"$FITLEDGER"'
 td_blank_chart
@@ -29,7 +28,7 @@ td_keys Enter
 td_wait_text 'PROMPT-WORKS'
 td_text "fg; echo FG1''-EXIT=\$?"
 td_keys Enter
-td_until looks_as "$shown" || td_fail "fg did not bring back the daily screen as it was"
+td_until td_looks_as "$shown" || td_fail "fg did not bring back the daily screen as it was"
 
 # SIGTSTP from outside, in the middle of typing a weight.
 td_keys 1 Enter
@@ -42,7 +41,7 @@ td_wait_text "FG1-EXIT=$((128 + $(kill -l TSTP)))"
 td_tty_same
 td_text "fg; echo FG2''-EXIT=\$?"
 td_keys Enter
-td_until looks_as "$shown" || td_fail "fg did not bring back the field being typed in"
+td_until td_looks_as "$shown" || td_fail "fg did not bring back the field being typed in"
 td_text 2
 td_keys Enter
 td_wait_text '162 lbs'

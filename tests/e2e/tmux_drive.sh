@@ -22,6 +22,7 @@
 #                             # then checks that they are back afterwards
 #   td_capture [-e]           # prints the pane (-e: with colour escapes)
 #   td_looks                  # the pane's characters and shown colours, cell by cell
+#   td_until td_looks_as "$x" # waits until the pane looks as a td_looks taken before
 #   td_row N                  # prints row N (0..24)
 #   td_child_pid              # pid of the program the pane's shell is running
 #                             # (the innermost one, past an sh -c)
@@ -104,6 +105,9 @@ td_start() {
 td_capture() { td_tmux capture-pane -p -J "$@" -t e2e; }
 # What the pane shows, cell by cell, however the escapes that drew it went.
 td_looks() { td_capture -e | "$FITLEDGER_SCREEN_LOOKS"; }
+# True when the pane looks as $1 (a td_looks taken before): td_until td_looks_as "$x"
+# captures the pane again on every try.
+td_looks_as() { [ "$(td_looks)" = "$1" ]; }
 td_row() { td_tmux capture-pane -p -N -t e2e -S "$1" -E "$1"; }
 
 td_fail() {

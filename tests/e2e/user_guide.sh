@@ -25,7 +25,7 @@ td_keys C-z
 td_wait_exit $((128 + $(kill -l TSTP)))
 td_text "fg; echo FG''-EXIT=\$?"
 td_keys Enter
-td_until [ "$(td_looks)" = "$contents" ] || td_fail "fg did not bring back the guide's contents"
+td_until td_looks_as "$contents" || td_fail "fg did not bring back the guide's contents"
 # Page 16 is fifteen lines below the first.
 for _ in $(seq 15); do td_keys Down; done
 td_keys Enter
@@ -43,7 +43,7 @@ td_keys Escape
 td_wait_gone 'Contents of the User Guide'
 td_wait_text 'P. Personal Charts'
 
-td_until [ "$(td_looks)" = "$before" ] ||
+td_until td_looks_as "$before" ||
     td_fail "the main menu did not come back as it was"
 td_keys Escape
 td_wait_text 'Exit Program? [YES/No]'
