@@ -45,15 +45,14 @@ struct ExportArgs {
     std::optional<std::string> chart, output;
 };
 
+// The words as the command line checked them: only the page's options, each
+// with its value.
 int parse_export(const std::vector<std::string>& args, ExportArgs& out) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "-o" || a == "--output") {
-            if (i + 1 >= args.size()) return usage_error("export", a + " needs a value (FILE)");
             if (out.output) return usage_error("export", "one output file at a time");
-            out.output = args[++i];
-        } else if (a.size() > 1 && a[0] == '-') {
-            return usage_error("export", "unknown option '" + a + "'");
+            out.output = option_value(args, i);
         } else {
             if (out.chart) return usage_error("export", "one chart at a time");
             out.chart = a;
@@ -82,19 +81,14 @@ int parse_import(const std::vector<std::string>& args, ImportArgs& out) {
     auto bad = [](const std::string& what) { return usage_error("import", what); };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--title" || a == "--year") {
-            if (i + 1 >= args.size()) return bad(a + " needs a value");
-            const std::string& v = args[++i];
-            if (a == "--title") {
-                out.title = v;
-            } else {
-                bool digits = v.size() == 4 && v.find_first_not_of("0123456789") == std::string::npos;
-                out.year = digits ? std::stoi(v) : 0;
-                if (out.year < 1900 || out.year > 2099)
-                    return bad("--year " + v + " is not a year from 1900 to 2099");
-            }
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option '" + a + "'");
+        if (a == "--title") {
+            out.title = option_value(args, i);
+        } else if (a == "--year") {
+            const std::string v = option_value(args, i).value_or("");
+            bool digits = v.size() == 4 && v.find_first_not_of("0123456789") == std::string::npos;
+            out.year = digits ? std::stoi(v) : 0;
+            if (out.year < 1900 || out.year > 2099)
+                return bad("--year " + v + " is not a year from 1900 to 2099");
         } else if (!out.file.empty()) {
             return bad("one CSV file at a time");
         } else {

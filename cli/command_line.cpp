@@ -64,13 +64,6 @@ bool take_dir(const std::vector<std::string>& args, std::size_t& i, CommandLine&
     return true;
 }
 
-const Option* find_option(const std::vector<Option>& options, const std::string& name) {
-    for (const Option& o : options)
-        for (const std::string& n : o.names)
-            if (n == name) return &o;
-    return nullptr;
-}
-
 bool is_option(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
 
 CommandLine parse(const std::vector<std::string>& args) {
@@ -93,8 +86,7 @@ CommandLine parse(const std::vector<std::string>& args) {
     line.chart_list = args[i] == CHARTS_FOR_COMPLETION;
     line.command = find_command(args[i]);
     if (!line.command && !line.chart_list) {
-        std::fprintf(stderr, "fitledger: unknown command '%s'; see fitledger --help\n", args[i].c_str());
-        line.done = EXIT_USAGE;
+        line.done = program_error("unknown command '" + args[i] + "'");
         return line;
     }
     const std::vector<Option> options = line.command ? command_options(*line.command) : std::vector<Option>{};

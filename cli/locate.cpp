@@ -158,8 +158,6 @@ bool read_data_directory(std::string& error) {
     return true;
 }
 
-std::string program_directory() { return plat::program_directory().value_or("."); }
-
 std::optional<std::string> own_file_at(const std::string& output) {
     const std::string target = plat::resolved_path(output);
     const auto slash = target.rfind('/');
@@ -171,7 +169,8 @@ std::optional<std::string> own_file_at(const std::string& output) {
     };
     const std::string settings_file = chart::settings_file_name();
     const std::string settings_name = settings_file.substr(settings_file.rfind('/') + 1);
-    if (in(program_directory(), {settings_name, chart::SAMPLE_FILE, ui::GUIDE_PROGRAM, guide::WAY_FILE}))
+    if (in(plat::program_directory().value_or("."),
+           {settings_name, chart::SAMPLE_FILE, ui::GUIDE_PROGRAM, guide::WAY_FILE}))
         return target;
     auto s = plat::read_file(settings_file, chart::format::SETTINGS_BYTES);
     if (!s) return std::nullopt;

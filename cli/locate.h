@@ -25,8 +25,6 @@ std::string read_failure(const std::string& path, const std::string& what, std::
 // either cannot be read.
 bool read_data_directory(std::string& error);
 
-// The program directory: where the settings file is.
-std::string program_directory();
 // FitLedger's own file that writing `output` would replace, once its links are
 // followed: the settings, the sample and the guide's files in the program
 // directory; the directory file, the chart files, their kept changes and a

@@ -76,6 +76,13 @@ std::vector<Option> page_options(std::string_view page) {
     return out;
 }
 
+const Option* find_option(const std::vector<Option>& options, std::string_view name) {
+    for (const Option& o : options)
+        for (const std::string& n : o.names)
+            if (n == name) return &o;
+    return nullptr;
+}
+
 std::vector<Option> command_options(const SubCommand& c) { return page_options(c.details); }
 
 std::vector<Option> common_options() { return {{{"--dir"}, "DIR"}, {{"-h", "--help"}, ""}}; }
@@ -101,9 +108,8 @@ std::vector<std::string> command_arguments(const SubCommand& c) {
     for (std::size_t i = 2; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w.size() > 1 && w[0] == '-') {
-            for (const Option& o : options)
-                for (const std::string& n : o.names)
-                    if (n == w && !o.value.empty() && i + 1 < words.size()) ++i;
+            const Option* o = find_option(options, w);
+            if (o && !o->value.empty() && i + 1 < words.size()) ++i;  // its value
             continue;
         }
         if (w != "|") out.push_back(w);

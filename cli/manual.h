@@ -19,6 +19,8 @@ struct Option {
 
 // The options listed in the OPTIONS section of a manual text.
 std::vector<Option> page_options(std::string_view page);
+// The one of `options` with the name `name` ("-o", "--output"); null when none has it.
+const Option* find_option(const std::vector<Option>& options, std::string_view name);
 // A command's options, as its page lists them.
 std::vector<Option> command_options(const SubCommand& c);
 // The options every command takes besides its own (--dir DIR, -h, --help), and

@@ -120,32 +120,28 @@ std::optional<plat::Date> iso_date(const std::string& s) {
     return plat::Date{*y, *m, *d};
 }
 
-// Fills `o` from the words; the failure when they are wrong.
+// Fills `o` from the words as the command line checked them (only the page's
+// options, each with its value); the failure when they are wrong.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     std::vector<std::string> words;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string a = args[i];
-        auto take = [&] { return option_value(args, i); };
+        const std::string& a = args[i];
         if (a == "-o" || a == "--output") {
-            auto v = take();
-            if (!v || v->empty()) return bad(a + " needs a file name");
-            o.output = *v;
+            o.output = option_value(args, i).value_or("");
+            if (o.output.empty()) return bad(a + " needs a file name");
         } else if (a == "--first-day") {
-            auto v = take();
-            const int n = v ? whole_number(*v).value_or(0) : 0;
-            o.first_date = v ? iso_date(*v) : std::nullopt;
+            const std::string v = option_value(args, i).value_or("");
+            const int n = whole_number(v).value_or(0);
+            o.first_date = iso_date(v);
             if (!o.first_date && (n < 1 || n > LAST_FIRST_DAY))
                 return bad("--first-day needs a day of the year from 1 to 331 or a date YYYY-MM-DD");
             if (!o.first_date) o.first_day = n;
         } else if (a == "--scale") {
-            auto v = take();
-            std::optional<int> n = v ? whole_number(*v) : std::nullopt;
+            std::optional<int> n = whole_number(option_value(args, i).value_or(""));
             if (!n || *n < 1 || *n > MAX_SCALE) return bad("--scale needs a whole number from 1 to 8");
             o.scale = *n;
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option '" + a + "'");
         } else {
-            words.push_back(args[i]);
+            words.push_back(a);
         }
     }
     if (words.empty()) return bad("which view? detailed, weekly or big-picture");

@@ -68,19 +68,14 @@ void append_colour(Text& p, short n, bool background, ColourDepth depth) {
     }
 }
 
-const char* capability(const char* name) {
-    char* s = tigetstr(name);
-    return s && s != reinterpret_cast<char*>(-1) ? s : nullptr;
-}
-
 bool capability_is(const char* name, std::string_view want) {
-    const char* s = capability(name);
+    const char* s = terminfo_string(name);
     return s && want == s;
 }
 
 // The capability's string for parameters `a` and `b` is `want`.
 bool capability_gives(const char* name, std::string_view want, int a, int b = 0) {
-    const char* s = capability(name);
+    const char* s = terminfo_string(name);
     if (!s) return false;
     const char* got = tiparm(s, a, b);
     return got && want == got;
@@ -88,6 +83,11 @@ bool capability_gives(const char* name, std::string_view want, int a, int b = 0)
 }  // namespace
 
 // ---------------------------------------------------------------- the terminfo rule
+
+const char* terminfo_string(const char* name) {
+    const char* s = tigetstr(name);
+    return s && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
+}
 
 std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
     if (!capability_gives("cup", "\x1b[5;10H", 4, 9) || !capability_gives("cup", "\x1b[1;1H", 0, 0))
@@ -112,11 +112,11 @@ std::optional<FrameCaps> ecma48_caps(ColourDepth depth) {
         }
     }
     caps.blink = capability_is("blink", "\x1b[5m");
-    if (const char* s = capability("civis")) caps.cursor_hide = s;
-    if (const char* s = capability("cnorm")) caps.cursor_show = s;
-    if (const char* s = capability("sgr0")) caps.reset = s;
-    if (const char* s = capability("rmam")) caps.margins_off = s;
-    if (const char* s = capability("smam")) caps.margins_on = s;
+    if (const char* s = terminfo_string("civis")) caps.cursor_hide = s;
+    if (const char* s = terminfo_string("cnorm")) caps.cursor_show = s;
+    if (const char* s = terminfo_string("sgr0")) caps.reset = s;
+    if (const char* s = terminfo_string("rmam")) caps.margins_off = s;
+    if (const char* s = terminfo_string("smam")) caps.margins_on = s;
     caps.auto_margin = tigetflag("am") > 0;
     caps.wrap_pending = tigetflag("xenl") > 0;
     caps.cuf = capability_gives("cuf", "\x1b[5C", 5);

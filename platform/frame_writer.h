@@ -43,6 +43,8 @@ struct FrameCaps {
 // The writer's capabilities for the terminal curses has set up (its terminfo
 // entry), or nothing when the entry is not ECMA-48-like.
 std::optional<FrameCaps> ecma48_caps(ColourDepth depth);
+// The string capability `name` of that entry; null when it has none.
+const char* terminfo_string(const char* name);
 
 class FrameWriter {
   public:

@@ -1,6 +1,8 @@
 // The framebuffer on a real terminal: the query when the views first ask, then
-// frames in the form the terminal answered for. Raw bytes go around curses;
-// the text screen is drawn again whole afterwards.
+// frames in the form the terminal answered for. Kitty and sixel pictures go around
+// curses, and the text screen is drawn again whole afterwards; braille cells go
+// through the frame writer where the terminal has one, by their difference from
+// what it shows.
 #include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -142,8 +144,8 @@ void TerminalDisplay::show(const Framebuffer& fb) {
                                 h >= found_.cell_h * rows;
             if (fresh && !covers)
                 frame +=
-                    ""
-                    "7[0m[2J"
+                    "\x1b"
+                    "7\x1b[0m\x1b[2J\x1b"
                     "8";
             frame += sixel_frame(fb, w, h, rows);
             if (rows < TEXT_ROWS) frame += braille_frame(fb, depth_, utf8_, rows);

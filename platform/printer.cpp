@@ -66,6 +66,26 @@ bool write_fully(int fd, const std::string& data, int wait_ms) {
     return true;
 }
 
+// Reads what `fd` gives into `text` (at most 4 KiB) until it ends or `wait_ms`
+// have passed: true when it ended in time.
+bool read_within(int fd, std::string& text, int wait_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms);
+    char buf[512];
+    while (text.size() < 4096) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        const int ready = left.count() > 0 ? ::poll(&p, 1, static_cast<int>(left.count())) : 0;
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        text.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
 void reap(pid_t pid, int& status) {
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
 }
@@ -164,15 +184,10 @@ bool SystemPrinter::has_destination(const std::string& lp) const {
     pid_t pid = start_child(lpstat, {"-r", "-d"}, -1, out[1], true);
     ::close(out[1]);
     std::string said;  // two short lines
-    char buf[512];
-    while (pid > 0 && said.size() < 4096) {
-        ssize_t n = ::read(out[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        said.append(buf, static_cast<std::size_t>(n));
-    }
+    // Read within the time a spooler gets: a server out of reach may keep it much longer.
+    const bool ended = pid > 0 && read_within(out[0], said, submit_wait_ms);
     ::close(out[0]);
-    if (pid > 0) ended_well(pid, submit_wait_ms);
+    if (pid > 0) ended_well(pid, ended ? submit_wait_ms : 0);
     // A server that answers and has no default: as if there were no lp. A server
     // that does not answer may well have one: the job goes to lp, and fails there.
     return !(said.find("scheduler is running") != std::string::npos &&

@@ -162,7 +162,7 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
     set_up_colours();
     set_up_glyphs();
     // The bell alone: curses would flash the screen where a terminal has none.
-    if (const char* bel = tigetstr("bel"); bel && bel != reinterpret_cast<char*>(-1)) bell_ = bel;
+    if (const char* bel = terminfo_string("bel")) bell_ = bel;
     if (output == TerminalOutput::Best) {
         if (std::optional<FrameCaps> caps = ecma48_caps(depth_)) {
             termios mode{};
@@ -171,8 +171,8 @@ TerminalBackend::TerminalBackend(SCREEN* scr, std::FILE* out, bool utf8, Termina
             caps->lines = ::LINES;
             caps->cols = ::COLS;
             writer_.emplace(*caps, glyphs_, braille_table(utf8_));
-            const char* clear = tigetstr("clear");
-            clear_ = clear && clear != reinterpret_cast<char*>(-1) ? clear : "\x1b[H\x1b[2J";
+            const char* clear = terminfo_string("clear");
+            clear_ = clear ? clear : "\x1b[H\x1b[2J";
             // Where the cursor is does not matter to curses, which draws nothing now.
             leaveok(stdscr, TRUE);
         }
@@ -233,12 +233,9 @@ void TerminalBackend::set_up_glyphs() {
 std::string TerminalBackend::restore_string() const {
     std::string r;
     auto cap = [&r](const char* name) {
-        char* s = tigetstr(name);
-        if (s && s != reinterpret_cast<char*>(-1)) {
-            r += s;
-            return true;
-        }
-        return false;
+        const char* s = terminfo_string(name);
+        if (s) r += s;
+        return s != nullptr;
     };
     cap("sgr0");
     cap("op");
@@ -653,8 +650,7 @@ std::unique_ptr<TerminalBackend> open_backend(const char* term, std::FILE* out, 
                 "Debian package ncurses-term.";
         return nullptr;
     }
-    char* cup = tigetstr("cup");
-    if (!cup || cup == reinterpret_cast<char*>(-1)) {
+    if (!terminfo_string("cup")) {
         endwin();
         delscreen(scr);
         error = std::string("The terminal type \"") + name +

@@ -213,6 +213,21 @@ TEST_F(SystemPrinter, ASpoolerWithoutADestinationIsNoSpooler) {
     }
 }
 
+// An lpstat that never answers (a print server out of reach) holds the job no
+// longer than a spooler may: the job goes to lp, which has it.
+TEST_F(SystemPrinter, AnLpstatThatNeverAnswersDoesNotHoldTheJob) {
+    stand_in_spooler();
+    write_text(dir.file("lpstat"), "#!/bin/sh\nexec sleep 60\n", 0755);
+    printer.submit_wait_ms = 200;
+    send_all(printer, "report\r\n");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(printer.end_job(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(text_of(job_file), "report\r\n");
+    EXPECT_FALSE(plat::file_exists("LPT1.PRN"));
+    EXPECT_TRUE(no_child_left());
+}
+
 // The report run on the system printer: two months reach the spooler as one job;
 // a key while printing leaves no job.
 class SpoolerRun : public testing_support::ReportTest {
