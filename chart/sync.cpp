@@ -103,11 +103,19 @@ void show_days_box(const std::string& first, const std::string& second) {
     ui::show_alert_lines({first, second}, ui::Tone::Caution);
 }
 
-// The merge of what was read, what is held and what the disk holds now.
+// The merge of what was read, what is held and what the disk holds now. A file
+// on disk that does not read whole (cut short, damaged) is no other machine's
+// save: the days it lacks were erased nowhere, and ours goes over it unmerged.
 ChartSave merged_save(format::ByteView base, format::ByteView ours, format::ByteView theirs) {
-    merge::ChartMerge m =
-        merge::merge_chart(merge::decode_image(base), merge::decode_image(ours), merge::decode_image(theirs));
     ChartSave s;
+    format::ReadReport damage;
+    merge::ChartImage their_image = merge::decode_image(theirs, &damage);
+    if (!damage.complete || damage.skipped > 0) {
+        s.file.assign(ours.begin(), ours.end());
+        return s;
+    }
+    merge::ChartMerge m =
+        merge::merge_chart(merge::decode_image(base), merge::decode_image(ours), their_image);
     s.file = merge::encode_image(m.merged);
     s.merged = true;
     s.theirs_aside = std::move(m.theirs_aside);

@@ -40,7 +40,8 @@ Placed place_current_chart();
 bool deleted_elsewhere();
 
 // The file a save writes: the chart held, or, when the file changed on disk
-// since it was read, the merge of the two (see chart/merge.h).
+// since it was read, the merge of the two (see chart/merge.h). A file on disk
+// that does not read whole is damaged, not changed: the chart held replaces it.
 struct ChartSave {
     format::Bytes file;
     bool merged = false;

@@ -221,6 +221,32 @@ TEST_F(ChartSync, BothChangedTheSameDayOursIsSavedTheirsKeptAsideAndImportsBack)
     EXPECT_EQ(weight_on(disk_chart(1), TODAY), 170);
 }
 
+TEST_F(ChartSync, AChartFileCutShortOnDiskIsNoDeletionOfTheDaysItLacks) {
+    // The file as read here holds two days; on disk it lost its last record (a
+    // torn copy, a damaged disk). Those days were erased nowhere: a save here
+    // keeps them, with the day entered here.
+    make_charts({"Year"}, 0);
+    other_machine(0, [](auto& c) {
+        weigh(c, 5, 140);
+        weigh(c, YESTERDAY, 160);
+    });
+    open_chart();
+    enter_weight("150");
+    keys({key::ESC, Step::check([this] {
+              const auto size = std::filesystem::file_size(chart_file(0));
+              std::filesystem::resize_file(chart_file(0), size - fmt::DAY_BYTES);
+          })});
+    save_current();
+    keys({key::ESC});
+    leave();
+    EXPECT_EQ(run_program(), 0);
+    merge::ChartImage saved = disk_chart(0);
+    EXPECT_EQ(weight_on(saved, 5), 140);
+    EXPECT_EQ(weight_on(saved, YESTERDAY), 160);
+    EXPECT_EQ(weight_on(saved, TODAY), 150);
+    EXPECT_EQ(saved.header.day_count, 3);
+}
+
 TEST_F(ChartSync, HeaderFieldsMergeAndAPasswordSwitchedOnElsewhereStaysOn) {
     make_charts({"Year"}, 0);
     open_chart();
@@ -391,6 +417,33 @@ TEST_F(ChartSync, ARecoveryFileOverAChartChangedSinceItWasKeptMerges) {
     EXPECT_EQ(weight_on(saved, YESTERDAY), 160);
     EXPECT_NE(text_of_file(side_name(0)).find("\r\n1992-12-19,170,"), std::string::npos);
     EXPECT_FALSE(plat::file_exists(chart_file(0) + ".unsaved"));
+}
+
+TEST_F(ChartSync, ARecoveryFileOverAChartFileCutShortSinceComesBackWhole) {
+    make_charts({"Year"}, 0);
+    other_machine(0, [](auto& c) {
+        weigh(c, 5, 140);
+        weigh(c, YESTERDAY, 160);
+    });
+    open_chart();
+    enter_weight("150");
+    keys({hang_up(), key::ESC});
+    ASSERT_EQ(run_program(), 128 + SIGHUP);
+    std::filesystem::resize_file(chart_file(0), std::filesystem::file_size(chart_file(0)) - fmt::DAY_BYTES);
+    plat::clear_end_signal();
+    headless().reset();
+    app::reset_program_state();
+    plat::kit_start();
+    // The short file is reported as it is read; then the changes kept are offered.
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, ANY_KEY, Step::check([] {
+              EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump();
+          }),
+          key::RET, Step::check([] {
+              EXPECT_EQ(held_weight(5), 140);
+              EXPECT_EQ(held_weight(YESTERDAY), 160) << "the day the file lost, kept with the changes";
+              EXPECT_EQ(held_weight(TODAY), 150);
+          })});
+    run_until_script_ends();
 }
 
 TEST_F(ChartSync, ARecoveryFileIsReadUpToTwoFullCharts) {
