@@ -9,6 +9,7 @@
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
+#include "chart/sync.h"
 #include "platform/dos.h"
 
 namespace chart {
@@ -121,7 +122,10 @@ bool run_deletion(Deletion d, bool current_chart_here, Moved moved) {
         return false;
     if (current_chart_here && settings.current_chart == d.current_before) {
         settings.current_chart = static_cast<std::int16_t>(current_after(d, d.current_before));
-        if (!plat::write_file_atomic(settings_file_name(), format::encode_settings(settings))) return false;
+        // Options another machine changed meanwhile stay changed.
+        const SystemSettings out = settings_to_write();
+        if (!plat::write_file_atomic(settings_file_name(), format::encode_settings(out))) return false;
+        note_settings_written(out);
     }
     return plat::remove_file(deletion_file_name(d.data_path));
 }
@@ -154,6 +158,7 @@ DeletionResult delete_chart_files(int n) {
     });
     if (!done) return DeletionResult::CutShort;
     directory = after;
+    note_directory_written(d.listing);
     return DeletionResult::Done;
 }
 

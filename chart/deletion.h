@@ -19,7 +19,8 @@ enum class DeletionResult {
 };
 // Deletes chart n of the Current Chart's Data Directory from its files, and from
 // the directory and settings in memory; the Current Chart's file name follows
-// its chart. No message boxes.
+// its chart, and options another machine changed in the settings file stay. No
+// message boxes.
 DeletionResult delete_chart_files(int n);
 
 // Finishes a deletion that a killed program left in `data_path`, without a word.

@@ -122,7 +122,7 @@ bool build_pick_rows() {
 // its file, wherever that is now).
 void remove_chart(int n) {
     switch (delete_chart_files(n)) {
-        case DeletionResult::Done: note_deleted_here(); break;
+        case DeletionResult::Done: break;
         case DeletionResult::NothingChanged:
             ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             return;

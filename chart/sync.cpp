@@ -264,13 +264,6 @@ void note_directory_read(const ChartDirectory& d) {
     g_directory = DirectoryRead{directory_file_name(), d, keys_now(d)};
 }
 
-void note_deleted_here() {
-    if (auto b = plat::read_file(directory_file_name(), format::DIRECTORY_BYTES))
-        note_directory_written(format::decode_directory(*b));
-    if (auto b = plat::read_file(settings_file_name(), format::SETTINGS_BYTES); b && g_settings)
-        g_settings = format::decode_settings(*b);
-}
-
 void note_directory_written(const ChartDirectory& written) {
     if (!g_directory || g_directory->name != directory_file_name()) return note_directory_read(written);
     if (same_directory(written, g_directory->directory)) return;

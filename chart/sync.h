@@ -73,9 +73,6 @@ void tell_days_kept_aside(std::size_t count, const std::string& file);
 
 void note_directory_read(const ChartDirectory& d);
 void note_directory_written(const ChartDirectory& written);
-// After this program deleted a chart (which writes the directory and settings
-// files itself): what they hold now is what it knows of them.
-void note_deleted_here();
 // Brings the directory file's changes since this program last read or wrote it
 // into `directory`: charts created, renamed or deleted elsewhere; titles this
 // program changed and has not written stay; the Current Chart follows its chart

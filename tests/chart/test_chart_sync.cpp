@@ -498,6 +498,24 @@ TEST_F(ChartSync, OptionsChangedElsewhereStayWhenTheSettingsAreWrittenHere) {
     run_until_script_ends();
 }
 
+TEST_F(ChartSync, OptionsChangedElsewhereStayThroughADeleteHere) {
+    make_charts({"A", "B", "C"}, 2);
+    open_chart();
+    keys({chart_menu::MANAGER_ITEM, key::RET, Step::check([this] {
+              chart::SystemSettings there = fmt::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE)));
+              there.weight_english = 0;
+              ASSERT_TRUE(
+                  plat::write_file_atomic(dir->file(chart::SETTINGS_FILE), fmt::encode_settings(there)));
+          }),
+          manager_menu::DELETE_ITEM, key::RET, key::RET, confirm_menu::YES_ITEM, key::RET, key::ESC});
+    leave();
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C"}));
+    const chart::SystemSettings written = fmt::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE)));
+    EXPECT_EQ(written.current_chart, 1) << "the Current Chart follows its chart";
+    EXPECT_EQ(written.weight_english, 0) << "the other machine's option";
+}
+
 namespace {
 // A chart held with a day entered here, the other machine's save of the same
 // file (the same day otherwise, and a day of its own) on disk: the merged save
