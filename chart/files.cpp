@@ -223,7 +223,8 @@ void save_chart(bool ask) {
     }
     ui::busy_box(ui::Busy::Show);
     // Another machine may have moved or deleted it meanwhile.
-    switch (place_current_chart()) {
+    std::optional<format::Bytes> on_disk;
+    switch (place_current_chart(on_disk)) {
         case Placed::AsBefore: break;
         case Placed::Relisted: g_listing_due = true; break;
         case Placed::Nowhere:
@@ -234,7 +235,7 @@ void save_chart(bool ask) {
     require_writable(current.file_name);  // the file problem box shows over the busy box
     ui::busy_box(ui::Busy::Dim);
     // The file as it was read, or merged with what another machine wrote since.
-    ChartSave save = plan_chart_save();
+    ChartSave save = plan_chart_save(on_disk);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
     ui::busy_box(ui::Busy::Brighten);
     // Their version of days both changed goes beside the chart before the chart

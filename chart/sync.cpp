@@ -28,6 +28,13 @@ struct ChartRead {
 };
 std::optional<ChartRead> g_chart;
 
+// What the Current Chart's file held when it was read or last saved; null for a
+// chart whose file this program has not read or written.
+const format::Bytes* chart_as_read() {
+    return g_chart && g_chart->name == current.file_name && !current.file_name.empty() ? &g_chart->bytes
+                                                                                       : nullptr;
+}
+
 bool g_deleted_elsewhere = false;
 
 // The directory file as this program last read or wrote it, with what it knew
@@ -132,11 +139,6 @@ void set_days_text(DaysText writer) { g_days_text = writer; }
 
 // ---- the Current Chart ---------------------------------------------------------
 
-const format::Bytes* chart_as_read() {
-    return g_chart && g_chart->name == current.file_name && !current.file_name.empty() ? &g_chart->bytes
-                                                                                       : nullptr;
-}
-
 void note_chart_read(const format::Bytes& file) {
     g_chart = ChartRead{current.file_name, file};
     g_deleted_elsewhere = false;
@@ -150,15 +152,17 @@ void note_chart_written(const format::Bytes& file) { note_chart_read(file); }
 
 bool deleted_elsewhere() { return g_deleted_elsewhere; }
 
-Placed place_current_chart() {
+Placed place_current_chart(std::optional<format::Bytes>& on_disk) {
+    on_disk.reset();
     if (current.file_name.empty() && !g_deleted_elsewhere) return Placed::AsBefore;
     refresh_directory();
     bool relist = g_deleted_elsewhere;
     if (const format::Bytes* read = chart_as_read(); read && !relist) {
-        auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
-        relist = disk && !merge::same_chart(*read, *disk);
+        on_disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
+        relist = on_disk && !merge::same_chart(*read, *on_disk);
     }
     if (!relist) return Placed::AsBefore;
+    on_disk.reset();
     const int n = directory.last_index + 1;
     if (n >= MAX_CHARTS) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);
@@ -173,14 +177,13 @@ Placed place_current_chart() {
     return Placed::Relisted;
 }
 
-ChartSave plan_chart_save() {
+ChartSave plan_chart_save(const std::optional<format::Bytes>& on_disk) {
     ChartSave s;
     s.file = format::encode_chart(current.header, current.goals, current.strategies, current.days);
     const format::Bytes* read = chart_as_read();
-    if (!read) return s;
-    auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
-    if (!disk || *disk == *read || !merge::same_chart(*read, *disk)) return s;
-    return merged_save(*read, s.file, *disk);
+    // The file holds this chart (place_current_chart saw to it): as read, or saved since elsewhere.
+    if (!read || !on_disk || *on_disk == *read) return s;
+    return merged_save(*read, s.file, *on_disk);
 }
 
 void take_merged_chart(const format::Bytes& file) {

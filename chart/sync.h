@@ -20,9 +20,8 @@ void set_days_text(DaysText writer);
 
 // ---- the Current Chart -------------------------------------------------------
 
-// What the Current Chart's file held when it was read or last saved; null for a
-// chart whose file this program has not read or written.
-const format::Bytes* chart_as_read();
+// What the Current Chart's file held when it was read or last saved: the base
+// of the merges of its saves and of its recovery file.
 void note_chart_read(const format::Bytes& file);
 void note_chart_written(const format::Bytes& file);
 
@@ -34,7 +33,9 @@ enum class Placed {
                // listed again at the end, to be written as a new chart
     Nowhere,   // it was to be listed again, but twenty charts are listed (message 4)
 };
-Placed place_current_chart();
+// `on_disk` gets what the chart's file holds now, when it stays AsBefore and
+// this program has read that file: the one read the save plans with.
+Placed place_current_chart(std::optional<format::Bytes>& on_disk);
 // The Current Chart was deleted on the other machine while this one held it:
 // its changes, when it has any, are saved as a new chart.
 bool deleted_elsewhere();
@@ -48,7 +49,7 @@ struct ChartSave {
     std::vector<DayEntry> theirs_aside;
     ChartHeader theirs_header;
 };
-ChartSave plan_chart_save();
+ChartSave plan_chart_save(const std::optional<format::Bytes>& on_disk);
 // The merged chart the save wrote becomes the chart in memory; the date the
 // daily entry screen shows stays.
 void take_merged_chart(const format::Bytes& file);
