@@ -90,7 +90,7 @@ enum class PathDialog { FirstRun, Make };
 // The first run's own chart 0 in `path`, as the first run wrote it: the sample
 // byte for byte, or a blank chart with nothing in it.
 bool first_run_chart_untouched(const std::string& path, const std::string& title) {
-    auto chart = plat::read_file(join_path(path, "FITLEDGR.000"), format::CHART_MAX_BYTES);
+    auto chart = plat::read_file(chart_file_in(path, 0), format::CHART_MAX_BYTES);
     if (!chart) return false;
     if (title == SAMPLE_TITLE) {
         auto sample = plat::read_file(plat::program_file(SAMPLE_FILE), format::CHART_MAX_BYTES);
@@ -107,7 +107,7 @@ bool first_run_chart_untouched(const std::string& path, const std::string& title
 // so is one listing only that run's own chart untouched: nothing there to
 // protect, so it is reused.
 bool lists_charts(const std::string& path, PathDialog dialog) {
-    std::string name = join_path(path, "FITLEDGR.DIR");
+    std::string name = directory_file_in(path);
     if (!plat::path_exists(name)) return false;
     auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     if (!bytes) return true;
@@ -168,13 +168,13 @@ bool usable_data_directory(const std::string& typed) {
         finish_interrupted_deletion(path, false);
         plat::unlock_directory(fd);
     }
-    const std::string dir_file = join_path(path, "FITLEDGR.DIR");
+    const std::string dir_file = directory_file_in(path);
     if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
         !plat::file_writable(dir_file))
         return false;
     auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
     if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
-    const std::string first = join_path(path, "FITLEDGR.000");
+    const std::string first = chart_file_in(path, 0);
     return plat::file_exists(first) && plat::file_writable(first);
 }
 

@@ -103,13 +103,17 @@ std::string settings_file_name() { return plat::program_file(SETTINGS_FILE); }
 
 std::string data_directory() { return plat::program_file(text_of(settings.data_path)); }
 
-std::string directory_file_name() { return join_path(data_directory(), "FITLEDGR.DIR"); }
+std::string directory_file_in(std::string_view data_dir) { return join_path(data_dir, "FITLEDGR.DIR"); }
 
-std::string chart_file_name(int number) {
+std::string chart_file_in(std::string_view data_dir, int number) {
     char name[16];
     std::snprintf(name, sizeof name, "FITLEDGR.%03d", number);
-    return join_path(data_directory(), name);
+    return join_path(data_dir, name);
 }
+
+std::string directory_file_name() { return directory_file_in(data_directory()); }
+
+std::string chart_file_name(int number) { return chart_file_in(data_directory(), number); }
 
 // Anything under the name (a pipe, say) is a settings file that cannot be
 // opened, not a first run that would write into it.

@@ -19,7 +19,10 @@ std::string settings_file_name();
 // The Data Directory of the settings as a path to open: a relative data_path
 // lies below the program directory.
 std::string data_directory();
-// "<data_path>/FITLEDGR.DIR" and "<data_path>/FITLEDGR.%03d" of the current settings.
+// "<data_dir>/FITLEDGR.DIR" and "<data_dir>/FITLEDGR.%03d" of any Data Directory,
+// and the two of the Data Directory of the current settings.
+std::string directory_file_in(std::string_view data_dir);
+std::string chart_file_in(std::string_view data_dir, int number);
 std::string directory_file_name();
 std::string chart_file_name(int number);
 

@@ -128,7 +128,7 @@ void remove_chart(int n) {
             return;
         case DeletionResult::CutShort:
             ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
-            ui::file_problem(deletion_file_name(text_of(settings.data_path)));
+            ui::file_problem(deletion_file_name(data_directory()));
     }
     if (directory.last_index < 0) {
         current.title = EMPTY_DIRECTORY_TITLE;
