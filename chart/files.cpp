@@ -164,8 +164,7 @@ bool drop_unwritten_entry(ChartDirectory& d) {
 bool write_directory() {
     // A new chart is listed only once its file is there: until then another
     // write of the directory (a rename, say) leaves its entry out.
-    ChartDirectory out = directory;
-    drop_unwritten_entry(out);
+    const ChartDirectory out = listed_directory(directory);
     if (!write_whole(directory_file_name(), format::encode_directory(out))) return false;
     note_directory_written(out);
     return true;
@@ -275,6 +274,11 @@ bool new_chart_unwritten() {
 
 void forget_unwritten_chart() {
     if (drop_unwritten_entry(directory)) g_listing_due = false;
+}
+
+ChartDirectory listed_directory(ChartDirectory d) {
+    drop_unwritten_entry(d);
+    return d;
 }
 
 bool save_if_changed() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "chart/model.h"
+
 namespace chart {
 
 inline constexpr const char* SETTINGS_FILE = "fitledgr.sys";
@@ -64,6 +66,8 @@ bool new_chart_unwritten();
 // Such a chart given up (the user said no to saving it) leaves the directory
 // in memory too, so its number is free again and nothing lists it later.
 void forget_unwritten_chart();
+// `d` as its file lists it: without the entry of such a chart.
+ChartDirectory listed_directory(ChartDirectory d);
 
 // "<chart_file>.unsaved": where the changes of that chart are kept when the
 // terminal goes away before the user could answer "Save Changes?" (never the

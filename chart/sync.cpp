@@ -72,17 +72,6 @@ bool same_directory(const ChartDirectory& a, const ChartDirectory& b) {
     return format::encode_directory(a) == format::encode_directory(b);
 }
 
-// The directory as it was written: without a new chart whose file is not there.
-ChartDirectory as_listed(const ChartDirectory& d) {
-    ChartDirectory out = d;
-    const int n = out.last_index;
-    if (new_chart_unwritten() && n >= 0 && n == settings.current_chart) {
-        out.titles[static_cast<std::size_t>(n)][0] = 0;
-        out.last_index = static_cast<std::int16_t>(n - 1);
-    }
-    return out;
-}
-
 // Carries the baseline of each chart that is still there over to `now`; a chart
 // new there is known as it is now.
 std::vector<merge::ChartKey> carried_keys(const DirectoryRead& before, const ChartDirectory& now,
@@ -280,7 +269,7 @@ std::vector<int> refresh_directory() {
     for (int n = 0; n <= directory.last_index; ++n) where.push_back(n);
     const std::string name = directory_file_name();
     // Nothing known of this file yet: what is held counts as what was read.
-    if (!g_directory || g_directory->name != name) note_directory_read(as_listed(directory));
+    if (!g_directory || g_directory->name != name) note_directory_read(listed_directory(directory));
     // A deletion under way over there: taken in once it is finished.
     if (plat::path_exists(deletion_file_name(data_directory()))) return where;
     auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
