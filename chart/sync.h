@@ -96,6 +96,6 @@ void note_settings_read(const SystemSettings& s);
 SystemSettings settings_to_write();
 void note_settings_written(const SystemSettings& written);
 
-// Nothing remembered (tests, and a fresh run).
+// Nothing remembered, and no writer of days kept aside (tests, and a fresh run).
 void reset_sync_state();
 }  // namespace chart

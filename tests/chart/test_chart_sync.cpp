@@ -522,15 +522,12 @@ namespace {
 // to come writes a side file and the chart.
 class MergedSave : public ChartSync {
   protected:
-    void SetUp() override {
-        ChartSync::SetUp();
-        chart::set_days_text(&cli::csv::write_chart);
-    }
     void hold_changed_chart() {
         std::filesystem::remove_all(charts());
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
+        chart::set_days_text(&cli::csv::write_chart);  // as the program installs it
         make_charts({"Year"}, 0);
         chart::read_settings();
         chart::read_directory();
