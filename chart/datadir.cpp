@@ -159,18 +159,20 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
 // read and written, and files can be made there. Anything less would end the
 // program at the first file it could not open, so it is refused at once.
 bool usable_data_directory(const std::string& typed) {
+    if (!fits(typed)) return false;
     const std::string path = plat::program_file(typed);
     // A deletion cut short there is finished first, under the directory's lock
-    // (one running in another FitLedger is its own to finish).
+    // (one running in another FitLedger is its own to finish); one that cannot
+    // be finished (its record damaged) would end the program at the reading.
     int fd = -1;
-    if (fits(typed) && plat::path_exists(deletion_file_name(path)) &&
+    if (plat::path_exists(deletion_file_name(path)) &&
         plat::lock_directory(path, fd) == plat::LockResult::Taken) {
-        finish_interrupted_deletion(path, false);
+        const bool finished = finish_interrupted_deletion(path, false);
         plat::unlock_directory(fd);
+        if (!finished) return false;
     }
     const std::string dir_file = directory_file_in(path);
-    if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
-        !plat::file_writable(dir_file))
+    if (!plat::directory_writable(path) || !plat::file_exists(dir_file) || !plat::file_writable(dir_file))
         return false;
     auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
     if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
