@@ -285,15 +285,9 @@ std::vector<int> refresh_directory() {
     std::vector<int> moved;
     std::vector<merge::ChartKey> keys = carried_keys(before, disk, moved);
     ChartDirectory merged = disk;
+    // Every title this program changed is written at once (a rename that cannot
+    // be written is undone): only a new chart not yet written is its own.
     const bool pending = new_chart_unwritten() && directory.last_index == before.directory.last_index + 1;
-    // A title this program changed and has not written yet stays its own.
-    const bool in_step = pending || directory.last_index == before.directory.last_index;
-    for (std::size_t i = 0; in_step && i < moved.size(); ++i) {
-        const int n = static_cast<int>(i);
-        if (moved[i] >= 0 && n <= directory.last_index &&
-            title_at(directory, n) != title_at(before.directory, n))
-            merged.titles[static_cast<std::size_t>(moved[i])] = directory.titles[i];
-    }
     const int held = held_chart_number();
     for (int n = 0; n <= directory.last_index; ++n)
         where[static_cast<std::size_t>(n)] =

@@ -75,10 +75,10 @@ void tell_days_kept_aside(std::size_t count, const std::string& file);
 void note_directory_read(const ChartDirectory& d);
 void note_directory_written(const ChartDirectory& written);
 // Brings the directory file's changes since this program last read or wrote it
-// into `directory`: charts created, renamed or deleted elsewhere; titles this
-// program changed and has not written stay; the Current Chart follows its chart
-// to its new number. Returns where each chart of the directory held before now
-// stands (-1: deleted elsewhere).
+// into `directory`: charts created, renamed or deleted elsewhere; a new chart
+// this program has not written yet goes after the charts listed there; the
+// Current Chart follows its chart to its new number. Returns where each chart
+// of the directory held before now stands (-1: deleted elsewhere).
 std::vector<int> refresh_directory();
 // Chart `n` of the list before a refresh, in the list after it (-1: gone).
 int follow_chart(const std::vector<int>& where, int n);
