@@ -1,5 +1,6 @@
-// The Data Directory set-up of the first run and the free-space test that
-// guards making directories and charts.
+// The Data Directory dialogs (the first run's set-up, Make Data Directory,
+// Change Data Path) and the free-space test that guards making directories and
+// charts.
 #include "chart/datadir.h"
 
 #include <optional>
