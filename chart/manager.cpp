@@ -165,6 +165,9 @@ int pick_chart(const std::string& title, const std::string& status) {
 int select_chart() {
     int n = pick_chart(" Select Current Chart ", "PRESS RETURN TO MAKE CHART UNDER BAR THE CURRENT CHART");
     if (!listed(n)) return 0;
+    // The chart picked may have moved (or gone) on another machine meanwhile.
+    n = follow_chart(refresh_directory(), n);
+    if (!listed(n)) return 0;
     const std::string old_title = current.title, old_file = current.file_name;
     ui::menus_changed = true;
     save_if_changed();

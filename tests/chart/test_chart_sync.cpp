@@ -338,6 +338,35 @@ TEST_F(ChartSync, ADeleteHereIsNoChangeElsewhereToTheSavesThatFollow) {
     EXPECT_EQ(disk_current(), 1);
 }
 
+TEST_F(ChartSync, AChartPickedWhileAnotherIsDeletedElsewhereIsTheOneOpened) {
+    // The list shows A, B, C; while it is open the other machine deletes B, and
+    // C, picked on its row, is chart 1 now. The chart held goes first: as it is,
+    // or saved.
+    for (bool changed : {false, true}) {
+        const std::string context = changed ? "saved first" : "nothing to save";
+        std::filesystem::remove_all(charts());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_charts({"A", "B", "C"}, 0);
+        open_chart();
+        if (changed)
+            keys({chart_menu::DAILY_ENTRY_ITEM, key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET,
+                  key::ESC});
+        keys({chart_menu::MANAGER_ITEM, key::RET, manager_menu::CHANGE_CURRENT_ITEM, key::RET,
+              Step::check([this] { other_machine_deletes(1); }), key::DOWN, key::DOWN, key::RET});
+        if (changed) keys({key::RET});  // "Save Changes?" yes
+        keys({Step::check([this, context] {
+            EXPECT_EQ(chart::current.title, "C") << context;
+            EXPECT_EQ(chart::current.file_name, chart_file(1)) << context;
+            EXPECT_EQ(chart::text_of(chart::current.header.title), "C") << context;
+            EXPECT_EQ(disk_current(), 1) << context;
+        })});
+        run_until_script_ends();
+        EXPECT_EQ(weight_on(disk_chart(0), TODAY), changed ? 150 : -1) << context;
+    }
+}
+
 TEST_F(ChartSync, TheCurrentChartDeletedElsewhereComesBackWithTheChangesMadeHere) {
     make_charts({"A", "B"}, 1);
     open_chart();
