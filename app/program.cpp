@@ -2,7 +2,6 @@
 #include "app/program.h"
 
 #include "app/charts.h"
-#include "app/program.h"
 #include "app/screens.h"
 #include "chart/calendar.h"
 #include "chart/files.h"

@@ -1,5 +1,6 @@
-// The Data Directory set-up of the first run and the free-space test that
-// guards making directories and charts.
+// The Data Directory dialogs (the first run's set-up, Make Data Directory,
+// Change Data Path) and the free-space test that guards making directories and
+// charts.
 #include "chart/datadir.h"
 
 #include <optional>
@@ -90,7 +91,7 @@ enum class PathDialog { FirstRun, Make };
 // The first run's own chart 0 in `path`, as the first run wrote it: the sample
 // byte for byte, or a blank chart with nothing in it.
 bool first_run_chart_untouched(const std::string& path, const std::string& title) {
-    auto chart = plat::read_file(join_path(path, "FITLEDGR.000"), format::CHART_MAX_BYTES);
+    auto chart = plat::read_file(chart_file_in(path, 0), format::CHART_MAX_BYTES);
     if (!chart) return false;
     if (title == SAMPLE_TITLE) {
         auto sample = plat::read_file(plat::program_file(SAMPLE_FILE), format::CHART_MAX_BYTES);
@@ -107,7 +108,7 @@ bool first_run_chart_untouched(const std::string& path, const std::string& title
 // so is one listing only that run's own chart untouched: nothing there to
 // protect, so it is reused.
 bool lists_charts(const std::string& path, PathDialog dialog) {
-    std::string name = join_path(path, "FITLEDGR.DIR");
+    std::string name = directory_file_in(path);
     if (!plat::path_exists(name)) return false;
     auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     if (!bytes) return true;
@@ -159,22 +160,24 @@ plat::WindowHandle open_path_window(int row, int height, const char* title) {
 // read and written, and files can be made there. Anything less would end the
 // program at the first file it could not open, so it is refused at once.
 bool usable_data_directory(const std::string& typed) {
+    if (!fits(typed)) return false;
     const std::string path = plat::program_file(typed);
     // A deletion cut short there is finished first, under the directory's lock
-    // (one running in another FitLedger is its own to finish).
+    // (one running in another FitLedger is its own to finish); one that cannot
+    // be finished (its record damaged) would end the program at the reading.
     int fd = -1;
-    if (fits(typed) && plat::path_exists(deletion_file_name(path)) &&
+    if (plat::path_exists(deletion_file_name(path)) &&
         plat::lock_directory(path, fd) == plat::LockResult::Taken) {
-        finish_interrupted_deletion(path, false);
+        const bool finished = finish_interrupted_deletion(path, false);
         plat::unlock_directory(fd);
+        if (!finished) return false;
     }
-    const std::string dir_file = join_path(path, "FITLEDGR.DIR");
-    if (!fits(typed) || !plat::directory_writable(path) || !plat::file_exists(dir_file) ||
-        !plat::file_writable(dir_file))
+    const std::string dir_file = directory_file_in(path);
+    if (!plat::directory_writable(path) || !plat::file_exists(dir_file) || !plat::file_writable(dir_file))
         return false;
     auto bytes = plat::read_file(dir_file, format::DIRECTORY_BYTES);
     if (!bytes || format::decode_directory(*bytes).last_index < 0) return false;
-    const std::string first = join_path(path, "FITLEDGR.000");
+    const std::string first = chart_file_in(path, 0);
     return plat::file_exists(first) && plat::file_writable(first);
 }
 

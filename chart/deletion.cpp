@@ -2,13 +2,13 @@
 #include "chart/deletion.h"
 
 #include <array>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "chart/files.h"
 #include "chart/format.h"
 #include "chart/model.h"
+#include "chart/sync.h"
 #include "platform/dos.h"
 
 namespace chart {
@@ -64,12 +64,6 @@ std::optional<Deletion> decode(const format::Bytes& b, const std::string& data_p
     return d;
 }
 
-std::string file_of(const Deletion& d, int n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "FITLEDGR.%03d", n);
-    return join_path(d.data_path, name);
-}
-
 bool write_record(const Deletion& d) {
     return plat::write_file_atomic(deletion_file_name(d.data_path), encode(d));
 }
@@ -88,12 +82,13 @@ constexpr std::string (*COMPANIONS[])(const std::string&) = {&recovery_file_name
 // One step; done again after a kill it changes nothing more.
 bool run_step(const Deletion& d, int step) {
     if (step == 0) {
-        const std::string doomed = file_of(d, d.doomed);
+        const std::string doomed = chart_file_in(d.data_path, d.doomed);
         for (auto companion : COMPANIONS)
             if (!remove_if_there(companion(doomed))) return false;
         return remove_if_there(doomed);
     }
-    const std::string from = file_of(d, d.doomed + step), to = file_of(d, d.doomed + step - 1);
+    const std::string from = chart_file_in(d.data_path, d.doomed + step),
+                      to = chart_file_in(d.data_path, d.doomed + step - 1);
     if (!move_if_there(from, to)) return false;
     for (auto companion : COMPANIONS)
         if (!move_if_there(companion(from), companion(to))) return false;
@@ -117,11 +112,14 @@ bool run_deletion(Deletion d, bool current_chart_here, Moved moved) {
         d.next_step = step + 1;
         if (step < steps && !write_record(d)) return false;
     }
-    if (!plat::write_file_atomic(join_path(d.data_path, "FITLEDGR.DIR"), format::encode_directory(d.listing)))
+    if (!plat::write_file_atomic(directory_file_in(d.data_path), format::encode_directory(d.listing)))
         return false;
     if (current_chart_here && settings.current_chart == d.current_before) {
         settings.current_chart = static_cast<std::int16_t>(current_after(d, d.current_before));
-        if (!plat::write_file_atomic(settings_file_name(), format::encode_settings(settings))) return false;
+        // Options another machine changed meanwhile stay changed.
+        const SystemSettings out = settings_to_write();
+        if (!plat::write_file_atomic(settings_file_name(), format::encode_settings(out))) return false;
+        note_settings_written(out);
     }
     return plat::remove_file(deletion_file_name(d.data_path));
 }
@@ -154,6 +152,7 @@ DeletionResult delete_chart_files(int n) {
     });
     if (!done) return DeletionResult::CutShort;
     directory = after;
+    note_directory_written(d.listing);
     return DeletionResult::Done;
 }
 

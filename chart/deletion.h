@@ -1,9 +1,10 @@
 // Deleting a chart from the files of a Data Directory. The charts above it move
 // down one number each, their kept unsaved changes and records of imported
-// workouts with them, then the directory and the settings follow. A small record of the deletion beside the
-// directory file, written before the first file is touched and removed after the last, says how far it has
-// come, so a deletion cut short by a kill is finished the next time that directory is read, before any chart
-// of it is shown.
+// workouts with them, then the directory and the settings follow. A small
+// record of the deletion beside the directory file, written before the first
+// file is touched and removed after the last, says how far it has come, so a
+// deletion cut short by a kill is finished the next time that directory is
+// read, before any chart of it is shown.
 #pragma once
 #include <string>
 
@@ -19,7 +20,8 @@ enum class DeletionResult {
 };
 // Deletes chart n of the Current Chart's Data Directory from its files, and from
 // the directory and settings in memory; the Current Chart's file name follows
-// its chart. No message boxes.
+// its chart, and options another machine changed in the settings file stay. No
+// message boxes.
 DeletionResult delete_chart_files(int n);
 
 // Finishes a deletion that a killed program left in `data_path`, without a word.

@@ -103,13 +103,17 @@ std::string settings_file_name() { return plat::program_file(SETTINGS_FILE); }
 
 std::string data_directory() { return plat::program_file(text_of(settings.data_path)); }
 
-std::string directory_file_name() { return join_path(data_directory(), "FITLEDGR.DIR"); }
+std::string directory_file_in(std::string_view data_dir) { return join_path(data_dir, "FITLEDGR.DIR"); }
 
-std::string chart_file_name(int number) {
+std::string chart_file_in(std::string_view data_dir, int number) {
     char name[16];
     std::snprintf(name, sizeof name, "FITLEDGR.%03d", number);
-    return join_path(data_directory(), name);
+    return join_path(data_dir, name);
 }
+
+std::string directory_file_name() { return directory_file_in(data_directory()); }
+
+std::string chart_file_name(int number) { return chart_file_in(data_directory(), number); }
 
 // Anything under the name (a pipe, say) is a settings file that cannot be
 // opened, not a first run that would write into it.
@@ -160,8 +164,7 @@ bool drop_unwritten_entry(ChartDirectory& d) {
 bool write_directory() {
     // A new chart is listed only once its file is there: until then another
     // write of the directory (a rename, say) leaves its entry out.
-    ChartDirectory out = directory;
-    drop_unwritten_entry(out);
+    const ChartDirectory out = listed_directory(directory);
     if (!write_whole(directory_file_name(), format::encode_directory(out))) return false;
     note_directory_written(out);
     return true;
@@ -223,7 +226,8 @@ void save_chart(bool ask) {
     }
     ui::busy_box(ui::Busy::Show);
     // Another machine may have moved or deleted it meanwhile.
-    switch (place_current_chart()) {
+    std::optional<format::Bytes> on_disk;
+    switch (place_current_chart(on_disk)) {
         case Placed::AsBefore: break;
         case Placed::Relisted: g_listing_due = true; break;
         case Placed::Nowhere:
@@ -234,7 +238,7 @@ void save_chart(bool ask) {
     require_writable(current.file_name);  // the file problem box shows over the busy box
     ui::busy_box(ui::Busy::Dim);
     // The file as it was read, or merged with what another machine wrote since.
-    ChartSave save = plan_chart_save();
+    ChartSave save = plan_chart_save(on_disk);
     current.header.day_count = static_cast<std::int16_t>(count_records(current.days));
     ui::busy_box(ui::Busy::Brighten);
     // Their version of days both changed goes beside the chart before the chart
@@ -270,6 +274,11 @@ bool new_chart_unwritten() {
 
 void forget_unwritten_chart() {
     if (drop_unwritten_entry(directory)) g_listing_due = false;
+}
+
+ChartDirectory listed_directory(ChartDirectory d) {
+    drop_unwritten_entry(d);
+    return d;
 }
 
 bool save_if_changed() {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "chart/model.h"
+
 namespace chart {
 
 inline constexpr const char* SETTINGS_FILE = "fitledgr.sys";
@@ -19,7 +21,10 @@ std::string settings_file_name();
 // The Data Directory of the settings as a path to open: a relative data_path
 // lies below the program directory.
 std::string data_directory();
-// "<data_path>/FITLEDGR.DIR" and "<data_path>/FITLEDGR.%03d" of the current settings.
+// "<data_dir>/FITLEDGR.DIR" and "<data_dir>/FITLEDGR.%03d" of any Data Directory,
+// and the two of the Data Directory of the current settings.
+std::string directory_file_in(std::string_view data_dir);
+std::string chart_file_in(std::string_view data_dir, int number);
 std::string directory_file_name();
 std::string chart_file_name(int number);
 
@@ -61,6 +66,8 @@ bool new_chart_unwritten();
 // Such a chart given up (the user said no to saving it) leaves the directory
 // in memory too, so its number is free again and nothing lists it later.
 void forget_unwritten_chart();
+// `d` as its file lists it: without the entry of such a chart.
+ChartDirectory listed_directory(ChartDirectory d);
 
 // "<chart_file>.unsaved": where the changes of that chart are kept when the
 // terminal goes away before the user could answer "Save Changes?" (never the

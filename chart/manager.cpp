@@ -122,13 +122,13 @@ bool build_pick_rows() {
 // its file, wherever that is now).
 void remove_chart(int n) {
     switch (delete_chart_files(n)) {
-        case DeletionResult::Done: note_deleted_here(); break;
+        case DeletionResult::Done: break;
         case DeletionResult::NothingChanged:
             ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
             return;
         case DeletionResult::CutShort:
             ui::show_message(ui::Tone::Caution, ui::MessageCode::WriteFailed);
-            ui::file_problem(deletion_file_name(text_of(settings.data_path)));
+            ui::file_problem(deletion_file_name(data_directory()));
     }
     if (directory.last_index < 0) {
         current.title = EMPTY_DIRECTORY_TITLE;
@@ -164,6 +164,9 @@ int pick_chart(const std::string& title, const std::string& status) {
 
 int select_chart() {
     int n = pick_chart(" Select Current Chart ", "PRESS RETURN TO MAKE CHART UNDER BAR THE CURRENT CHART");
+    if (!listed(n)) return 0;
+    // The chart picked may have moved (or gone) on another machine meanwhile.
+    n = follow_chart(refresh_directory(), n);
     if (!listed(n)) return 0;
     const std::string old_title = current.title, old_file = current.file_name;
     ui::menus_changed = true;

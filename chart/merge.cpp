@@ -62,10 +62,12 @@ int pair_cost(const ChartKey& a, const ChartKey& b) {
 constexpr int GONE_COST = 2;  // a chart deleted, or one created
 }  // namespace
 
-ChartImage decode_image(format::ByteView file) {
+ChartImage decode_image(format::ByteView file, format::ReadReport* report) {
     ChartImage image;
     std::vector<DayEntry> records;
-    format::decode_chart(file, image.header, image.goals, image.strategies, records);
+    const format::ReadReport r =
+        format::decode_chart(file, image.header, image.goals, image.strategies, records);
+    if (report) *report = r;
     for (const DayEntry& d : records)
         image.days[static_cast<std::size_t>(d.day)] = std::make_unique<DayEntry>(d);  // a later one wins
     // As loading leaves it, so that a chart read and one held compare alike.

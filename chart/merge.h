@@ -23,7 +23,8 @@ struct ChartImage {
     StrategyLines strategies{};
     DayTable days;
 };
-ChartImage decode_image(format::ByteView file);
+// `report`, when given, hears what decoding found wrong with the file.
+ChartImage decode_image(format::ByteView file, format::ReadReport* report = nullptr);
 format::Bytes encode_image(const ChartImage& image);
 
 // Both files hold one chart: the same year and the title it was created with

@@ -19,16 +19,11 @@
 namespace chart {
 namespace {
 
-DaysText g_days_text = nullptr;
-
 // The Current Chart's file as read or last written, and which file that was.
 struct ChartRead {
     std::string name;
     format::Bytes bytes;
 };
-std::optional<ChartRead> g_chart;
-
-bool g_deleted_elsewhere = false;
 
 // The directory file as this program last read or wrote it, with what it knew
 // then of each chart listed (the baseline a change elsewhere shows against).
@@ -37,9 +32,24 @@ struct DirectoryRead {
     ChartDirectory directory;
     std::vector<merge::ChartKey> keys;  // charts 0..last_index
 };
-std::optional<DirectoryRead> g_directory;
 
-std::optional<SystemSettings> g_settings;
+// What this program last read or wrote of the files another machine may change,
+// and the writer of days kept aside; reset_sync_state forgets it all.
+struct SyncState {
+    DaysText days_text = nullptr;
+    std::optional<ChartRead> chart;
+    bool deleted_elsewhere = false;  // the Current Chart, since it was read
+    std::optional<DirectoryRead> directory;
+    std::optional<SystemSettings> settings;
+};
+SyncState g_sync;
+
+// What the Current Chart's file held when it was read or last saved; null for a
+// chart whose file this program has not read or written.
+const format::Bytes* chart_as_read() {
+    const auto& read = g_sync.chart;
+    return read && read->name == current.file_name && !current.file_name.empty() ? &read->bytes : nullptr;
+}
 
 std::string title_at(const ChartDirectory& d, int n) {
     return text_of(d.titles[static_cast<std::size_t>(n)]);
@@ -65,17 +75,6 @@ bool same_directory(const ChartDirectory& a, const ChartDirectory& b) {
     return format::encode_directory(a) == format::encode_directory(b);
 }
 
-// The directory as it was written: without a new chart whose file is not there.
-ChartDirectory as_listed(const ChartDirectory& d) {
-    ChartDirectory out = d;
-    const int n = out.last_index;
-    if (new_chart_unwritten() && n >= 0 && n == settings.current_chart) {
-        out.titles[static_cast<std::size_t>(n)][0] = 0;
-        out.last_index = static_cast<std::int16_t>(n - 1);
-    }
-    return out;
-}
-
 // Carries the baseline of each chart that is still there over to `now`; a chart
 // new there is known as it is now.
 std::vector<merge::ChartKey> carried_keys(const DirectoryRead& before, const ChartDirectory& now,
@@ -95,7 +94,7 @@ std::vector<merge::ChartKey> carried_keys(const DirectoryRead& before, const Cha
 // name the file held; -1 otherwise (a new chart not yet listed, none).
 int held_chart_number() {
     const int n = settings.current_chart;
-    if (!g_directory || n < 0 || n > g_directory->directory.last_index) return -1;
+    if (!g_sync.directory || n < 0 || n > g_sync.directory->directory.last_index) return -1;
     return current.file_name == chart_file_name(n) ? n : -1;
 }
 
@@ -103,11 +102,19 @@ void show_days_box(const std::string& first, const std::string& second) {
     ui::show_alert_lines({first, second}, ui::Tone::Caution);
 }
 
-// The merge of what was read, what is held and what the disk holds now.
+// The merge of what was read, what is held and what the disk holds now. A file
+// on disk that does not read whole (cut short, damaged) is no other machine's
+// save: the days it lacks were erased nowhere, and ours goes over it unmerged.
 ChartSave merged_save(format::ByteView base, format::ByteView ours, format::ByteView theirs) {
-    merge::ChartMerge m =
-        merge::merge_chart(merge::decode_image(base), merge::decode_image(ours), merge::decode_image(theirs));
     ChartSave s;
+    format::ReadReport damage;
+    merge::ChartImage their_image = merge::decode_image(theirs, &damage);
+    if (!damage.complete || damage.skipped > 0) {
+        s.file.assign(ours.begin(), ours.end());
+        return s;
+    }
+    merge::ChartMerge m =
+        merge::merge_chart(merge::decode_image(base), merge::decode_image(ours), their_image);
     s.file = merge::encode_image(m.merged);
     s.merged = true;
     s.theirs_aside = std::move(m.theirs_aside);
@@ -120,37 +127,34 @@ std::string count_of_days(std::size_t count) {
 }
 }  // namespace
 
-void set_days_text(DaysText writer) { g_days_text = writer; }
+void set_days_text(DaysText writer) { g_sync.days_text = writer; }
 
 // ---- the Current Chart ---------------------------------------------------------
 
-const format::Bytes* chart_as_read() {
-    return g_chart && g_chart->name == current.file_name && !current.file_name.empty() ? &g_chart->bytes
-                                                                                       : nullptr;
-}
-
 void note_chart_read(const format::Bytes& file) {
-    g_chart = ChartRead{current.file_name, file};
-    g_deleted_elsewhere = false;
+    g_sync.chart = ChartRead{current.file_name, file};
+    g_sync.deleted_elsewhere = false;
     // What is on show now is what this program knows of that chart.
     const int n = number_of(current.file_name);
-    if (g_directory && n >= 0 && n <= g_directory->directory.last_index)
-        g_directory->keys[static_cast<std::size_t>(n)] = merge::chart_key(title_at(directory, n), file);
+    if (g_sync.directory && n >= 0 && n <= g_sync.directory->directory.last_index)
+        g_sync.directory->keys[static_cast<std::size_t>(n)] = merge::chart_key(title_at(directory, n), file);
 }
 
 void note_chart_written(const format::Bytes& file) { note_chart_read(file); }
 
-bool deleted_elsewhere() { return g_deleted_elsewhere; }
+bool deleted_elsewhere() { return g_sync.deleted_elsewhere; }
 
-Placed place_current_chart() {
-    if (current.file_name.empty() && !g_deleted_elsewhere) return Placed::AsBefore;
+Placed place_current_chart(std::optional<format::Bytes>& on_disk) {
+    on_disk.reset();
+    if (current.file_name.empty() && !g_sync.deleted_elsewhere) return Placed::AsBefore;
     refresh_directory();
-    bool relist = g_deleted_elsewhere;
+    bool relist = g_sync.deleted_elsewhere;
     if (const format::Bytes* read = chart_as_read(); read && !relist) {
-        auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
-        relist = disk && !merge::same_chart(*read, *disk);
+        on_disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
+        relist = on_disk && !merge::same_chart(*read, *on_disk);
     }
     if (!relist) return Placed::AsBefore;
+    on_disk.reset();
     const int n = directory.last_index + 1;
     if (n >= MAX_CHARTS) {
         ui::show_message(ui::Tone::Caution, ui::MessageCode::CantCreate);
@@ -160,19 +164,18 @@ Placed place_current_chart() {
     set_text(directory.titles[static_cast<std::size_t>(n)], current.title);
     current.file_name = chart_file_name(n);
     settings.current_chart = static_cast<std::int16_t>(n);
-    g_chart.reset();
-    g_deleted_elsewhere = false;
+    g_sync.chart.reset();
+    g_sync.deleted_elsewhere = false;
     return Placed::Relisted;
 }
 
-ChartSave plan_chart_save() {
+ChartSave plan_chart_save(const std::optional<format::Bytes>& on_disk) {
     ChartSave s;
     s.file = format::encode_chart(current.header, current.goals, current.strategies, current.days);
     const format::Bytes* read = chart_as_read();
-    if (!read) return s;
-    auto disk = plat::read_file(current.file_name, format::CHART_MAX_BYTES);
-    if (!disk || *disk == *read || !merge::same_chart(*read, *disk)) return s;
-    return merged_save(*read, s.file, *disk);
+    // The file holds this chart (place_current_chart saw to it): as read, or saved since elsewhere.
+    if (!read || !on_disk || *on_disk == *read) return s;
+    return merged_save(*read, s.file, *on_disk);
 }
 
 void take_merged_chart(const format::Bytes& file) {
@@ -231,8 +234,8 @@ std::optional<std::string> keep_days_aside(const std::string& chart_file, const 
     for (const DayEntry& day : days)
         table[static_cast<std::size_t>(day.day)] = std::make_unique<DayEntry>(day);
     bool written = false;
-    if (g_days_text) {
-        std::string text = g_days_text(header, table);
+    if (g_sync.days_text) {
+        std::string text = g_sync.days_text(header, table);
         written = plat::write_file_atomic(name, format::Bytes(text.begin(), text.end()));
     }
     if (!written) {
@@ -253,22 +256,16 @@ void tell_days_kept_aside(std::size_t count, const std::string& file) {
 // ---- the directory file ------------------------------------------------------
 
 void note_directory_read(const ChartDirectory& d) {
-    g_directory = DirectoryRead{directory_file_name(), d, keys_now(d)};
-}
-
-void note_deleted_here() {
-    if (auto b = plat::read_file(directory_file_name(), format::DIRECTORY_BYTES))
-        note_directory_written(format::decode_directory(*b));
-    if (auto b = plat::read_file(settings_file_name(), format::SETTINGS_BYTES); b && g_settings)
-        g_settings = format::decode_settings(*b);
+    g_sync.directory = DirectoryRead{directory_file_name(), d, keys_now(d)};
 }
 
 void note_directory_written(const ChartDirectory& written) {
-    if (!g_directory || g_directory->name != directory_file_name()) return note_directory_read(written);
-    if (same_directory(written, g_directory->directory)) return;
+    if (!g_sync.directory || g_sync.directory->name != directory_file_name())
+        return note_directory_read(written);
+    if (same_directory(written, g_sync.directory->directory)) return;
     std::vector<int> where;
-    std::vector<merge::ChartKey> keys = carried_keys(*g_directory, written, where);
-    g_directory = DirectoryRead{directory_file_name(), written, std::move(keys)};
+    std::vector<merge::ChartKey> keys = carried_keys(*g_sync.directory, written, where);
+    g_sync.directory = DirectoryRead{directory_file_name(), written, std::move(keys)};
 }
 
 std::vector<int> refresh_directory() {
@@ -276,27 +273,21 @@ std::vector<int> refresh_directory() {
     for (int n = 0; n <= directory.last_index; ++n) where.push_back(n);
     const std::string name = directory_file_name();
     // Nothing known of this file yet: what is held counts as what was read.
-    if (!g_directory || g_directory->name != name) note_directory_read(as_listed(directory));
+    if (!g_sync.directory || g_sync.directory->name != name) note_directory_read(listed_directory(directory));
     // A deletion under way over there: taken in once it is finished.
     if (plat::path_exists(deletion_file_name(data_directory()))) return where;
     auto bytes = plat::read_file(name, format::DIRECTORY_BYTES);
     if (!bytes || bytes->size() < format::DIRECTORY_BYTES) return where;
     const ChartDirectory disk = format::decode_directory(*bytes);
-    const DirectoryRead before = *g_directory;
+    const DirectoryRead before = *g_sync.directory;
     if (same_directory(disk, before.directory)) return where;
 
     std::vector<int> moved;
     std::vector<merge::ChartKey> keys = carried_keys(before, disk, moved);
     ChartDirectory merged = disk;
+    // Every title this program changed is written at once (a rename that cannot
+    // be written is undone): only a new chart not yet written is its own.
     const bool pending = new_chart_unwritten() && directory.last_index == before.directory.last_index + 1;
-    // A title this program changed and has not written yet stays its own.
-    const bool in_step = pending || directory.last_index == before.directory.last_index;
-    for (std::size_t i = 0; in_step && i < moved.size(); ++i) {
-        const int n = static_cast<int>(i);
-        if (moved[i] >= 0 && n <= directory.last_index &&
-            title_at(directory, n) != title_at(before.directory, n))
-            merged.titles[static_cast<std::size_t>(moved[i])] = directory.titles[i];
-    }
     const int held = held_chart_number();
     for (int n = 0; n <= directory.last_index; ++n)
         where[static_cast<std::size_t>(n)] =
@@ -312,7 +303,7 @@ std::vector<int> refresh_directory() {
         settings.current_chart = static_cast<std::int16_t>(after);
         where.back() = after;
     }
-    g_directory = DirectoryRead{name, disk, std::move(keys)};
+    g_sync.directory = DirectoryRead{name, disk, std::move(keys)};
     directory = merged;
 
     const int now = held >= 0 ? moved[static_cast<std::size_t>(held)] : -1;
@@ -320,16 +311,16 @@ std::vector<int> refresh_directory() {
         // Deleted over there (or never listed). This program still shows it;
         // changes made to it here are saved as a new chart. The settings name
         // whatever the other machine chose.
-        g_deleted_elsewhere = true;
+        g_sync.deleted_elsewhere = true;
         current.file_name.clear();
         settings.current_chart = NO_CHART;
-        if (g_settings) g_settings->current_chart = NO_CHART;
+        if (g_sync.settings) g_sync.settings->current_chart = NO_CHART;
         return where;
     }
     if (held < 0) return where;
     if (now != held) {
         current.file_name = chart_file_name(now);
-        if (g_chart) g_chart->name = current.file_name;
+        if (g_sync.chart) g_sync.chart->name = current.file_name;
         settings.current_chart = static_cast<std::int16_t>(now);
         write_settings();  // the next start opens it at its new number
     }
@@ -346,11 +337,11 @@ int follow_chart(const std::vector<int>& where, int n) {
 }
 
 bool keep_days_changed_elsewhere(int n) {
-    if (!g_directory || n < 0 || n >= static_cast<int>(g_directory->keys.size())) return true;
+    if (!g_sync.directory || n < 0 || n >= static_cast<int>(g_sync.directory->keys.size())) return true;
     const std::string file = chart_file_name(n);
     auto bytes = plat::read_file(file, format::CHART_MAX_BYTES);
     if (!bytes) return true;
-    const merge::ChartKey& known = g_directory->keys[static_cast<std::size_t>(n)];
+    const merge::ChartKey& known = g_sync.directory->keys[static_cast<std::size_t>(n)];
     if (known.has_file && known.content == merge::chart_key(known.title, bytes).content) return true;
     merge::ChartImage image = merge::decode_image(*bytes);
     std::vector<DayEntry> days;
@@ -367,15 +358,15 @@ bool keep_days_changed_elsewhere(int n) {
 
 // ---- the settings file -------------------------------------------------------
 
-void note_settings_read(const SystemSettings& s) { g_settings = s; }
+void note_settings_read(const SystemSettings& s) { g_sync.settings = s; }
 
 SystemSettings settings_to_write() {
-    if (!g_settings) return settings;
+    if (!g_sync.settings) return settings;
     auto bytes = plat::read_file(settings_file_name(), format::SETTINGS_BYTES);
     if (!bytes || bytes->size() < format::SETTINGS_BYTES) return settings;
     const SystemSettings disk = format::decode_settings(*bytes);
-    if (format::encode_settings(disk) == format::encode_settings(*g_settings)) return settings;
-    SystemSettings out = merge::merge_settings(*g_settings, settings, disk);
+    if (format::encode_settings(disk) == format::encode_settings(*g_sync.settings)) return settings;
+    SystemSettings out = merge::merge_settings(*g_sync.settings, settings, disk);
     // The options changed over there show here too; the Current Chart and the
     // Data Directory are what this program holds open.
     const SystemSettings held = settings;
@@ -388,15 +379,10 @@ SystemSettings settings_to_write() {
 void note_settings_written(const SystemSettings& written) {
     // What this program holds counts as unchanged by it from now on, so that a
     // later write keeps passing on the other machine's choice.
-    g_settings = written;
-    g_settings->current_chart = settings.current_chart;
-    g_settings->data_path = settings.data_path;
+    g_sync.settings = written;
+    g_sync.settings->current_chart = settings.current_chart;
+    g_sync.settings->data_path = settings.data_path;
 }
 
-void reset_sync_state() {
-    g_chart.reset();
-    g_directory.reset();
-    g_settings.reset();
-    g_deleted_elsewhere = false;
-}
+void reset_sync_state() { g_sync = SyncState{}; }
 }  // namespace chart

@@ -20,9 +20,8 @@ void set_days_text(DaysText writer);
 
 // ---- the Current Chart -------------------------------------------------------
 
-// What the Current Chart's file held when it was read or last saved; null for a
-// chart whose file this program has not read or written.
-const format::Bytes* chart_as_read();
+// What the Current Chart's file held when it was read or last saved: the base
+// of the merges of its saves and of its recovery file.
 void note_chart_read(const format::Bytes& file);
 void note_chart_written(const format::Bytes& file);
 
@@ -34,20 +33,23 @@ enum class Placed {
                // listed again at the end, to be written as a new chart
     Nowhere,   // it was to be listed again, but twenty charts are listed (message 4)
 };
-Placed place_current_chart();
+// `on_disk` gets what the chart's file holds now, when it stays AsBefore and
+// this program has read that file: the one read the save plans with.
+Placed place_current_chart(std::optional<format::Bytes>& on_disk);
 // The Current Chart was deleted on the other machine while this one held it:
 // its changes, when it has any, are saved as a new chart.
 bool deleted_elsewhere();
 
 // The file a save writes: the chart held, or, when the file changed on disk
-// since it was read, the merge of the two (see chart/merge.h).
+// since it was read, the merge of the two (see chart/merge.h). A file on disk
+// that does not read whole is damaged, not changed: the chart held replaces it.
 struct ChartSave {
     format::Bytes file;
     bool merged = false;
     std::vector<DayEntry> theirs_aside;
     ChartHeader theirs_header;
 };
-ChartSave plan_chart_save();
+ChartSave plan_chart_save(const std::optional<format::Bytes>& on_disk);
 // The merged chart the save wrote becomes the chart in memory; the date the
 // daily entry screen shows stays.
 void take_merged_chart(const format::Bytes& file);
@@ -72,14 +74,11 @@ void tell_days_kept_aside(std::size_t count, const std::string& file);
 
 void note_directory_read(const ChartDirectory& d);
 void note_directory_written(const ChartDirectory& written);
-// After this program deleted a chart (which writes the directory and settings
-// files itself): what they hold now is what it knows of them.
-void note_deleted_here();
 // Brings the directory file's changes since this program last read or wrote it
-// into `directory`: charts created, renamed or deleted elsewhere; titles this
-// program changed and has not written stay; the Current Chart follows its chart
-// to its new number. Returns where each chart of the directory held before now
-// stands (-1: deleted elsewhere).
+// into `directory`: charts created, renamed or deleted elsewhere; a new chart
+// this program has not written yet goes after the charts listed there; the
+// Current Chart follows its chart to its new number. Returns where each chart
+// of the directory held before now stands (-1: deleted elsewhere).
 std::vector<int> refresh_directory();
 // Chart `n` of the list before a refresh, in the list after it (-1: gone).
 int follow_chart(const std::vector<int>& where, int n);
@@ -97,6 +96,6 @@ void note_settings_read(const SystemSettings& s);
 SystemSettings settings_to_write();
 void note_settings_written(const SystemSettings& written);
 
-// Nothing remembered (tests, and a fresh run).
+// Nothing remembered, and no writer of days kept aside (tests, and a fresh run).
 void reset_sync_state();
 }  // namespace chart

@@ -718,6 +718,26 @@ TEST_F(Manager, ChangeDataPathRefusesADirectoryListingChartsWithoutItsFirstFile)
     run_until_script_ends();
 }
 
+// The same for a directory whose record of a deletion cut short cannot be
+// carried out (damaged): reading it would end the program.
+TEST_F(Manager, ChangeDataPathRefusesADirectoryWithADamagedDeletionRecord) {
+    const std::string second = dir->file("Second");
+    make_charts({{"There"}}, 0, second);
+    ASSERT_TRUE(plat::write_file_atomic(second + "/FITLEDGR.DEL", std::vector<std::uint8_t>(10, 'x')));
+    make_charts({{"Home"}}, 0);
+    open_manager();
+    keys({"7", key::RET, second, key::RET, Step::check([] {
+              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                  << plat::screen_dump();
+          }),
+          " ", key::ESC, Step::check([this] {
+              EXPECT_FALSE(screen_has("File Problem!"));
+              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
+          })});
+    run_until_script_ends();
+}
+
 class ManagerFaults : public Manager {
   protected:
     // Every listed chart has a readable file; each remaining chart is listed

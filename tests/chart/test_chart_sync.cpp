@@ -221,6 +221,32 @@ TEST_F(ChartSync, BothChangedTheSameDayOursIsSavedTheirsKeptAsideAndImportsBack)
     EXPECT_EQ(weight_on(disk_chart(1), TODAY), 170);
 }
 
+TEST_F(ChartSync, AChartFileCutShortOnDiskIsNoDeletionOfTheDaysItLacks) {
+    // The file as read here holds two days; on disk it lost its last record (a
+    // torn copy, a damaged disk). Those days were erased nowhere: a save here
+    // keeps them, with the day entered here.
+    make_charts({"Year"}, 0);
+    other_machine(0, [](auto& c) {
+        weigh(c, 5, 140);
+        weigh(c, YESTERDAY, 160);
+    });
+    open_chart();
+    enter_weight("150");
+    keys({key::ESC, Step::check([this] {
+              const auto size = std::filesystem::file_size(chart_file(0));
+              std::filesystem::resize_file(chart_file(0), size - fmt::DAY_BYTES);
+          })});
+    save_current();
+    keys({key::ESC});
+    leave();
+    EXPECT_EQ(run_program(), 0);
+    merge::ChartImage saved = disk_chart(0);
+    EXPECT_EQ(weight_on(saved, 5), 140);
+    EXPECT_EQ(weight_on(saved, YESTERDAY), 160);
+    EXPECT_EQ(weight_on(saved, TODAY), 150);
+    EXPECT_EQ(saved.header.day_count, 3);
+}
+
 TEST_F(ChartSync, HeaderFieldsMergeAndAPasswordSwitchedOnElsewhereStaysOn) {
     make_charts({"Year"}, 0);
     open_chart();
@@ -312,6 +338,35 @@ TEST_F(ChartSync, ADeleteHereIsNoChangeElsewhereToTheSavesThatFollow) {
     EXPECT_EQ(disk_current(), 1);
 }
 
+TEST_F(ChartSync, AChartPickedWhileAnotherIsDeletedElsewhereIsTheOneOpened) {
+    // The list shows A, B, C; while it is open the other machine deletes B, and
+    // C, picked on its row, is chart 1 now. The chart held goes first: as it is,
+    // or saved.
+    for (bool changed : {false, true}) {
+        const std::string context = changed ? "saved first" : "nothing to save";
+        std::filesystem::remove_all(charts());
+        headless().reset();
+        app::reset_program_state();
+        plat::kit_start();
+        make_charts({"A", "B", "C"}, 0);
+        open_chart();
+        if (changed)
+            keys({chart_menu::DAILY_ENTRY_ITEM, key::RET, daily_menu::WEIGHT_ITEM, key::RET, "150", key::RET,
+                  key::ESC});
+        keys({chart_menu::MANAGER_ITEM, key::RET, manager_menu::CHANGE_CURRENT_ITEM, key::RET,
+              Step::check([this] { other_machine_deletes(1); }), key::DOWN, key::DOWN, key::RET});
+        if (changed) keys({key::RET});  // "Save Changes?" yes
+        keys({Step::check([this, context] {
+            EXPECT_EQ(chart::current.title, "C") << context;
+            EXPECT_EQ(chart::current.file_name, chart_file(1)) << context;
+            EXPECT_EQ(chart::text_of(chart::current.header.title), "C") << context;
+            EXPECT_EQ(disk_current(), 1) << context;
+        })});
+        run_until_script_ends();
+        EXPECT_EQ(weight_on(disk_chart(0), TODAY), changed ? 150 : -1) << context;
+    }
+}
+
 TEST_F(ChartSync, TheCurrentChartDeletedElsewhereComesBackWithTheChangesMadeHere) {
     make_charts({"A", "B"}, 1);
     open_chart();
@@ -393,6 +448,33 @@ TEST_F(ChartSync, ARecoveryFileOverAChartChangedSinceItWasKeptMerges) {
     EXPECT_FALSE(plat::file_exists(chart_file(0) + ".unsaved"));
 }
 
+TEST_F(ChartSync, ARecoveryFileOverAChartFileCutShortSinceComesBackWhole) {
+    make_charts({"Year"}, 0);
+    other_machine(0, [](auto& c) {
+        weigh(c, 5, 140);
+        weigh(c, YESTERDAY, 160);
+    });
+    open_chart();
+    enter_weight("150");
+    keys({hang_up(), key::ESC});
+    ASSERT_EQ(run_program(), 128 + SIGHUP);
+    std::filesystem::resize_file(chart_file(0), std::filesystem::file_size(chart_file(0)) - fmt::DAY_BYTES);
+    plat::clear_end_signal();
+    headless().reset();
+    app::reset_program_state();
+    plat::kit_start();
+    // The short file is reported as it is read; then the changes kept are offered.
+    keys({SPLASH_KEY, main_menu::PERSONAL_CHARTS_ITEM, key::RET, ANY_KEY, ANY_KEY, Step::check([] {
+              EXPECT_TRUE(screen_has(" Recover unsaved changes? [YES/No] ")) << plat::screen_dump();
+          }),
+          key::RET, Step::check([] {
+              EXPECT_EQ(held_weight(5), 140);
+              EXPECT_EQ(held_weight(YESTERDAY), 160) << "the day the file lost, kept with the changes";
+              EXPECT_EQ(held_weight(TODAY), 150);
+          })});
+    run_until_script_ends();
+}
+
 TEST_F(ChartSync, ARecoveryFileIsReadUpToTwoFullCharts) {
     // A full year kept over a full year: the largest recovery file, offered; a
     // byte more is a damaged file, reported and left as it is.
@@ -445,21 +527,36 @@ TEST_F(ChartSync, OptionsChangedElsewhereStayWhenTheSettingsAreWrittenHere) {
     run_until_script_ends();
 }
 
+TEST_F(ChartSync, OptionsChangedElsewhereStayThroughADeleteHere) {
+    make_charts({"A", "B", "C"}, 2);
+    open_chart();
+    keys({chart_menu::MANAGER_ITEM, key::RET, Step::check([this] {
+              chart::SystemSettings there = fmt::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE)));
+              there.weight_english = 0;
+              ASSERT_TRUE(
+                  plat::write_file_atomic(dir->file(chart::SETTINGS_FILE), fmt::encode_settings(there)));
+          }),
+          manager_menu::DELETE_ITEM, key::RET, key::RET, confirm_menu::YES_ITEM, key::RET, key::ESC});
+    leave();
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(disk_titles(), (std::vector<std::string>{"B", "C"}));
+    const chart::SystemSettings written = fmt::decode_settings(file_bytes(dir->file(chart::SETTINGS_FILE)));
+    EXPECT_EQ(written.current_chart, 1) << "the Current Chart follows its chart";
+    EXPECT_EQ(written.weight_english, 0) << "the other machine's option";
+}
+
 namespace {
 // A chart held with a day entered here, the other machine's save of the same
 // file (the same day otherwise, and a day of its own) on disk: the merged save
 // to come writes a side file and the chart.
 class MergedSave : public ChartSync {
   protected:
-    void SetUp() override {
-        ChartSync::SetUp();
-        chart::set_days_text(&cli::csv::write_chart);
-    }
     void hold_changed_chart() {
         std::filesystem::remove_all(charts());
         headless().reset();
         app::reset_program_state();
         plat::kit_start();
+        chart::set_days_text(&cli::csv::write_chart);  // as the program installs it
         make_charts({"Year"}, 0);
         chart::read_settings();
         chart::read_directory();
