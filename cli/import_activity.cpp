@@ -595,8 +595,7 @@ int import_activities(const Args& a) {
     // would undo these entries. A dry run writes nothing and needs no lock.
     DirectoryHold hold;
     if (!a.dry_run) {
-        if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
-            plat::LockResult::Busy) {
+        if (plat::lock_directory(chart::data_directory(), hold.fd) == plat::LockResult::Busy) {
             error("charts in use by another FitLedger; leave its charts and import again");
             return EXIT_FILE;
         }

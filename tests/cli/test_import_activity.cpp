@@ -4,6 +4,7 @@
 // lock, dry runs and bad files among good ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "app/program.h"
@@ -388,17 +389,44 @@ TEST_F(ImportActivity, AProtectedChartTakesWorkoutsOnlyWithItsPassword) {
     EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING);
 }
 
+// The lock is the Data Directory's, also where the settings name it relative
+// to the program directory and the command starts in another directory.
 TEST_F(ImportActivity, WaitsWhileAnotherFitLedgerHasTheChartsOpen) {
     file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
-    int other = -1;
-    ASSERT_EQ(plat::lock_directory(charts(), other), plat::LockResult::Taken);
-    const auto before = files_now();
-    const CliRun r = cli({"run.fit"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("charts in use by another FitLedger"), std::string::npos) << r.err;
-    EXPECT_EQ(files_now(), before);
-    plat::unlock_directory(other);
-    EXPECT_EQ(cli({"run.fit"}).code, 0);
+    plat::make_directory(dir->file("elsewhere"));
+    struct Case {
+        const char* what;
+        std::string data_path;
+        std::string start_in;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"from the program directory", charts(), dir->path(), {"run.fit"}},
+        {"a relative Data Directory, started elsewhere",
+         "CHARTS",
+         dir->file("elsewhere"),
+         {"--dir", dir->path(), "../run.fit"}},
+    };
+    for (const Case& c : cases) {
+        make_directory({{"Year 2026", 2026}});
+        chart::SystemSettings s;
+        s.distance_english = 0;
+        chart::set_text(s.data_path, c.data_path);
+        ASSERT_TRUE(plat::write_file_atomic(dir->file("fitledgr.sys"), fmt::encode_settings(s)));
+        int other = -1;
+        ASSERT_EQ(plat::lock_directory(charts(), other), plat::LockResult::Taken);
+        const auto before = files_now();
+        std::filesystem::current_path(c.start_in);
+        const CliRun r = cli(c.args);
+        std::filesystem::current_path(dir->path());
+        EXPECT_EQ(r.code, 2) << c.what << "\n" << r.out;
+        EXPECT_NE(r.err.find("charts in use by another FitLedger"), std::string::npos) << c.what << r.err;
+        EXPECT_EQ(files_now(), before) << c.what;
+        plat::unlock_directory(other);
+        std::filesystem::current_path(c.start_in);
+        EXPECT_EQ(cli(c.args).code, 0) << c.what;
+        std::filesystem::current_path(dir->path());
+        EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING) << c.what;
+    }
 }
 
 TEST_F(ImportActivity, BadArgumentsAreRefusedBeforeAnyFileIsRead) {
