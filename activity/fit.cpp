@@ -318,8 +318,6 @@ constexpr int FILE_TYPE = 0, ACTIVITY_TIMER = 0, ACTIVITY_LOCAL_TIME = 5, SPORT_
 constexpr int FILE_TYPE_ACTIVITY = 4, LENGTH_ACTIVE = 1, POOL_STATUTE = 1;
 // A pause of the timer writes no records: a longer gap between two is not moving time.
 constexpr double RECORD_PAUSE_S = 60;
-// More than these in one file is no workout (and would only cost memory).
-constexpr std::size_t MAX_SESSIONS = 1000, MAX_LAPS = 20000, MAX_LENGTHS = 100000;
 constexpr double SEMICIRCLE_DEG = 180.0 / 2147483648.0;
 
 using Opt = std::optional<double>;
@@ -366,7 +364,13 @@ Opt sum_of(const std::vector<const Lap*>& laps, Opt Lap::*field) {
 
 struct Collector {
     std::vector<ChainFile> files;
+    std::size_t sessions = 0, laps = 0, lengths = 0;  // in all the files so far, against the limits
     std::string error;
+
+    void file() {
+        if (files.size() >= FIT_MAX_CHAINED_FILES) return too_many("files chained");
+        files.emplace_back();
+    }
 
     void message(const FitMessage& m) {
         if (files.empty()) files.emplace_back();
@@ -384,7 +388,7 @@ struct Collector {
                 f.activity_timer = m.value(ACTIVITY_TIMER, 1000);
                 break;
             case FIT_SESSION: {
-                if (f.sessions.size() >= MAX_SESSIONS) return too_many("sessions");
+                if (sessions++ >= FIT_MAX_SESSIONS) return too_many("sessions");
                 Session s;
                 s.start = t(S_START);
                 if (m.timestamp) s.end = m.timestamp;
@@ -405,7 +409,7 @@ struct Collector {
                 break;
             }
             case FIT_LAP: {
-                if (f.laps.size() >= MAX_LAPS) return too_many("laps");
+                if (laps++ >= FIT_MAX_LAPS) return too_many("laps");
                 Lap l;
                 l.start = t(L_START);
                 if (m.timestamp) l.end = m.timestamp;
@@ -418,7 +422,7 @@ struct Collector {
                 break;
             }
             case FIT_LENGTH: {
-                if (f.lengths.size() >= MAX_LENGTHS) return too_many("lengths");
+                if (lengths++ >= FIT_MAX_LENGTHS) return too_many("lengths");
                 const Opt start = t(LENGTH_START);
                 const Opt type = t(LENGTH_TYPE);
                 f.lengths.push_back({static_cast<std::uint32_t>(start.value_or(m.timestamp)),
@@ -552,7 +556,7 @@ ReadResult read_fit(Source& source) {
     FitHandler first;
     for (auto g : {FIT_FILE_ID, FIT_SPORT, FIT_SESSION, FIT_LAP, FIT_ACTIVITY, FIT_LENGTH})
         first.wanted[g] = true;
-    first.on_file = [&](int) { c.files.emplace_back(); };
+    first.on_file = [&](int) { c.file(); };
     first.on_message = [&](const FitMessage& m) { c.message(m); };
     FitDecodeResult r = decode_fit(source, first);
     if (r.error.empty()) r.error = c.error;

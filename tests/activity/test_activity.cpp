@@ -176,6 +176,47 @@ TEST(FitReader, ChainedFilesAndMultisportLegs) {
     EXPECT_EQ(kinds, (std::vector<int>{SWIMMING, CYCLING, RUNNING}));
 }
 
+// What a file holds is bounded over the whole chain of FIT files in it, not
+// file by file: the files and the sessions, each limit itself still read.
+TEST(FitReader, TheLimitsHoldOverTheWholeChain) {
+    const fx::Bytes empty = fx::FitWriter().finish();  // a FIT file without messages
+    auto chain = [&](int empty_files, const std::vector<int>& sessions_per_file) {
+        fx::Bytes b;
+        for (int i = 0; i < empty_files; ++i) b.insert(b.end(), empty.begin(), empty.end());
+        std::int64_t start = run().start_utc;
+        for (int n : sessions_per_file) {
+            std::vector<fx::Session> sessions;
+            for (int i = 0; i < n; ++i, start += 3600) {
+                sessions.push_back(run());
+                sessions.back().start_utc = start;
+            }
+            const fx::Bytes f = fx::fit_activity(sessions);
+            b.insert(b.end(), f.begin(), f.end());
+        }
+        return b;
+    };
+    const int files = static_cast<int>(activity::FIT_MAX_CHAINED_FILES),
+              sessions = static_cast<int>(activity::FIT_MAX_SESSIONS);
+    struct Case {
+        const char* what;
+        fx::Bytes bytes;
+        std::size_t legs;
+        const char* error;
+    } cases[] = {
+        {"as many files as allowed", chain(files - 1, {1}), 1, ""},
+        {"a file more", chain(files, {1}), 0, "more files chained than any workout has"},
+        {"as many sessions as allowed, in two files", chain(0, {sessions / 2, sessions / 2}),
+         static_cast<std::size_t>(sessions), ""},
+        {"a session more", chain(0, {sessions / 2, sessions / 2 + 1}), 0,
+         "more sessions than any workout has"},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        EXPECT_EQ(r.error, c.error) << c.what;
+        EXPECT_EQ(r.legs.size(), c.legs) << c.what;
+    }
+}
+
 // The local day: the file's offset first, then --tz, then the system's zone
 // at that moment (daylight saving included).
 TEST(ActivityEntry, TheDayIsTheLocalStartDate) {
