@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace activity {
 namespace {
@@ -351,6 +353,9 @@ struct ChainFile {
     Opt activity_time, activity_local, activity_timer;
     Opt sport, sub_sport;
     std::vector<Records> records;  // one per session (or one for a file without any)
+    // The sessions' starts in order, each with the last session (in file order)
+    // started by then: a record finds its session in a few steps, however many.
+    std::vector<std::pair<double, std::size_t>> started;
 };
 
 bool date(const Opt& t) { return t && *t >= FIT_FIRST_DATE; }
@@ -437,13 +442,21 @@ struct Collector {
     }
 };
 
+void order_starts(ChainFile& f) {
+    f.started.clear();
+    for (std::size_t i = 0; i < f.sessions.size(); ++i)
+        if (f.sessions[i].start) f.started.emplace_back(*f.sessions[i].start, i);
+    std::sort(f.started.begin(), f.started.end());
+    for (std::size_t k = 1; k < f.started.size(); ++k)
+        f.started[k].second = std::max(f.started[k].second, f.started[k - 1].second);
+}
+
 // The session a moment belongs to: the last one started by then (the first for
 // anything earlier).
 std::size_t session_of(const ChainFile& f, double t) {
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < f.sessions.size(); ++i)
-        if (f.sessions[i].start && *f.sessions[i].start <= t) found = i;
-    return found;
+    const auto after = std::upper_bound(f.started.begin(), f.started.end(), t,
+                                        [](double at, const auto& s) { return at < s.first; });
+    return after == f.started.begin() ? 0 : std::prev(after)->second;
 }
 
 void add_record(Records& r, const FitMessage& m) {
@@ -571,6 +584,7 @@ ReadResult read_fit(Source& source) {
     for (ChainFile& f : c.files) {
         if (f.type && *f.type != FILE_TYPE_ACTIVITY) continue;
         f.records.resize(std::max<std::size_t>(f.sessions.size(), 1));
+        order_starts(f);
         if (f.sessions.empty()) second_pass = true;
         for (const Session& s : f.sessions) second_pass = second_pass || needs_records(f, s);
     }

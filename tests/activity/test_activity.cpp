@@ -174,6 +174,15 @@ TEST(FitReader, ChainedFilesAndMultisportLegs) {
         if (!p.transition) kinds.push_back(p.entry.code);
     }
     EXPECT_EQ(kinds, (std::vector<int>{SWIMMING, CYCLING, RUNNING}));
+
+    // Legs without totals: each takes the records from its start to the next's.
+    std::vector<fx::Session> legs = {swim, ride, leg3};
+    for (std::size_t i = 0; i < legs.size(); ++i) legs[i].records = 301 * static_cast<int>(i + 1);
+    r = read_bytes(fx::fit_activity(legs, {.totals_in_session = false}));
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.legs.size(), 3u);
+    for (std::size_t i = 0; i < legs.size(); ++i)
+        EXPECT_DOUBLE_EQ(r.legs[i].timer_seconds, 301.0 * static_cast<double>(i + 1) - 1) << i;
 }
 
 // What a file holds is bounded over the whole chain of FIT files in it, not
