@@ -77,7 +77,8 @@ enum class El {
     Gpx,
     Activities,
     Activity,
-    MultiSportSession,
+    FirstSport,
+    NextSport,
     Transition,
     Id,
     Lap,
@@ -101,7 +102,8 @@ struct Name {
 // clang-format off
 constexpr Name NAMES[] = {
     {"TrainingCenterDatabase", El::Tcd}, {"gpx", El::Gpx}, {"Activities", El::Activities},
-    {"Activity", El::Activity}, {"MultiSportSession", El::MultiSportSession}, {"Transition", El::Transition},
+    {"Activity", El::Activity}, {"FirstSport", El::FirstSport}, {"NextSport", El::NextSport},
+    {"Transition", El::Transition},
     {"Id", El::Id}, {"Lap", El::Lap}, {"TotalTimeSeconds", El::TotalTimeSeconds},
     {"DistanceMeters", El::DistanceMeters}, {"Track", El::Track}, {"Trackpoint", El::Trackpoint},
     {"Time", El::Time}, {"time", El::Time}, {"Position", El::Position},
@@ -198,7 +200,9 @@ struct Parser {
         };
         if (format == Format::Tcx) {
             if (el == El::Transition) ++transition_depth;
-            if (el == El::Activity && parent() != El::Other) {
+            // An activity of the list, or a sport of a multisport session.
+            if (el == El::Activity &&
+                (parent() == El::Activities || parent() == El::FirstSport || parent() == El::NextSport)) {
                 begin_leg();
                 if (const char* sport = attr("Sport")) draft->leg.sport_text = sport;
             } else if (el == El::Lap && draft && !transition_depth) {

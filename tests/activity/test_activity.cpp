@@ -366,6 +366,38 @@ TEST(TcxReader, LapsNamespacesAndStationaryRides) {
               std::string::npos);
 }
 
+// A multisport session: a leg for each sport, the transition between them none.
+TEST(TcxReader, AMultisportSessionGivesALegPerSport) {
+    const std::string tcx =
+        "<?xml version=\"1.0\"?>\n"
+        "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n"
+        " <Activities><MultiSportSession><Id>2026-07-01T06:00:00Z</Id>\n"
+        "  <FirstSport><Activity Sport=\"Running\"><Id>2026-07-01T06:00:00Z</Id>\n"
+        "   <Lap StartTime=\"2026-07-01T06:00:00Z\"><TotalTimeSeconds>1200</TotalTimeSeconds>"
+        "<DistanceMeters>4000</DistanceMeters></Lap>\n"
+        "  </Activity></FirstSport>\n"
+        "  <NextSport><Transition StartTime=\"2026-07-01T06:20:00Z\"><TotalTimeSeconds>90</TotalTimeSeconds>"
+        "<DistanceMeters>100</DistanceMeters></Transition>\n"
+        "   <Activity Sport=\"Biking\"><Id>2026-07-01T06:21:30Z</Id>\n"
+        "    <Lap StartTime=\"2026-07-01T06:21:30Z\"><TotalTimeSeconds>3600</TotalTimeSeconds>"
+        "<DistanceMeters>30000</DistanceMeters><Track><Trackpoint><Time>2026-07-01T06:21:30Z</Time>"
+        "<Position><LatitudeDegrees>48.85</LatitudeDegrees><LongitudeDegrees>2.35</LongitudeDegrees>"
+        "</Position></Trackpoint></Track></Lap>\n"
+        "  </Activity></NextSport>\n"
+        " </MultiSportSession></Activities>\n"
+        "</TrainingCenterDatabase>\n";
+    const ReadResult r = read_text(tcx);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.legs.size(), 2u);
+    EXPECT_EQ(activity::kind_of_sport(r.legs[0]).code, RUNNING);
+    EXPECT_DOUBLE_EQ(r.legs[0].timer_seconds, 1200);
+    EXPECT_DOUBLE_EQ(r.legs[0].distance_m.value_or(0), 4000);
+    EXPECT_EQ(activity::kind_of_sport(r.legs[1]).code, CYCLING);
+    EXPECT_EQ(r.legs[1].start_utc, fx::utc(2026, 7, 1, 6, 21, 30));
+    EXPECT_DOUBLE_EQ(r.legs[1].timer_seconds, 3600);
+    EXPECT_DOUBLE_EQ(r.legs[1].distance_m.value_or(0), 30000);
+}
+
 TEST(GpxReader, DistanceAlongTheTrackAndMovingTimeWithinSegments) {
     // Two segments of 0.01 degree of latitude each (1111.95 m), 5 minutes
     // each, 10 minutes apart.
