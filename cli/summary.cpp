@@ -346,6 +346,7 @@ void put_totals(Row& r, const ExerciseTotals& t, const Units& u, int kind = 0) {
 
 void put_period(Row& r, const Period& p) {
     r[Column::Period] = p.label;
+    if (p.first > p.last) return;  // no day at all
     r[Column::Start] = report::iso_date(p.first);
     r[Column::End] = report::iso_date(p.last);
 }

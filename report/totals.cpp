@@ -235,6 +235,7 @@ Summary start_summary(SummaryOptions options) {
     Summary s;
     s.options = std::move(options);
     s.total.label = "total";
+    s.total.last = -1;  // no day until for_each_period finds the range
     return s;
 }
 

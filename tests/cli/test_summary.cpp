@@ -375,6 +375,8 @@ TEST_F(Summary, KindsAndDatesNarrowWhatCounts) {
     j = summary_json({"--from", "2030-01-01"});
     EXPECT_TRUE(j["periods"].empty()) << "nothing recorded after it";
     EXPECT_TRUE(j["from"].is_null());
+    EXPECT_TRUE(j["totals"]["start"].is_null()) << j["totals"]["start"] << ": the totals cover no day";
+    EXPECT_TRUE(j["totals"]["end"].is_null());
 }
 
 // One row per period and kind, read back by the program's own CSV reader; the
