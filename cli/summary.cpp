@@ -2,6 +2,7 @@
 // period as an aligned table, CSV or JSON.
 #include "cli/summary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,7 @@ const char* const SUMMARY_DETAILS =
     "       fitledgr.sys says, Swimming in yards or metres, the Personal Option\n"
     "       in its own units; treadmill entries hold no distance. A date that two\n"
     "       charts record counts once among the days; the entries of both count.\n"
+    "       A chart named twice is read once.\n"
     "\n"
     "       The charts are only read, while FitLedger may have them open. A chart\n"
     "       that cannot be read or is damaged is named on standard error and left\n"
@@ -692,9 +694,13 @@ std::optional<Failure> chart_paths(const Options& o, std::vector<std::string>& p
         return std::nullopt;
     }
     read_settings_if_any();
+    std::vector<std::string> seen;  // a chart named twice is counted once
     for (const std::string& c : o.charts) {
         LocateResult where = locate_chart(c);
         if (where.code != EXIT_DONE) return Failure{where.code, where.error};
+        const std::string file = plat::resolved_path(where.path);
+        if (!file.empty() && std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+        seen.push_back(file);
         paths.push_back(where.path);
     }
     return std::nullopt;

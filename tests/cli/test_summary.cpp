@@ -500,6 +500,8 @@ TEST_F(Summary, DamagedChartsAreLeftOutAndNamed) {
     // Charts named by number or by file: the same charts, the same totals.
     EXPECT_EQ(summary({"--format=json", "2", chart_file(2)}).out, summary({"--format=json", "2", "3"}).out);
     EXPECT_EQ(summary_json({"3"})["totals"]["points"], 25.5);
+    // A chart named twice, under any name, is read once.
+    EXPECT_EQ(summary({"--format=json", "3", chart_file(2), "3"}).out, summary({"--format=json", "3"}).out);
 }
 
 TEST_F(Summary, BadArgumentsAndMissingFiles) {
