@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -181,7 +182,10 @@ bool activity_name(const std::string& name) {
     return ext == "fit" || ext == "tcx" || ext == "gpx";
 }
 
-void collect(const std::string& path, bool given, bool recursive, int depth, std::vector<Input>& out) {
+// The files of `path`, and of the directories below it with `recursive`; a
+// directory already walked (reached again through a link) brings nothing.
+void collect(const std::string& path, bool given, bool recursive, int depth, std::set<std::string>& walked,
+             std::vector<Input>& out) {
     switch (plat::path_kind(path)) {
         case plat::PathKind::Missing:
             if (given)
@@ -197,6 +201,8 @@ void collect(const std::string& path, bool given, bool recursive, int depth, std
         case plat::PathKind::Directory: break;
     }
     if (!given && (!recursive || depth >= MAX_DIRECTORY_DEPTH)) return;
+    if (const std::string real = plat::resolved_path(path); !real.empty() && !walked.insert(real).second)
+        return;
     const auto names = plat::list_directory(path);
     if (!names) {
         out.push_back({path, std::string("cannot be read (") + std::strerror(plat::input_error()) + ")"});
@@ -204,7 +210,7 @@ void collect(const std::string& path, bool given, bool recursive, int depth, std
     }
     for (const std::string& name : *names) {
         if (name.starts_with(".")) continue;
-        collect(chart::join_path(path, name), false, recursive, depth + 1, out);
+        collect(chart::join_path(path, name), false, recursive, depth + 1, walked, out);
     }
 }
 
@@ -557,7 +563,8 @@ int find_charts(const Args& a, Charts& charts, int& worst) {
 int import_activities(const Args& a) {
     // Every file read and checked first, before any chart is touched.
     std::vector<Input> inputs;
-    for (const std::string& p : a.paths) collect(p, true, a.recursive, 0, inputs);
+    std::set<std::string> walked;
+    for (const std::string& p : a.paths) collect(p, true, a.recursive, 0, walked, inputs);
     struct FileWork {
         Input input;
         std::string error;

@@ -341,6 +341,12 @@ TEST_F(ImportActivity, DirectoriesAndRecursion) {
         << r.out;
     EXPECT_NE(r.out.find("watch/old/run2.fit"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2 files: 2 added"), std::string::npos) << r.out;
+    // A link back up the tree brings no directory a second time.
+    std::filesystem::create_directory_symlink("..", dir->file("watch/old/up"));
+    r = cli({"--dry-run", "--tz", "UTC", "-r", "watch"});
+    EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+              "2 files: 0 added, 2 duplicates, 0 skipped (dry run: nothing written)\n")
+        << r.out;
 }
 
 // The chart of the workout's year: none (unless --create), several (--chart).
