@@ -10,23 +10,14 @@
 #include "chart/calendar.h"
 #include "exercise/catalogue.h"  // sideways: kinds, their measures and picker order
 #include "exercise/points.h"     // sideways: calories follow from points as everywhere
+#include "platform/clock.h"
 
 namespace report {
 namespace {
 constexpr std::size_t BITMAP_WORDS = LAST_SERIAL / 64 + 1;
 constexpr int SWIMMING = 4;
 
-// Days since 1 March of year 0 of the Gregorian calendar (Howard Hinnant's
-// civil-date algorithm), shifted so that 1 January 1900 is 0.
-int civil_days(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = y / 400;  // years here are never negative
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-const int SERIAL_BASE = civil_days(1900, 1, 1);
+const long long SERIAL_BASE = plat::days_from_1970(1900, 1, 1);
 
 bool test_and_set(std::vector<std::uint64_t>& bits, int serial) {
     if (bits.empty()) bits.assign(BITMAP_WORDS, 0);
@@ -194,18 +185,15 @@ void add_day(Summary& s, const chart::ChartHeader& h, int serial, const chart::D
 }
 }  // namespace
 
-int serial_of(int year, int month, int mday) { return civil_days(year, month, mday) - SERIAL_BASE; }
+int serial_of(int year, int month, int mday) {
+    return static_cast<int>(plat::days_from_1970(year, month, mday) - SERIAL_BASE);
+}
 
 void date_of(int serial, int& year, int& month, int& mday) {
-    const int z = serial + SERIAL_BASE;
-    const int era = z / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    mday = doy - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = yoe + era * 400 + (month <= 2);
+    const plat::Date d = plat::date_from_1970(serial + SERIAL_BASE);
+    year = d.year;
+    month = d.month;
+    mday = d.day;
 }
 
 std::string iso_date(int serial) {
