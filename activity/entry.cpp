@@ -37,7 +37,7 @@ std::optional<CivilDate> local_day(const Leg& leg, const std::string& zone) {
 std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::ExerciseEntry& e, bool& english,
                           std::vector<std::string>& warnings) {
     const int code = e.code;
-    const std::string name = kind_display_name(code);
+    const std::string name = exercise::plain_name(exercise::exercise_name(code));
     const bool distance_scores = exercise::points_method(code) == PointsMethod::Distance;
     english = false;  // distances come in metres
     switch (exercise::measures(code)) {
@@ -92,16 +92,6 @@ std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::Exercise
 }
 }  // namespace
 
-std::string kind_display_name(int code) {
-    std::string out;
-    for (char c : exercise::exercise_name(code)) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
 PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
     PlannedEntry p;
     p.start_utc = leg.start_utc;
@@ -111,7 +101,7 @@ PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
         return p;
     }
     const int code = o.kind ? o.kind : sport.code;
-    p.kind_name = code ? kind_display_name(code) : sport.name;
+    p.kind_name = code ? exercise::plain_name(exercise::exercise_name(code)) : sport.name;
     const std::optional<CivilDate> day = local_day(leg, o.zone);
     if (!day) {
         p.error = "the time zone " + o.zone + " is not known";
