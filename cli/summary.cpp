@@ -125,7 +125,6 @@ using report::ExerciseTotals;
 using report::KindTotals;
 using report::Period;
 using report::PeriodKind;
-constexpr int SWIMMING = 4;
 
 enum class Format { Table, Csv, Json };
 
@@ -335,11 +334,11 @@ void put_totals(Row& r, const ExerciseTotals& t, const Units& u, int kind = 0) {
     r[Column::Points] = number(t.points);
     r[Column::DurationS] = std::to_string(t.seconds);
     r[Column::Calories] = std::to_string(t.calories);
-    if (kind == 0 || (exercise::has_distance(kind) && kind != SWIMMING)) {
+    if (kind == 0 || (exercise::has_distance(kind) && !exercise::in_yards(kind))) {
         r[Column::Distance] = number(u.english_distance ? t.miles : t.km);
         r[Column::DistanceUnit] = u.distance();
     }
-    if (kind == 0 || kind == SWIMMING) {
+    if (kind == 0 || exercise::in_yards(kind)) {
         r[Column::SwimDistance] = number(u.english_distance ? t.yards : t.metres);
         r[Column::SwimUnit] = u.swim();
     }
@@ -633,7 +632,7 @@ std::string kind_line(const Writing& w, const KindTotals& k) {
     const ExerciseTotals& t = k.totals;
     const Units& u = w.units;
     std::string distance;
-    if (k.kind.code == SWIMMING)
+    if (exercise::in_yards(k.kind.code))
         distance = "  " + fixed(u.english_distance ? t.yards : t.metres, 0) + " " + u.swim();
     else if (exercise::has_distance(k.kind.code))
         distance = "  " + fixed(u.english_distance ? t.miles : t.km, 1) + " " + u.distance();

@@ -15,7 +15,6 @@
 namespace report {
 namespace {
 constexpr std::size_t BITMAP_WORDS = LAST_SERIAL / 64 + 1;
-constexpr int SWIMMING = 4;
 
 const long long SERIAL_BASE = plat::days_from_1970(1900, 1, 1);
 
@@ -121,7 +120,7 @@ void add_entry(ExerciseTotals& t, const chart::ExerciseEntry& e, bool first_toda
     t.calories += exercise::calories_from_points(e.points);
     // Only the kinds that ask for a distance hold one; others may keep what an
     // earlier kind of the entry left there.
-    if (e.code == SWIMMING) {
+    if (exercise::in_yards(e.code)) {
         t.yards += finite(e.dist);
         t.metres += finite(e.dist_m);
     } else if (exercise::has_distance(e.code)) {
