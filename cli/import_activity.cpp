@@ -114,53 +114,47 @@ std::optional<long> whole_number(const std::string& s, long lo, long hi) {
     return v;
 }
 
+// The words after the command's name, whose options the command line has
+// checked: each one known, each with its value.
 int parse(const std::vector<std::string>& args, Args& a) {
     auto bad = [](const std::string& what) {
         error(what + "; see fitledger import-activity --help");
         return EXIT_USAGE;
     };
-    bool only_paths = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& o = args[i];
-        if (only_paths || o.empty() || o[0] != '-' || o == "-") {
-            a.paths.push_back(o);
-            continue;
-        }
-        if (o == "--") {
-            only_paths = true;
-        } else if (o == "--create") {
+        auto value = [&] { return option_value(args, i).value_or(std::string()); };
+        if (o == "--create") {
             a.create = true;
         } else if (o == "--dry-run") {
             a.dry_run = true;
         } else if (o == "-r" || o == "--recursive") {
             a.recursive = true;
-        } else if (o == "--chart" || o == "--kind" || o == "--tz" || o == "--grade" || o == "--rate") {
-            if (i + 1 >= args.size()) return bad(o + " needs a value");
-            const std::string& v = args[++i];
-            if (o == "--chart") {
-                a.chart = v;
-            } else if (o == "--kind") {
-                const std::optional<long> number = whole_number(v, 1, exercise::KIND_COUNT);
-                const int code = number ? static_cast<int>(*number) : csv::kind_of_name(v);
-                if (code == 0) return bad("--kind " + v + " is no kind of exercise");
-                if (code == exercise::PERSONAL_CODE)
-                    return bad("the Personal Option's points are typed in: enter it in FitLedger");
-                a.entry.kind = code;
-            } else if (o == "--tz") {
-                if (!plat::zone_known(v))
-                    return bad("--tz " + v + " is not a time zone (say Europe/Paris, UTC or +02:00)");
-                a.entry.zone = v;
-            } else if (o == "--grade") {
-                const std::optional<long> g = whole_number(v, 0, 20);
-                if (!g) return bad("--grade takes a whole percent from 0 to 20");
-                a.entry.grade = static_cast<int>(*g);
-            } else {
-                const std::optional<long> r = whole_number(v, 0, 999);
-                if (!r) return bad("--rate takes a whole number from 0 to 999");
-                a.entry.rate = static_cast<double>(*r);
-            }
+        } else if (o == "--chart") {
+            a.chart = value();
+        } else if (o == "--kind") {
+            const std::string v = value();
+            const std::optional<long> number = whole_number(v, 1, exercise::KIND_COUNT);
+            const int code = number ? static_cast<int>(*number) : csv::kind_of_name(v);
+            if (code == 0) return bad("--kind " + v + " is no kind of exercise");
+            if (code == exercise::PERSONAL_CODE)
+                return bad("the Personal Option's points are typed in: enter it in FitLedger");
+            a.entry.kind = code;
+        } else if (o == "--tz") {
+            const std::string v = value();
+            if (!plat::zone_known(v))
+                return bad("--tz " + v + " is not a time zone (say Europe/Paris, UTC or +02:00)");
+            a.entry.zone = v;
+        } else if (o == "--grade") {
+            const std::optional<long> g = whole_number(value(), 0, 20);
+            if (!g) return bad("--grade takes a whole percent from 0 to 20");
+            a.entry.grade = static_cast<int>(*g);
+        } else if (o == "--rate") {
+            const std::optional<long> r = whole_number(value(), 0, 999);
+            if (!r) return bad("--rate takes a whole number from 0 to 999");
+            a.entry.rate = static_cast<double>(*r);
         } else {
-            return bad("unknown option " + o);
+            a.paths.push_back(o);
         }
     }
     if (a.paths.empty()) return bad("no file or directory given");

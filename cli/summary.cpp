@@ -180,36 +180,31 @@ bool names_a_kind(const std::string& name) {
 
 std::optional<Failure> bad(std::string message) { return Failure{EXIT_USAGE, std::move(message)}; }
 
+// The words after "summary", whose options the command line has checked:
+// each one known, each with its value.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string a = args[i];
-        auto take = [&] { return option_value(args, i); };
+        const std::string& a = args[i];
+        auto value = [&] { return option_value(args, i).value_or(std::string()); };
         if (a == "--by") {
-            auto v = take();
-            std::optional<int> by = v ? choice(*v, PERIODS) : std::nullopt;
+            const std::optional<int> by = choice(value(), PERIODS);
             if (!by) return bad("--by needs week, month or year");
             o.by = static_cast<PeriodKind>(*by);
         } else if (a == "--format") {
-            auto v = take();
-            std::optional<int> f = v ? choice(*v, FORMATS) : std::nullopt;
+            const std::optional<int> f = choice(value(), FORMATS);
             if (!f) return bad("--format needs table, csv or json");
             o.format = static_cast<Format>(*f);
         } else if (a == "--from" || a == "--to") {
-            auto v = take();
-            std::optional<int> serial = v ? parse_date(*v) : std::nullopt;
-            if (!serial)
-                return bad(a + " needs a date YYYY-MM-DD from 1900 to 2099" +
-                           (v ? ", not \"" + *v + "\"" : ""));
+            const std::string v = value();
+            const std::optional<int> serial = parse_date(v);
+            if (!serial) return bad(a + " needs a date YYYY-MM-DD from 1900 to 2099, not \"" + v + "\"");
             (a == "--from" ? o.from : o.to) = serial;
         } else if (a == "--kind") {
-            auto v = take();
-            if (!v) return bad("--kind needs the name of a kind of exercise");
-            if (!names_a_kind(*v)) return bad("\"" + *v + "\" is no kind of exercise");
-            o.kinds.push_back(*v);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option '" + a + "'");
+            const std::string v = value();
+            if (!names_a_kind(v)) return bad("\"" + v + "\" is no kind of exercise");
+            o.kinds.push_back(v);
         } else {
-            o.charts.push_back(args[i]);
+            o.charts.push_back(a);
         }
     }
     if (o.from && o.to && *o.from > *o.to) return bad("--from is after --to");
