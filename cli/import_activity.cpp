@@ -247,13 +247,16 @@ std::string utc_text(std::int64_t t) {
 }
 
 // One line a workout: its UTC start, its kind, its day of the chart year. Lines
-// that do not read so are left out.
-std::vector<ImportMark> read_marks(const std::string& chart_file) {
-    std::vector<ImportMark> marks;
+// that do not read so are left out. False, with `error` set, when the record is
+// there but cannot be read: writing it again would forget what it holds.
+bool read_marks(const std::string& chart_file, std::vector<ImportMark>& marks, std::string& error) {
     const std::string name = chart::import_record_file_name(chart_file);
-    if (!plat::file_exists(name)) return marks;
+    if (!plat::file_exists(name)) return true;
     auto bytes = plat::read_file(name, chart::IMPORT_RECORD_MAX_BYTES);
-    if (!bytes) return marks;
+    if (!bytes) {
+        error = read_failure(name, "record of imports", chart::IMPORT_RECORD_MAX_BYTES);
+        return false;
+    }
     const std::string text(bytes->begin(), bytes->end());
     std::size_t at = 0;
     while (at < text.size()) {
@@ -268,7 +271,7 @@ std::vector<ImportMark> read_marks(const std::string& chart_file) {
             z == 'Z')
             marks.push_back({activity::unix_seconds(y, mo, d, h, mi, se), code, day});
     }
-    return marks;
+    return true;
 }
 
 bool write_marks(const std::string& chart_file, const std::vector<ImportMark>& marks) {
@@ -303,7 +306,8 @@ struct Charts {
     std::string data_path;
 };
 
-// Reads chart `s` for writing: its password, its records, its imports.
+// Reads chart `s` for writing: its password, its records, its imports; a
+// chart whose record of imports cannot be read takes no workouts.
 void open_slot(ChartSlot& s) {
     if (s.opened) return;
     s.opened = true;
@@ -312,7 +316,7 @@ void open_slot(ChartSlot& s) {
     if (s.open_code != EXIT_DONE) return;
     for (const chart::DayEntry& d : s.file.records)  // a later record of a day wins
         s.days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
-    s.marks = read_marks(s.path);
+    if (!read_marks(s.path, s.marks, s.open_error)) s.open_code = EXIT_FILE;
 }
 
 // The chart for workouts of `year`, or why there is none (with its exit code).

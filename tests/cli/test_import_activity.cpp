@@ -271,6 +271,21 @@ TEST_F(ImportActivity, TheSameWorkoutTwiceOrInTwoFormatsAddsOneEntry) {
     EXPECT_TRUE(records(0).empty());
 }
 
+// A record of imports that cannot be read is never written over with only the
+// new workouts: the chart's workouts are skipped, as a file problem.
+TEST_F(ImportActivity, ARecordOfImportsThatCannotBeReadIsKept) {
+    file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
+    std::string record = "# Workouts imported\n";
+    while (record.size() <= chart::IMPORT_RECORD_MAX_BYTES) record += "2026-01-01T06:00:00Z 3 1\n";
+    ASSERT_TRUE(fx::write_file(chart_file(0) + ".imported", record));
+    const auto before = files_now();
+    const CliRun r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out.rfind("skipped  2026-07-01  Running", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("FITLEDGR.000.imported is damaged"), std::string::npos) << r.out;
+    EXPECT_TRUE(files_now() == before);
+}
+
 TEST_F(ImportActivity, AFullDayIsReportedAndSkippedNeverOverwritten) {
     chart::DayEntry full;
     full.day = static_cast<std::int16_t>(JULY_1);
