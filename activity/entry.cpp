@@ -109,9 +109,8 @@ PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
     }
     p.day = *day;
     if (code == 0) {
-        p.error = sport.name + (sport.name == "no sport" ? " is named in the file" : " has no aerobic kind") +
-                  "; --kind names one";
-        if (sport.name == "no sport") p.error = "the file names no sport; --kind names one";
+        p.error = sport.name == "no sport" ? "the file names no sport; --kind names one"
+                                           : sport.name + " has no aerobic kind; --kind names one";
         return p;
     }
     if (p.day.year < 1900 || p.day.year > 2099) {
