@@ -499,20 +499,23 @@ std::optional<int> local_offset(const ChainFile& f) {
     return static_cast<int>(quarters * 900);
 }
 
-// Whether a session needs its records: totals that neither it nor its laps give.
-bool needs_records(const ChainFile& f, const Session& s) {
+std::vector<const Lap*> laps_of(const ChainFile& f, const Session& s) {
     std::vector<const Lap*> laps;
     for (const Lap& l : f.laps)
         if (in_session(l.start, s)) laps.push_back(&l);
+    return laps;
+}
+
+// Whether a session needs its records: totals that neither it nor its laps give.
+bool needs_records(const ChainFile& f, const Session& s) {
+    const std::vector<const Lap*> laps = laps_of(f, s);
     const bool timer = s.timer || sum_of(laps, &Lap::timer) || (f.sessions.size() == 1 && f.activity_timer);
     const bool distance = s.distance || sum_of(laps, &Lap::distance);
     return !timer || !distance;
 }
 
 Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
-    std::vector<const Lap*> laps;
-    for (const Lap& l : f.laps)
-        if (in_session(l.start, s)) laps.push_back(&l);
+    const std::vector<const Lap*> laps = laps_of(f, s);
     Leg leg;
     Opt start = s.start;
     if (!date(start) && !laps.empty()) start = laps.front()->start;
