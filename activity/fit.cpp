@@ -360,6 +360,20 @@ struct ChainFile {
 
 bool date(const Opt& t) { return t && *t >= FIT_FIRST_DATE; }
 
+// A field's value as the profile has it: every field read here holds 32 bits
+// at most, every enum 8. A value beyond (a wider or a floating type in a
+// damaged file) is none, so each value kept can become the integer it stands for.
+Opt field(const FitMessage& m, int num, double scale = 1) {
+    const Opt v = m.value(num);
+    if (!v || *v < -2147483648.0 || *v > 4294967295.0) return std::nullopt;
+    return *v / scale;
+}
+Opt enum_field(const FitMessage& m, int num) {
+    const Opt v = m.value(num);
+    if (!v || *v < 0 || *v > 255) return std::nullopt;
+    return v;
+}
+
 Opt sum_of(const std::vector<const Lap*>& laps, Opt Lap::*field) {
     Opt total;
     for (const Lap* l : laps)
@@ -380,36 +394,37 @@ struct Collector {
     void message(const FitMessage& m) {
         if (files.empty()) files.emplace_back();
         ChainFile& f = files.back();
-        auto t = [&](int n) { return m.value(n); };
+        auto t = [&](int n, double scale = 1) { return field(m, n, scale); };
+        auto e = [&](int n) { return enum_field(m, n); };
         switch (m.global()) {
-            case FIT_FILE_ID: f.type = t(FILE_TYPE); break;
+            case FIT_FILE_ID: f.type = e(FILE_TYPE); break;
             case FIT_SPORT:
-                f.sport = t(SPORT_SPORT);
-                f.sub_sport = t(SPORT_SUB_SPORT);
+                f.sport = e(SPORT_SPORT);
+                f.sub_sport = e(SPORT_SUB_SPORT);
                 break;
             case FIT_ACTIVITY:
                 if (m.timestamp) f.activity_time = m.timestamp;
                 f.activity_local = t(ACTIVITY_LOCAL_TIME);
-                f.activity_timer = m.value(ACTIVITY_TIMER, 1000);
+                f.activity_timer = t(ACTIVITY_TIMER, 1000);
                 break;
             case FIT_SESSION: {
                 if (sessions++ >= FIT_MAX_SESSIONS) return too_many("sessions");
                 Session s;
                 s.start = t(S_START);
                 if (m.timestamp) s.end = m.timestamp;
-                s.timer = m.value(S_TIMER, 1000);
-                s.elapsed = m.value(S_ELAPSED, 1000);
-                s.distance = m.value(S_DISTANCE, 100);
+                s.timer = t(S_TIMER, 1000);
+                s.elapsed = t(S_ELAPSED, 1000);
+                s.distance = t(S_DISTANCE, 100);
                 // The enhanced field holds the same value with room for more; the
                 // short one is only what older devices write.
-                s.avg_speed = m.value(S_ENHANCED_AVG_SPEED, 1000);
-                if (!s.avg_speed) s.avg_speed = m.value(S_AVG_SPEED, 1000);
-                s.pool_length = m.value(S_POOL_LENGTH, 100);
-                s.pool_unit = t(S_POOL_UNIT);
+                s.avg_speed = t(S_ENHANCED_AVG_SPEED, 1000);
+                if (!s.avg_speed) s.avg_speed = t(S_AVG_SPEED, 1000);
+                s.pool_length = t(S_POOL_LENGTH, 100);
+                s.pool_unit = e(S_POOL_UNIT);
                 s.active_lengths = t(S_ACTIVE_LENGTHS);
-                s.avg_grade = m.value(S_AVG_GRADE, 100);
-                s.sport = t(S_SPORT);
-                s.sub_sport = t(S_SUB_SPORT);
+                s.avg_grade = t(S_AVG_GRADE, 100);
+                s.sport = e(S_SPORT);
+                s.sub_sport = e(S_SUB_SPORT);
                 f.sessions.push_back(s);
                 break;
             }
@@ -418,19 +433,19 @@ struct Collector {
                 Lap l;
                 l.start = t(L_START);
                 if (m.timestamp) l.end = m.timestamp;
-                l.timer = m.value(L_TIMER, 1000);
-                l.distance = m.value(L_DISTANCE, 100);
+                l.timer = t(L_TIMER, 1000);
+                l.distance = t(L_DISTANCE, 100);
                 l.active_lengths = t(L_ACTIVE_LENGTHS);
-                l.sport = t(L_SPORT);
-                l.sub_sport = t(L_SUB_SPORT);
+                l.sport = e(L_SPORT);
+                l.sub_sport = e(L_SUB_SPORT);
                 f.laps.push_back(l);
                 break;
             }
             case FIT_LENGTH: {
                 if (lengths++ >= FIT_MAX_LENGTHS) return too_many("lengths");
                 const Opt start = t(LENGTH_START);
-                const Opt type = t(LENGTH_TYPE);
-                f.lengths.push_back({static_cast<std::uint32_t>(start.value_or(m.timestamp)),
+                const Opt type = e(LENGTH_TYPE);
+                f.lengths.push_back({start && *start >= 0 ? static_cast<std::uint32_t>(*start) : m.timestamp,
                                      type && *type == LENGTH_ACTIVE});
                 break;
             }
@@ -467,11 +482,11 @@ void add_record(Records& r, const FitMessage& m) {
         if (r.count == 0 || ts > r.last) r.last = ts;
     }
     ++r.count;
-    if (const Opt d = m.value(RECORD_DISTANCE, 100)) {
+    if (const Opt d = field(m, RECORD_DISTANCE, 100)) {
         r.dist_min = r.dist_min ? std::min(*r.dist_min, *d) : *d;
         r.dist_max = r.dist_max ? std::max(*r.dist_max, *d) : *d;
     }
-    const Opt lat = m.value(RECORD_LAT), lon = m.value(RECORD_LONG);
+    const Opt lat = field(m, RECORD_LAT), lon = field(m, RECORD_LONG);
     if (lat && lon) {
         const double la = *lat * SEMICIRCLE_DEG, lo = *lon * SEMICIRCLE_DEG;
         if (std::fabs(la) <= 90 && std::fabs(lo) <= 180) {
@@ -559,7 +574,8 @@ Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
                 if (l.active && in_session(static_cast<double>(l.start), s)) ++active;
             lengths = active;
         }
-        if (lengths) leg.active_lengths = static_cast<int>(*lengths);
+        if (lengths && *lengths >= 0 && *lengths <= INT32_MAX)
+            leg.active_lengths = static_cast<int>(*lengths);
     }
     return leg;
 }

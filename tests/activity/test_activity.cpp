@@ -26,7 +26,8 @@ ReadResult read_bytes(const fx::Bytes& b) {
     activity::Source s = activity::memory_source(b);
     return activity::read_activity(s);
 }
-ReadResult read_text(const std::string& t) { return read_bytes(fx::Bytes(t.begin(), t.end())); }
+fx::Bytes text_bytes(const std::string& t) { return fx::Bytes(t.begin(), t.end()); }
+ReadResult read_text(const std::string& t) { return read_bytes(text_bytes(t)); }
 
 // A 41:10 run of 8.08 km starting at 22:30 UTC on 30 June 2026.
 fx::Session run() {
@@ -336,6 +337,36 @@ TEST(ActivityEntry, EachKindGetsTheMeasuresItsDialogAsks) {
         EXPECT_NEAR(p.entry.rate, c.rate, 0.001) << c.what;
         EXPECT_EQ(p.entry.time, 2470) << c.what;
         EXPECT_EQ(!p.warnings.empty(), c.warns) << c.what;
+    }
+}
+
+// Values no field of a workout holds, from a damaged or hostile file: refused
+// by the dialog's limits like any value out of them, never cast as they come.
+TEST(ActivityEntry, AbsurdValuesAreRefusedByTheLimits) {
+    const std::string start = "2026-07-01T06:00:00Z";
+    fx::FitWriter wide;  // a session whose sport is a 32-bit field
+    wide.define(0, 0, {{0, fx::ENUM}});
+    wide.data(0, {4});
+    wide.define(1, 18,
+                {{253, fx::UINT32}, {2, fx::UINT32}, {5, fx::UINT32}, {8, fx::UINT32}, {9, fx::UINT32}});
+    const std::uint64_t at = static_cast<std::uint64_t>(run().start_utc - activity::FIT_EPOCH);
+    wide.data(1, {at + 2470, at, 0xFFFFFFF0u, 2470000, 808000});
+    struct Case {
+        const char* what;
+        fx::Bytes bytes;
+        const char* error_has;
+    } cases[] = {
+        {"a TCX lap of 1e300 seconds", text_bytes(fx::tcx_activity("Running", start, {{start, 1e300, 8000}})),
+         "over 18:12:15"},
+        {"a TCX lap of 1e300 metres", text_bytes(fx::tcx_activity("Running", start, {{start, 2470, 1e300}})),
+         "0 - 160.8 kilos"},
+        {"a FIT sport of 32 bits", wide.finish(), "the file names no sport"},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        ASSERT_EQ(r.legs.size(), 1u) << c.what << ": " << r.error;
+        const activity::PlannedEntry p = activity::plan_entry(r.legs[0], {.zone = "UTC"});
+        EXPECT_NE(p.error.find(c.error_has), std::string::npos) << c.what << ": " << p.error;
     }
 }
 
