@@ -603,7 +603,6 @@ ReadResult read_fit(Source& source) {
     for (ChainFile& f : c.files) {
         if (f.type && *f.type != FILE_TYPE_ACTIVITY) continue;
         f.records.resize(std::max<std::size_t>(f.sessions.size(), 1));
-        order_starts(f);
         if (f.sessions.empty()) second_pass = true;
         for (const Session& s : f.sessions) second_pass = second_pass || needs_records(f, s);
     }
@@ -613,6 +612,7 @@ ReadResult read_fit(Source& source) {
             out.io_error = true;
             return out;
         }
+        for (ChainFile& f : c.files) order_starts(f);
         int file = -1;
         FitHandler records;
         records.wanted[FIT_RECORD] = true;

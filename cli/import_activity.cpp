@@ -177,8 +177,8 @@ bool activity_name(const std::string& name) {
     return ext == "fit" || ext == "tcx" || ext == "gpx";
 }
 
-// The files of `path`, and of the directories below it with `recursive`; a
-// directory already walked (reached again through a link) brings nothing.
+// The files of `path`, and of the directories below it with `recursive`, where
+// a directory already walked (reached again through a link) brings nothing.
 void collect(const std::string& path, bool given, bool recursive, int depth, std::set<std::string>& walked,
              std::vector<Input>& out) {
     switch (plat::path_kind(path)) {
@@ -196,8 +196,10 @@ void collect(const std::string& path, bool given, bool recursive, int depth, std
         case plat::PathKind::Directory: break;
     }
     if (!given && (!recursive || depth >= MAX_DIRECTORY_DEPTH)) return;
-    if (const std::string real = plat::resolved_path(path); !real.empty() && !walked.insert(real).second)
-        return;
+    if (recursive) {
+        const std::string real = plat::resolved_path(path);
+        if (!real.empty() && !walked.insert(real).second) return;
+    }
     const auto names = plat::list_directory(path);
     if (!names) {
         out.push_back({path, std::string("cannot be read (") + std::strerror(plat::input_error()) + ")"});
