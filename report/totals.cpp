@@ -88,27 +88,28 @@ bool holds_anything(const chart::DayEntry& d) {
 }
 
 void add_weight(WeightRange& w, int serial, const chart::DayEntry& d) {
+    const float kg = static_cast<float>(finite(d.weight_kg));
     if (!w.any) {
-        w = WeightRange{true,        serial,      serial,      d.weight_lb, d.weight_lb, d.weight_lb,
-                        d.weight_lb, d.weight_kg, d.weight_kg, d.weight_kg, d.weight_kg};
+        w = WeightRange{true,        serial, serial, d.weight_lb, d.weight_lb, d.weight_lb,
+                        d.weight_lb, kg,     kg,     kg,          kg};
         return;
     }
     if (serial < w.first_day) {
         w.first_day = serial;
         w.first_lb = d.weight_lb;
-        w.first_kg = d.weight_kg;
+        w.first_kg = kg;
     }
     if (serial > w.last_day) {
         w.last_day = serial;
         w.last_lb = d.weight_lb;
-        w.last_kg = d.weight_kg;
+        w.last_kg = kg;
     }
     w.lowest_lb = std::min(w.lowest_lb, d.weight_lb);
     w.highest_lb = std::max(w.highest_lb, d.weight_lb);
     // Kilograms of 0 say nothing (a damaged record); the first one seen stands in.
-    if (d.weight_kg > 0) {
-        if (!(w.lowest_kg > 0) || d.weight_kg < w.lowest_kg) w.lowest_kg = d.weight_kg;
-        w.highest_kg = std::max(w.highest_kg, d.weight_kg);
+    if (kg > 0) {
+        if (!(w.lowest_kg > 0) || kg < w.lowest_kg) w.lowest_kg = kg;
+        w.highest_kg = std::max(w.highest_kg, kg);
     }
 }
 
@@ -230,7 +231,7 @@ void add_chart(Summary& s, const chart::ChartHeader& h, std::span<const chart::D
     const int year = h.year;
     if (year < 1900 || year > 2099) return;
     if ((h.goal_lb || h.goal_kg > 0) && !s.goals.count(year))
-        s.goals[year] = GoalWeight{h.goal_lb, h.goal_kg};
+        s.goals[year] = GoalWeight{h.goal_lb, static_cast<float>(finite(h.goal_kg))};
     // The record each day keeps: the last of the file's records for it.
     std::array<int, chart::MAX_DAY + 1> record_of;
     record_of.fill(-1);

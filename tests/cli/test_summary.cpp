@@ -4,6 +4,7 @@
 // layout; --kind and --from/--to; damaged charts and bad arguments.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -502,6 +503,19 @@ TEST_F(Summary, DamagedChartsAreLeftOutAndNamed) {
     EXPECT_EQ(summary_json({"3"})["totals"]["points"], 25.5);
     // A chart named twice, under any name, is read once.
     EXPECT_EQ(summary({"--format=json", "3", chart_file(2), "3"}).out, summary({"--format=json", "3"}).out);
+
+    // Kilograms no record holds (a NaN) say nothing, and the JSON stays JSON.
+    Chart odd{2027};
+    odd.days.push_back(day(2027, 1, 1, 170));
+    odd.days.back().weight_kg = std::numeric_limits<float>::quiet_NaN();
+    add(bytes_of(odd), "Odd");
+    settings(true);
+    r = summary({"--format=json", "5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    j = json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["totals"]["weight_last_lb"], 170);
+    EXPECT_EQ(j["totals"]["weight_last_kg"], 0);
 }
 
 TEST_F(Summary, BadArgumentsAndMissingFiles) {
