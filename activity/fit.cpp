@@ -386,7 +386,7 @@ struct Collector {
     std::size_t sessions = 0, laps = 0, lengths = 0;  // in all the files so far, against the limits
     std::string error;
 
-    void file() {
+    void begin_file() {
         if (files.size() >= FIT_MAX_CHAINED_FILES) return too_many("files chained");
         files.emplace_back();
     }
@@ -588,7 +588,7 @@ ReadResult read_fit(Source& source) {
     FitHandler first;
     for (auto g : {FIT_FILE_ID, FIT_SPORT, FIT_SESSION, FIT_LAP, FIT_ACTIVITY, FIT_LENGTH})
         first.wanted[g] = true;
-    first.on_file = [&](int) { c.file(); };
+    first.on_file = [&](int) { c.begin_file(); };
     first.on_message = [&](const FitMessage& m) { c.message(m); };
     FitDecodeResult r = decode_fit(source, first);
     if (r.error.empty()) r.error = c.error;
