@@ -57,7 +57,8 @@ const char* const IMPORT_ACTIVITY_DETAILS =
     "       each chart keeps the record of its imports in FITLEDGR.nnn.imported.\n"
     "\n"
     "       Every file is read first; then each chart concerned is written once,\n"
-    "       while no FitLedger has the charts open. A chart with password protection\n"
+    "       while no FitLedger has the charts open, unless its file changed on disk\n"
+    "       meanwhile (another machine's save). A chart with password protection\n"
     "       asks for its password on the terminal. Each workout gets a line:\n"
     "         added  2026-07-01  Running  8.10 km  41:10  28.6 pts  run-0701.fit\n"
     "       or \"duplicate ...\", or \"skipped  ...: why\", then a summary line.\n"
@@ -296,6 +297,7 @@ struct ChartSlot {
     int open_code = EXIT_DONE;  // why it cannot take entries, when not EXIT_DONE
     std::string open_error;
     ChartFile file;
+    std::optional<std::vector<std::uint8_t>> as_read;  // the file's bytes before it was read
     chart::DayTable days;
     std::vector<ImportMark> marks;
     bool changed = false;
@@ -314,6 +316,7 @@ void open_slot(ChartSlot& s) {
     if (s.opened) return;
     s.opened = true;
     if (s.is_new) return;
+    s.as_read = plat::read_file(s.path, chart::format::CHART_MAX_BYTES);
     s.open_code = read_chart_quietly(s.path, s.file, s.open_error);
     if (s.open_code != EXIT_DONE) return;
     for (const chart::DayEntry& d : s.file.records)  // a later record of a day wins
@@ -475,8 +478,8 @@ void decide(const activity::PlannedEntry& p, Charts& charts, Outcome& o, int& wo
 }
 
 // Writes the changed charts, then the directory that lists new ones, then the
-// records of imports. A chart that cannot be written turns its workouts into
-// skipped ones.
+// records of imports. A chart that cannot be written, or whose file changed
+// since it was read, turns its workouts into skipped ones.
 void write_charts(Charts& charts, std::vector<Outcome>& outcomes, int& worst) {
     auto failed = [&](ChartSlot* s, const std::string& why) {
         for (Outcome& o : outcomes)
@@ -490,6 +493,12 @@ void write_charts(Charts& charts, std::vector<Outcome>& outcomes, int& worst) {
     bool listed_new = false;
     for (auto& s : charts.slots) {
         if (!s->changed) continue;
+        // Another machine's save a sync tool brought meanwhile is not undone.
+        if (!s->is_new && plat::read_file(s->path, chart::format::CHART_MAX_BYTES) != s->as_read) {
+            failed(s.get(),
+                   "the chart " + s->path + " changed on disk meanwhile; nothing written, import again");
+            continue;
+        }
         const chart::format::Bytes image =
             chart::format::encode_chart(s->file.header, s->file.goals, s->file.strategies, s->days);
         if (!plat::write_file_atomic(s->path, image)) {

@@ -410,6 +410,43 @@ TEST_F(ImportActivity, AProtectedChartTakesWorkoutsOnlyWithItsPassword) {
     EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING);
 }
 
+// A chart that changes on disk while the workouts are entered (another
+// machine's save, brought by a sync tool while the password is typed) is not
+// written over: its workouts are skipped, and importing again adds them.
+TEST_F(ImportActivity, AChartChangedOnDiskMeanwhileIsNotWrittenOver) {
+    chart::DayEntry theirs;
+    theirs.day = static_cast<std::int16_t>(JULY_1 + 5);
+    theirs.month = 7;
+    theirs.mday = 6;
+    theirs.weight_lb = 150;
+    put_chart(0, 2026, {theirs}, true);
+    static std::vector<std::uint8_t> their_file;
+    static std::string path;
+    static bool change;
+    their_file = *plat::read_file(chart_file(0), testing_support::ANY_SIZE);
+    path = chart_file(0);
+    change = true;
+    put_chart(0, 2026, {}, true);
+    file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
+    cli::cli_hooks.ask_password = [](const std::string&) -> std::optional<std::string> {
+        if (change) {
+            EXPECT_TRUE(plat::write_file_atomic(path, their_file));
+        }
+        return "CliRun";
+    };
+    CliRun r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out.rfind("skipped  2026-07-01  Running", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("changed on disk"), std::string::npos) << r.out;
+    ASSERT_EQ(records(0).size(), 1u);
+    EXPECT_EQ(records(0)[0].weight_lb, 150) << "the other machine's day is kept";
+    change = false;
+    r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING);
+    EXPECT_EQ(records(0).size(), 2u);
+}
+
 // The lock is the Data Directory's, also where the settings name it relative
 // to the program directory and the command starts in another directory.
 TEST_F(ImportActivity, WaitsWhileAnotherFitLedgerHasTheChartsOpen) {
