@@ -86,32 +86,11 @@ ReadResult read_activity_file(const std::string& path) {
     return r;
 }
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's
-// civil calendar algorithms).
 std::int64_t unix_seconds(int year, int month, int day, int hour, int minute, int second) {
-    const int y = year - (month <= 2);
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy =
-        (153 * static_cast<unsigned>(month + (month > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(day) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const std::int64_t days = era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-    return days * 86400 + hour * 3600 + minute * 60 + second;
+    return plat::days_from_1970(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-CivilDate civil_date(std::int64_t t) {
-    std::int64_t z = (t >= 0 ? t : t - 86399) / 86400 + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    CivilDate d;
-    d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    d.year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (d.month <= 2));
-    return d;
-}
+CivilDate civil_date(std::int64_t t) { return plat::date_from_1970((t >= 0 ? t : t - 86399) / 86400); }
 
 double great_circle_m(double lat1, double lon1, double lat2, double lon2) {
     constexpr double EARTH_RADIUS_M = 6371008.8, RAD = 3.14159265358979323846 / 180;

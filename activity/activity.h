@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace activity {
 
 // No file larger than this is read.
@@ -62,9 +64,7 @@ ReadResult read_activity(Source& source);
 
 // Seconds since 1970 of a calendar date and time (UTC), and back to the date.
 std::int64_t unix_seconds(int year, int month, int day, int hour, int minute, int second);
-struct CivilDate {
-    int year = 0, month = 0, day = 0;
-};
+using CivilDate = plat::Date;
 CivilDate civil_date(std::int64_t unix_seconds);
 
 // Great-circle distance in metres between two points in degrees.

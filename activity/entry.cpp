@@ -3,6 +3,8 @@
 // computation of the stored entry and its points.
 #include "activity/entry.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -18,10 +20,16 @@ using exercise::Measures;
 using exercise::PointsMethod;
 
 std::string clock_text(double seconds) {
-    const long s = static_cast<long>(seconds);
+    const long s = static_cast<long>(std::min(seconds, 1e12));
     char t[32];
     std::snprintf(t, sizeof t, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
     return t;
+}
+
+// A measure as the dialog's float field keeps it; a value beyond any float (a
+// damaged file's) becomes the largest, which the field's limits refuse.
+float as_float(double v) {
+    return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 // The local start date: the file's own offset, else the zone's at that moment.
@@ -37,12 +45,12 @@ std::optional<CivilDate> local_day(const Leg& leg, const std::string& zone) {
 std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::ExerciseEntry& e, bool& english,
                           std::vector<std::string>& warnings) {
     const int code = e.code;
-    const std::string name = kind_display_name(code);
+    const std::string name = exercise::plain_name(exercise::exercise_name(code));
     const bool distance_scores = exercise::points_method(code) == PointsMethod::Distance;
     english = false;  // distances come in metres
     switch (exercise::measures(code)) {
         case Measures::Miles:
-            if (leg.distance_m && *leg.distance_m > 0) e.dist_m = static_cast<float>(*leg.distance_m / 1000);
+            if (leg.distance_m && *leg.distance_m > 0) e.dist_m = as_float(*leg.distance_m / 1000);
             else if (distance_scores) return "the file gives no distance, and " + name + " needs one";
             break;
         case Measures::Yards:
@@ -54,7 +62,7 @@ std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::Exercise
                 english = leg.pool_in_yards;
                 (english ? e.dist : e.dist_m) = static_cast<float>(total);
             } else if (leg.distance_m && *leg.distance_m > 0) {
-                e.dist_m = static_cast<float>(*leg.distance_m);
+                e.dist_m = as_float(*leg.distance_m);
             } else {
                 return "the file gives no distance and no pool lengths, and Swimming needs them";
             }
@@ -63,11 +71,11 @@ std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::Exercise
             if (!leg.distance_m || *leg.distance_m <= 0 || leg.timer_seconds <= 0)
                 return "the file gives no distance, and " + name + " needs one for its speed";
             const double mph = *leg.distance_m / 1000 * chart::MILES_PER_KM / (leg.timer_seconds / 3600);
-            e.rate = static_cast<float>(std::round(mph * 10) / 10);  // the speed field's one decimal
+            e.rate = as_float(std::round(mph * 10) / 10);  // the speed field's one decimal
             if (o.grade) {
                 e.dist = static_cast<float>(*o.grade);
             } else if (leg.avg_grade) {
-                e.dist = static_cast<float>(std::trunc(*leg.avg_grade));
+                e.dist = as_float(std::trunc(*leg.avg_grade));
             } else {
                 e.dist = 0;
                 warnings.push_back("no grade in the file: 0 % taken (--grade sets it)");
@@ -92,16 +100,6 @@ std::string fill_measures(const Leg& leg, const EntryOptions& o, chart::Exercise
 }
 }  // namespace
 
-std::string kind_display_name(int code) {
-    std::string out;
-    for (char c : exercise::exercise_name(code)) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
-    }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
-}
-
 PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
     PlannedEntry p;
     p.start_utc = leg.start_utc;
@@ -111,7 +109,7 @@ PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
         return p;
     }
     const int code = o.kind ? o.kind : sport.code;
-    p.kind_name = code ? kind_display_name(code) : sport.name;
+    p.kind_name = code ? exercise::plain_name(exercise::exercise_name(code)) : sport.name;
     const std::optional<CivilDate> day = local_day(leg, o.zone);
     if (!day) {
         p.error = "the time zone " + o.zone + " is not known";
@@ -119,9 +117,8 @@ PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
     }
     p.day = *day;
     if (code == 0) {
-        p.error = sport.name + (sport.name == "no sport" ? " is named in the file" : " has no aerobic kind") +
-                  "; --kind names one";
-        if (sport.name == "no sport") p.error = "the file names no sport; --kind names one";
+        p.error = sport.name == "no sport" ? "the file names no sport; --kind names one"
+                                           : sport.name + " has no aerobic kind; --kind names one";
         return p;
     }
     if (p.day.year < 1900 || p.day.year > 2099) {
@@ -137,12 +134,12 @@ PlannedEntry plan_entry(const Leg& leg, const EntryOptions& o) {
     bool english = false;
     p.error = fill_measures(leg, o, e, english, p.warnings);
     if (!p.error.empty()) return p;
-    const long seconds = static_cast<long>(leg.timer_seconds);
-    if (seconds > 65535) {
+    if (leg.timer_seconds >= 65536) {
         p.error =
             "its moving time " + clock_text(leg.timer_seconds) + " is over 18:12:15, the most an entry holds";
         return p;
     }
+    const long seconds = static_cast<long>(leg.timer_seconds);
     const std::string refused = exercise::entry_from_values(e, seconds, english);
     if (!refused.empty()) {
         p.error = "the exercise dialog refuses it: " + refused;

@@ -30,7 +30,4 @@ struct PlannedEntry {
 };
 
 PlannedEntry plan_entry(const Leg& leg, const EntryOptions& options);
-
-// The kind's name as the picker shows it, without its padding.
-std::string kind_display_name(int code);
 }  // namespace activity

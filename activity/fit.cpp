@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace activity {
 namespace {
@@ -318,8 +320,6 @@ constexpr int FILE_TYPE = 0, ACTIVITY_TIMER = 0, ACTIVITY_LOCAL_TIME = 5, SPORT_
 constexpr int FILE_TYPE_ACTIVITY = 4, LENGTH_ACTIVE = 1, POOL_STATUTE = 1;
 // A pause of the timer writes no records: a longer gap between two is not moving time.
 constexpr double RECORD_PAUSE_S = 60;
-// More than these in one file is no workout (and would only cost memory).
-constexpr std::size_t MAX_SESSIONS = 1000, MAX_LAPS = 20000, MAX_LENGTHS = 100000;
 constexpr double SEMICIRCLE_DEG = 180.0 / 2147483648.0;
 
 using Opt = std::optional<double>;
@@ -353,9 +353,26 @@ struct ChainFile {
     Opt activity_time, activity_local, activity_timer;
     Opt sport, sub_sport;
     std::vector<Records> records;  // one per session (or one for a file without any)
+    // The sessions' starts in order, each with the last session (in file order)
+    // started by then: a record finds its session in a few steps, however many.
+    std::vector<std::pair<double, std::size_t>> started;
 };
 
 bool date(const Opt& t) { return t && *t >= FIT_FIRST_DATE; }
+
+// A field's value as the profile has it: every field read here holds 32 bits
+// at most, every enum 8. A value beyond (a wider or a floating type in a
+// damaged file) is none, so each value kept can become the integer it stands for.
+Opt field(const FitMessage& m, int num, double scale = 1) {
+    const Opt v = m.value(num);
+    if (!v || *v < -2147483648.0 || *v > 4294967295.0) return std::nullopt;
+    return *v / scale;
+}
+Opt enum_field(const FitMessage& m, int num) {
+    const Opt v = m.value(num);
+    if (!v || *v < 0 || *v > 255) return std::nullopt;
+    return v;
+}
 
 Opt sum_of(const std::vector<const Lap*>& laps, Opt Lap::*field) {
     Opt total;
@@ -366,62 +383,69 @@ Opt sum_of(const std::vector<const Lap*>& laps, Opt Lap::*field) {
 
 struct Collector {
     std::vector<ChainFile> files;
+    std::size_t sessions = 0, laps = 0, lengths = 0;  // in all the files so far, against the limits
     std::string error;
+
+    void begin_file() {
+        if (files.size() >= FIT_MAX_CHAINED_FILES) return too_many("files chained");
+        files.emplace_back();
+    }
 
     void message(const FitMessage& m) {
         if (files.empty()) files.emplace_back();
         ChainFile& f = files.back();
-        auto t = [&](int n) { return m.value(n); };
+        auto t = [&](int n, double scale = 1) { return field(m, n, scale); };
+        auto e = [&](int n) { return enum_field(m, n); };
         switch (m.global()) {
-            case FIT_FILE_ID: f.type = t(FILE_TYPE); break;
+            case FIT_FILE_ID: f.type = e(FILE_TYPE); break;
             case FIT_SPORT:
-                f.sport = t(SPORT_SPORT);
-                f.sub_sport = t(SPORT_SUB_SPORT);
+                f.sport = e(SPORT_SPORT);
+                f.sub_sport = e(SPORT_SUB_SPORT);
                 break;
             case FIT_ACTIVITY:
                 if (m.timestamp) f.activity_time = m.timestamp;
                 f.activity_local = t(ACTIVITY_LOCAL_TIME);
-                f.activity_timer = m.value(ACTIVITY_TIMER, 1000);
+                f.activity_timer = t(ACTIVITY_TIMER, 1000);
                 break;
             case FIT_SESSION: {
-                if (f.sessions.size() >= MAX_SESSIONS) return too_many("sessions");
+                if (sessions++ >= FIT_MAX_SESSIONS) return too_many("sessions");
                 Session s;
                 s.start = t(S_START);
                 if (m.timestamp) s.end = m.timestamp;
-                s.timer = m.value(S_TIMER, 1000);
-                s.elapsed = m.value(S_ELAPSED, 1000);
-                s.distance = m.value(S_DISTANCE, 100);
+                s.timer = t(S_TIMER, 1000);
+                s.elapsed = t(S_ELAPSED, 1000);
+                s.distance = t(S_DISTANCE, 100);
                 // The enhanced field holds the same value with room for more; the
                 // short one is only what older devices write.
-                s.avg_speed = m.value(S_ENHANCED_AVG_SPEED, 1000);
-                if (!s.avg_speed) s.avg_speed = m.value(S_AVG_SPEED, 1000);
-                s.pool_length = m.value(S_POOL_LENGTH, 100);
-                s.pool_unit = t(S_POOL_UNIT);
+                s.avg_speed = t(S_ENHANCED_AVG_SPEED, 1000);
+                if (!s.avg_speed) s.avg_speed = t(S_AVG_SPEED, 1000);
+                s.pool_length = t(S_POOL_LENGTH, 100);
+                s.pool_unit = e(S_POOL_UNIT);
                 s.active_lengths = t(S_ACTIVE_LENGTHS);
-                s.avg_grade = m.value(S_AVG_GRADE, 100);
-                s.sport = t(S_SPORT);
-                s.sub_sport = t(S_SUB_SPORT);
+                s.avg_grade = t(S_AVG_GRADE, 100);
+                s.sport = e(S_SPORT);
+                s.sub_sport = e(S_SUB_SPORT);
                 f.sessions.push_back(s);
                 break;
             }
             case FIT_LAP: {
-                if (f.laps.size() >= MAX_LAPS) return too_many("laps");
+                if (laps++ >= FIT_MAX_LAPS) return too_many("laps");
                 Lap l;
                 l.start = t(L_START);
                 if (m.timestamp) l.end = m.timestamp;
-                l.timer = m.value(L_TIMER, 1000);
-                l.distance = m.value(L_DISTANCE, 100);
+                l.timer = t(L_TIMER, 1000);
+                l.distance = t(L_DISTANCE, 100);
                 l.active_lengths = t(L_ACTIVE_LENGTHS);
-                l.sport = t(L_SPORT);
-                l.sub_sport = t(L_SUB_SPORT);
+                l.sport = e(L_SPORT);
+                l.sub_sport = e(L_SUB_SPORT);
                 f.laps.push_back(l);
                 break;
             }
             case FIT_LENGTH: {
-                if (f.lengths.size() >= MAX_LENGTHS) return too_many("lengths");
+                if (lengths++ >= FIT_MAX_LENGTHS) return too_many("lengths");
                 const Opt start = t(LENGTH_START);
-                const Opt type = t(LENGTH_TYPE);
-                f.lengths.push_back({static_cast<std::uint32_t>(start.value_or(m.timestamp)),
+                const Opt type = e(LENGTH_TYPE);
+                f.lengths.push_back({start && *start >= 0 ? static_cast<std::uint32_t>(*start) : m.timestamp,
                                      type && *type == LENGTH_ACTIVE});
                 break;
             }
@@ -433,13 +457,21 @@ struct Collector {
     }
 };
 
+void order_starts(ChainFile& f) {
+    f.started.clear();
+    for (std::size_t i = 0; i < f.sessions.size(); ++i)
+        if (f.sessions[i].start) f.started.emplace_back(*f.sessions[i].start, i);
+    std::sort(f.started.begin(), f.started.end());
+    for (std::size_t k = 1; k < f.started.size(); ++k)
+        f.started[k].second = std::max(f.started[k].second, f.started[k - 1].second);
+}
+
 // The session a moment belongs to: the last one started by then (the first for
 // anything earlier).
 std::size_t session_of(const ChainFile& f, double t) {
-    std::size_t found = 0;
-    for (std::size_t i = 0; i < f.sessions.size(); ++i)
-        if (f.sessions[i].start && *f.sessions[i].start <= t) found = i;
-    return found;
+    const auto after = std::upper_bound(f.started.begin(), f.started.end(), t,
+                                        [](double at, const auto& s) { return at < s.first; });
+    return after == f.started.begin() ? 0 : std::prev(after)->second;
 }
 
 void add_record(Records& r, const FitMessage& m) {
@@ -450,11 +482,11 @@ void add_record(Records& r, const FitMessage& m) {
         if (r.count == 0 || ts > r.last) r.last = ts;
     }
     ++r.count;
-    if (const Opt d = m.value(RECORD_DISTANCE, 100)) {
+    if (const Opt d = field(m, RECORD_DISTANCE, 100)) {
         r.dist_min = r.dist_min ? std::min(*r.dist_min, *d) : *d;
         r.dist_max = r.dist_max ? std::max(*r.dist_max, *d) : *d;
     }
-    const Opt lat = m.value(RECORD_LAT), lon = m.value(RECORD_LONG);
+    const Opt lat = field(m, RECORD_LAT), lon = field(m, RECORD_LONG);
     if (lat && lon) {
         const double la = *lat * SEMICIRCLE_DEG, lo = *lon * SEMICIRCLE_DEG;
         if (std::fabs(la) <= 90 && std::fabs(lo) <= 180) {
@@ -482,20 +514,23 @@ std::optional<int> local_offset(const ChainFile& f) {
     return static_cast<int>(quarters * 900);
 }
 
-// Whether a session needs its records: totals that neither it nor its laps give.
-bool needs_records(const ChainFile& f, const Session& s) {
+std::vector<const Lap*> laps_of(const ChainFile& f, const Session& s) {
     std::vector<const Lap*> laps;
     for (const Lap& l : f.laps)
         if (in_session(l.start, s)) laps.push_back(&l);
+    return laps;
+}
+
+// Whether a session needs its records: totals that neither it nor its laps give.
+bool needs_records(const ChainFile& f, const Session& s) {
+    const std::vector<const Lap*> laps = laps_of(f, s);
     const bool timer = s.timer || sum_of(laps, &Lap::timer) || (f.sessions.size() == 1 && f.activity_timer);
     const bool distance = s.distance || sum_of(laps, &Lap::distance);
     return !timer || !distance;
 }
 
 Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
-    std::vector<const Lap*> laps;
-    for (const Lap& l : f.laps)
-        if (in_session(l.start, s)) laps.push_back(&l);
+    const std::vector<const Lap*> laps = laps_of(f, s);
     Leg leg;
     Opt start = s.start;
     if (!date(start) && !laps.empty()) start = laps.front()->start;
@@ -539,7 +574,8 @@ Leg leg_of(const ChainFile& f, const Session& s, const Records& r) {
                 if (l.active && in_session(static_cast<double>(l.start), s)) ++active;
             lengths = active;
         }
-        if (lengths) leg.active_lengths = static_cast<int>(*lengths);
+        if (lengths && *lengths >= 0 && *lengths <= INT32_MAX)
+            leg.active_lengths = static_cast<int>(*lengths);
     }
     return leg;
 }
@@ -552,7 +588,7 @@ ReadResult read_fit(Source& source) {
     FitHandler first;
     for (auto g : {FIT_FILE_ID, FIT_SPORT, FIT_SESSION, FIT_LAP, FIT_ACTIVITY, FIT_LENGTH})
         first.wanted[g] = true;
-    first.on_file = [&](int) { c.files.emplace_back(); };
+    first.on_file = [&](int) { c.begin_file(); };
     first.on_message = [&](const FitMessage& m) { c.message(m); };
     FitDecodeResult r = decode_fit(source, first);
     if (r.error.empty()) r.error = c.error;
@@ -576,6 +612,7 @@ ReadResult read_fit(Source& source) {
             out.io_error = true;
             return out;
         }
+        for (ChainFile& f : c.files) order_starts(f);
         int file = -1;
         FitHandler records;
         records.wanted[FIT_RECORD] = true;

@@ -23,6 +23,11 @@ constexpr std::uint16_t FIT_FILE_ID = 0, FIT_SPORT = 12, FIT_SESSION = 18, FIT_L
                         FIT_EVENT = 21, FIT_ACTIVITY = 34, FIT_LENGTH = 101;
 constexpr int FIT_TIMESTAMP_FIELD = 253;
 
+// More than these in one file, counted over all the FIT files chained in it,
+// is no workout (and would only cost memory): such a file is refused.
+constexpr std::size_t FIT_MAX_CHAINED_FILES = 1000, FIT_MAX_SESSIONS = 1000, FIT_MAX_LAPS = 20000,
+                      FIT_MAX_LENGTHS = 100000;
+
 struct FitField {
     std::uint8_t num = 0, size = 0, base = 0;
     std::uint16_t offset = 0;

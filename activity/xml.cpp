@@ -77,7 +77,8 @@ enum class El {
     Gpx,
     Activities,
     Activity,
-    MultiSportSession,
+    FirstSport,
+    NextSport,
     Transition,
     Id,
     Lap,
@@ -101,7 +102,8 @@ struct Name {
 // clang-format off
 constexpr Name NAMES[] = {
     {"TrainingCenterDatabase", El::Tcd}, {"gpx", El::Gpx}, {"Activities", El::Activities},
-    {"Activity", El::Activity}, {"MultiSportSession", El::MultiSportSession}, {"Transition", El::Transition},
+    {"Activity", El::Activity}, {"FirstSport", El::FirstSport}, {"NextSport", El::NextSport},
+    {"Transition", El::Transition},
     {"Id", El::Id}, {"Lap", El::Lap}, {"TotalTimeSeconds", El::TotalTimeSeconds},
     {"DistanceMeters", El::DistanceMeters}, {"Track", El::Track}, {"Trackpoint", El::Trackpoint},
     {"Time", El::Time}, {"time", El::Time}, {"Position", El::Position},
@@ -129,11 +131,15 @@ El element_of(const char* qualified) {
     return El::Other;
 }
 
+// An element's text without the blanks and line breaks around it.
+std::string_view trimmed(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::optional<double> number(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
-        s.remove_suffix(1);
+    s = trimmed(s);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double v = 0;
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -198,7 +204,9 @@ struct Parser {
         };
         if (format == Format::Tcx) {
             if (el == El::Transition) ++transition_depth;
-            if (el == El::Activity && parent() != El::Other) {
+            // An activity of the list, or a sport of a multisport session.
+            if (el == El::Activity &&
+                (parent() == El::Activities || parent() == El::FirstSport || parent() == El::NextSport)) {
                 begin_leg();
                 if (const char* sport = attr("Sport")) draft->leg.sport_text = sport;
             } else if (el == El::Lap && draft && !transition_depth) {
@@ -275,10 +283,7 @@ struct Parser {
         if (!draft) return;
         if (el == El::Trk) return finish_leg();
         if (el == El::Type && up == El::Trk) {
-            std::string t = text;
-            t.erase(0, t.find_first_not_of(" \t\r\n"));
-            t.erase(t.find_last_not_of(" \t\r\n") + 1);
-            draft->leg.sport_text = t;
+            draft->leg.sport_text = trimmed(text);
         } else if (el == El::Time && up == El::Trkpt) {
             if (auto t = parse_xml_time(text)) {
                 point_time = t->utc;
@@ -287,7 +292,7 @@ struct Parser {
         } else if (el == El::Trkpt) {
             finish_point();
         } else if (el == El::Trkseg) {
-            close_segment();
+            close_segment(*draft);
         }
     }
 
@@ -317,8 +322,8 @@ struct Parser {
             d.segment_last = point_time;
         }
     }
-    void close_segment() {
-        LegDraft& d = *draft;
+    // The moving time of the segment read, and no distance to the next one.
+    static void close_segment(LegDraft& d) {
         if (d.segment_first && d.segment_last && *d.segment_last > *d.segment_first)
             d.moving += static_cast<double>(*d.segment_last - *d.segment_first);
         d.segment_first.reset();
@@ -332,7 +337,7 @@ struct Parser {
         if (legs.size() >= MAX_LEGS) return stop("more activities than any workout file has");
         Leg leg = std::move(d.leg);
         if (format == Format::Gpx) {
-            close_segment_of(d);
+            close_segment(d);
             if (!d.timed || !d.start) {
                 error_if_first("no times: a GPX track without them tells no day and no duration");
                 return;
@@ -350,10 +355,6 @@ struct Parser {
         leg.local_offset = d.start->offset;
         sport_from_text(leg);
         legs.push_back(std::move(leg));
-    }
-    void close_segment_of(LegDraft& d) {
-        if (d.segment_first && d.segment_last && *d.segment_last > *d.segment_first)
-            d.moving += static_cast<double>(*d.segment_last - *d.segment_first);
     }
     void error_if_first(const char* why) {
         if (error.empty()) error = why;
@@ -383,10 +384,7 @@ int XMLCALL on_external(XML_Parser, const XML_Char*, const XML_Char*, const XML_
 }  // namespace
 
 std::optional<XmlTime> parse_xml_time(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\n' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
+    s = trimmed(s);
     auto num = [&](std::size_t at, std::size_t n) -> int {
         if (at + n > s.size()) return -1;
         int v = 0;

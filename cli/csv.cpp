@@ -99,15 +99,6 @@ std::string name_key(std::string_view s) {
 }
 
 namespace {
-// A fixed kind's name with its padding and double blanks taken out.
-std::string display_name(std::string_view padded) {
-    std::string out;
-    for (char c : trim(padded)) {
-        if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-        out += c;
-    }
-    return out;
-}
 
 std::string kind_text(const chart::ChartHeader& h, int code) {
     return kind_name(code, h.po_defined ? chart::text_of(h.po_long) : std::string());
@@ -291,7 +282,7 @@ void read_entry(RowReader& r, int n, chart::DayEntry& d, ImportData& data) {
         else e.time = *s;
     }
     const Measures m = exercise::measures(e.code);
-    const std::string name = display_name(exercise::find_kind(e.code)->name);
+    const std::string name = exercise::plain_name(exercise::find_kind(e.code)->name);
     // A column the kind has no field for cannot hold a value.
     auto unused = [&](std::initializer_list<EntryColumn> columns) {
         for (EntryColumn c : columns)
@@ -423,8 +414,8 @@ char32_t next_utf8(std::string_view s, std::size_t& i) {
 }  // namespace
 
 std::string kind_name(int code, std::string_view personal) {
-    if (code != exercise::PERSONAL_CODE) return display_name(exercise::find_kind(code)->name);
-    std::string own = cp437_to_utf8(display_name(personal));
+    if (code != exercise::PERSONAL_CODE) return exercise::plain_name(exercise::find_kind(code)->name);
+    std::string own = cp437_to_utf8(exercise::plain_name(personal));
     return own.empty() ? std::string(DEFAULT_PERSONAL) : own + std::string(PERSONAL_SUFFIX);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ const char* const IMPORT_ACTIVITY_DETAILS =
     "       Reads the workouts that watches, bike computers and phone apps record\n"
     "       (FIT, TCX and GPX files, known by their contents) and enters each as an\n"
     "       exercise entry on its day in the chart of its year, in the Data Directory\n"
-    "       named by fitledgr.sys in the current directory. A directory given brings\n"
-    "       its .fit, .tcx and .gpx files (with -r those below it too).\n"
+    "       named by fitledgr.sys in the program directory (see fitledger --help). A\n"
+    "       directory given brings its .fit, .tcx and .gpx files (with -r those below\n"
+    "       it too, each directory once).\n"
     "\n"
     "       The kind comes from the file's sport (running, treadmill, walking,\n"
     "       hiking, cycling, indoor cycling, swimming, rowing, skiing, ball, racket\n"
@@ -55,7 +57,8 @@ const char* const IMPORT_ACTIVITY_DETAILS =
     "       each chart keeps the record of its imports in FITLEDGR.nnn.imported.\n"
     "\n"
     "       Every file is read first; then each chart concerned is written once,\n"
-    "       while no FitLedger has the charts open. A chart with password protection\n"
+    "       while no FitLedger has the charts open, unless its file changed on disk\n"
+    "       meanwhile (another machine's save). A chart with password protection\n"
     "       asks for its password on the terminal. Each workout gets a line:\n"
     "         added  2026-07-01  Running  8.10 km  41:10  28.6 pts  run-0701.fit\n"
     "       or \"duplicate ...\", or \"skipped  ...: why\", then a summary line.\n"
@@ -113,53 +116,47 @@ std::optional<long> whole_number(const std::string& s, long lo, long hi) {
     return v;
 }
 
+// The words after the command's name, whose options the command line has
+// checked: each one known, each with its value.
 int parse(const std::vector<std::string>& args, Args& a) {
     auto bad = [](const std::string& what) {
         error(what + "; see fitledger import-activity --help");
         return EXIT_USAGE;
     };
-    bool only_paths = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& o = args[i];
-        if (only_paths || o.empty() || o[0] != '-' || o == "-") {
-            a.paths.push_back(o);
-            continue;
-        }
-        if (o == "--") {
-            only_paths = true;
-        } else if (o == "--create") {
+        auto value = [&] { return option_value(args, i).value_or(std::string()); };
+        if (o == "--create") {
             a.create = true;
         } else if (o == "--dry-run") {
             a.dry_run = true;
         } else if (o == "-r" || o == "--recursive") {
             a.recursive = true;
-        } else if (o == "--chart" || o == "--kind" || o == "--tz" || o == "--grade" || o == "--rate") {
-            if (i + 1 >= args.size()) return bad(o + " needs a value");
-            const std::string& v = args[++i];
-            if (o == "--chart") {
-                a.chart = v;
-            } else if (o == "--kind") {
-                const std::optional<long> number = whole_number(v, 1, exercise::KIND_COUNT);
-                const int code = number ? static_cast<int>(*number) : csv::kind_of_name(v);
-                if (code == 0) return bad("--kind " + v + " is no kind of exercise");
-                if (code == exercise::PERSONAL_CODE)
-                    return bad("the Personal Option's points are typed in: enter it in FitLedger");
-                a.entry.kind = code;
-            } else if (o == "--tz") {
-                if (!plat::zone_known(v))
-                    return bad("--tz " + v + " is not a time zone (say Europe/Paris, UTC or +02:00)");
-                a.entry.zone = v;
-            } else if (o == "--grade") {
-                const std::optional<long> g = whole_number(v, 0, 20);
-                if (!g) return bad("--grade takes a whole percent from 0 to 20");
-                a.entry.grade = static_cast<int>(*g);
-            } else {
-                const std::optional<long> r = whole_number(v, 0, 999);
-                if (!r) return bad("--rate takes a whole number from 0 to 999");
-                a.entry.rate = static_cast<double>(*r);
-            }
+        } else if (o == "--chart") {
+            a.chart = value();
+        } else if (o == "--kind") {
+            const std::string v = value();
+            const std::optional<long> number = whole_number(v, 1, exercise::KIND_COUNT);
+            const int code = number ? static_cast<int>(*number) : csv::kind_of_name(v);
+            if (code == 0) return bad("--kind " + v + " is no kind of exercise");
+            if (code == exercise::PERSONAL_CODE)
+                return bad("the Personal Option's points are typed in: enter it in FitLedger");
+            a.entry.kind = code;
+        } else if (o == "--tz") {
+            const std::string v = value();
+            if (!plat::zone_known(v))
+                return bad("--tz " + v + " is not a time zone (say Europe/Paris, UTC or +02:00)");
+            a.entry.zone = v;
+        } else if (o == "--grade") {
+            const std::optional<long> g = whole_number(value(), 0, 20);
+            if (!g) return bad("--grade takes a whole percent from 0 to 20");
+            a.entry.grade = static_cast<int>(*g);
+        } else if (o == "--rate") {
+            const std::optional<long> r = whole_number(value(), 0, 999);
+            if (!r) return bad("--rate takes a whole number from 0 to 999");
+            a.entry.rate = static_cast<double>(*r);
         } else {
-            return bad("unknown option " + o);
+            a.paths.push_back(o);
         }
     }
     if (a.paths.empty()) return bad("no file or directory given");
@@ -181,7 +178,10 @@ bool activity_name(const std::string& name) {
     return ext == "fit" || ext == "tcx" || ext == "gpx";
 }
 
-void collect(const std::string& path, bool given, bool recursive, int depth, std::vector<Input>& out) {
+// The files of `path`, and of the directories below it with `recursive`, where
+// a directory already walked (reached again through a link) brings nothing.
+void collect(const std::string& path, bool given, bool recursive, int depth, std::set<std::string>& walked,
+             std::vector<Input>& out) {
     switch (plat::path_kind(path)) {
         case plat::PathKind::Missing:
             if (given)
@@ -197,6 +197,10 @@ void collect(const std::string& path, bool given, bool recursive, int depth, std
         case plat::PathKind::Directory: break;
     }
     if (!given && (!recursive || depth >= MAX_DIRECTORY_DEPTH)) return;
+    if (recursive) {
+        const std::string real = plat::resolved_path(path);
+        if (!real.empty() && !walked.insert(real).second) return;
+    }
     const auto names = plat::list_directory(path);
     if (!names) {
         out.push_back({path, std::string("cannot be read (") + std::strerror(plat::input_error()) + ")"});
@@ -204,7 +208,7 @@ void collect(const std::string& path, bool given, bool recursive, int depth, std
     }
     for (const std::string& name : *names) {
         if (name.starts_with(".")) continue;
-        collect(chart::join_path(path, name), false, recursive, depth + 1, out);
+        collect(chart::join_path(path, name), false, recursive, depth + 1, walked, out);
     }
 }
 
@@ -246,13 +250,16 @@ std::string utc_text(std::int64_t t) {
 }
 
 // One line a workout: its UTC start, its kind, its day of the chart year. Lines
-// that do not read so are left out.
-std::vector<ImportMark> read_marks(const std::string& chart_file) {
-    std::vector<ImportMark> marks;
+// that do not read so are left out. False, with `error` set, when the record is
+// there but cannot be read: writing it again would forget what it holds.
+bool read_marks(const std::string& chart_file, std::vector<ImportMark>& marks, std::string& error) {
     const std::string name = chart::import_record_file_name(chart_file);
-    if (!plat::file_exists(name)) return marks;
+    if (!plat::file_exists(name)) return true;
     auto bytes = plat::read_file(name, chart::IMPORT_RECORD_MAX_BYTES);
-    if (!bytes) return marks;
+    if (!bytes) {
+        error = read_failure(name, "record of imports", chart::IMPORT_RECORD_MAX_BYTES);
+        return false;
+    }
     const std::string text(bytes->begin(), bytes->end());
     std::size_t at = 0;
     while (at < text.size()) {
@@ -267,7 +274,7 @@ std::vector<ImportMark> read_marks(const std::string& chart_file) {
             z == 'Z')
             marks.push_back({activity::unix_seconds(y, mo, d, h, mi, se), code, day});
     }
-    return marks;
+    return true;
 }
 
 bool write_marks(const std::string& chart_file, const std::vector<ImportMark>& marks) {
@@ -290,6 +297,7 @@ struct ChartSlot {
     int open_code = EXIT_DONE;  // why it cannot take entries, when not EXIT_DONE
     std::string open_error;
     ChartFile file;
+    std::optional<std::vector<std::uint8_t>> as_read;  // the file's bytes before it was read
     chart::DayTable days;
     std::vector<ImportMark> marks;
     bool changed = false;
@@ -302,16 +310,18 @@ struct Charts {
     std::string data_path;
 };
 
-// Reads chart `s` for writing: its password, its records, its imports.
+// Reads chart `s` for writing: its password, its records, its imports; a
+// chart whose record of imports cannot be read takes no workouts.
 void open_slot(ChartSlot& s) {
     if (s.opened) return;
     s.opened = true;
     if (s.is_new) return;
+    s.as_read = plat::read_file(s.path, chart::format::CHART_MAX_BYTES);
     s.open_code = read_chart_quietly(s.path, s.file, s.open_error);
     if (s.open_code != EXIT_DONE) return;
     for (const chart::DayEntry& d : s.file.records)  // a later record of a day wins
         s.days[static_cast<std::size_t>(d.day)] = std::make_unique<chart::DayEntry>(d);
-    s.marks = read_marks(s.path);
+    if (!read_marks(s.path, s.marks, s.open_error)) s.open_code = EXIT_FILE;
 }
 
 // The chart for workouts of `year`, or why there is none (with its exit code).
@@ -468,8 +478,8 @@ void decide(const activity::PlannedEntry& p, Charts& charts, Outcome& o, int& wo
 }
 
 // Writes the changed charts, then the directory that lists new ones, then the
-// records of imports. A chart that cannot be written turns its workouts into
-// skipped ones.
+// records of imports. A chart that cannot be written, or whose file changed
+// since it was read, turns its workouts into skipped ones.
 void write_charts(Charts& charts, std::vector<Outcome>& outcomes, int& worst) {
     auto failed = [&](ChartSlot* s, const std::string& why) {
         for (Outcome& o : outcomes)
@@ -483,6 +493,12 @@ void write_charts(Charts& charts, std::vector<Outcome>& outcomes, int& worst) {
     bool listed_new = false;
     for (auto& s : charts.slots) {
         if (!s->changed) continue;
+        // Another machine's save a sync tool brought meanwhile is not undone.
+        if (!s->is_new && plat::read_file(s->path, chart::format::CHART_MAX_BYTES) != s->as_read) {
+            failed(s.get(),
+                   "the chart " + s->path + " changed on disk meanwhile; nothing written, import again");
+            continue;
+        }
         const chart::format::Bytes image =
             chart::format::encode_chart(s->file.header, s->file.goals, s->file.strategies, s->days);
         if (!plat::write_file_atomic(s->path, image)) {
@@ -557,7 +573,8 @@ int find_charts(const Args& a, Charts& charts, int& worst) {
 int import_activities(const Args& a) {
     // Every file read and checked first, before any chart is touched.
     std::vector<Input> inputs;
-    for (const std::string& p : a.paths) collect(p, true, a.recursive, 0, inputs);
+    std::set<std::string> walked;
+    for (const std::string& p : a.paths) collect(p, true, a.recursive, 0, walked, inputs);
     struct FileWork {
         Input input;
         std::string error;
@@ -595,8 +612,7 @@ int import_activities(const Args& a) {
     // would undo these entries. A dry run writes nothing and needs no lock.
     DirectoryHold hold;
     if (!a.dry_run) {
-        if (plat::lock_directory(chart::text_of(chart::settings.data_path), hold.fd) ==
-            plat::LockResult::Busy) {
+        if (plat::lock_directory(chart::data_directory(), hold.fd) == plat::LockResult::Busy) {
             error("charts in use by another FitLedger; leave its charts and import again");
             return EXIT_FILE;
         }

@@ -2,6 +2,7 @@
 // period as an aligned table, CSV or JSON.
 #include "cli/summary.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -43,6 +44,7 @@ const char* const SUMMARY_DETAILS =
     "       fitledgr.sys says, Swimming in yards or metres, the Personal Option\n"
     "       in its own units; treadmill entries hold no distance. A date that two\n"
     "       charts record counts once among the days; the entries of both count.\n"
+    "       A chart named twice is read once.\n"
     "\n"
     "       The charts are only read, while FitLedger may have them open. A chart\n"
     "       that cannot be read or is damaged is named on standard error and left\n"
@@ -123,7 +125,6 @@ using report::ExerciseTotals;
 using report::KindTotals;
 using report::Period;
 using report::PeriodKind;
-constexpr int SWIMMING = 4;
 
 enum class Format { Table, Csv, Json };
 
@@ -179,36 +180,31 @@ bool names_a_kind(const std::string& name) {
 
 std::optional<Failure> bad(std::string message) { return Failure{EXIT_USAGE, std::move(message)}; }
 
+// The words after "summary", whose options the command line has checked:
+// each one known, each with its value.
 std::optional<Failure> parse(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string a = args[i];
-        auto take = [&] { return option_value(args, i); };
+        const std::string& a = args[i];
+        auto value = [&] { return option_value(args, i).value_or(std::string()); };
         if (a == "--by") {
-            auto v = take();
-            std::optional<int> by = v ? choice(*v, PERIODS) : std::nullopt;
+            const std::optional<int> by = choice(value(), PERIODS);
             if (!by) return bad("--by needs week, month or year");
             o.by = static_cast<PeriodKind>(*by);
         } else if (a == "--format") {
-            auto v = take();
-            std::optional<int> f = v ? choice(*v, FORMATS) : std::nullopt;
+            const std::optional<int> f = choice(value(), FORMATS);
             if (!f) return bad("--format needs table, csv or json");
             o.format = static_cast<Format>(*f);
         } else if (a == "--from" || a == "--to") {
-            auto v = take();
-            std::optional<int> serial = v ? parse_date(*v) : std::nullopt;
-            if (!serial)
-                return bad(a + " needs a date YYYY-MM-DD from 1900 to 2099" +
-                           (v ? ", not \"" + *v + "\"" : ""));
+            const std::string v = value();
+            const std::optional<int> serial = parse_date(v);
+            if (!serial) return bad(a + " needs a date YYYY-MM-DD from 1900 to 2099, not \"" + v + "\"");
             (a == "--from" ? o.from : o.to) = serial;
         } else if (a == "--kind") {
-            auto v = take();
-            if (!v) return bad("--kind needs the name of a kind of exercise");
-            if (!names_a_kind(*v)) return bad("\"" + *v + "\" is no kind of exercise");
-            o.kinds.push_back(*v);
-        } else if (a.size() > 1 && a[0] == '-') {
-            return bad("unknown option '" + a + "'");
+            const std::string v = value();
+            if (!names_a_kind(v)) return bad("\"" + v + "\" is no kind of exercise");
+            o.kinds.push_back(v);
         } else {
-            o.charts.push_back(args[i]);
+            o.charts.push_back(a);
         }
     }
     if (o.from && o.to && *o.from > *o.to) return bad("--from is after --to");
@@ -333,11 +329,11 @@ void put_totals(Row& r, const ExerciseTotals& t, const Units& u, int kind = 0) {
     r[Column::Points] = number(t.points);
     r[Column::DurationS] = std::to_string(t.seconds);
     r[Column::Calories] = std::to_string(t.calories);
-    if (kind == 0 || (exercise::has_distance(kind) && kind != SWIMMING)) {
+    if (kind == 0 || (exercise::has_distance(kind) && !exercise::in_yards(kind))) {
         r[Column::Distance] = number(u.english_distance ? t.miles : t.km);
         r[Column::DistanceUnit] = u.distance();
     }
-    if (kind == 0 || kind == SWIMMING) {
+    if (kind == 0 || exercise::in_yards(kind)) {
         r[Column::SwimDistance] = number(u.english_distance ? t.yards : t.metres);
         r[Column::SwimUnit] = u.swim();
     }
@@ -346,6 +342,7 @@ void put_totals(Row& r, const ExerciseTotals& t, const Units& u, int kind = 0) {
 
 void put_period(Row& r, const Period& p) {
     r[Column::Period] = p.label;
+    if (p.first > p.last) return;  // no day at all
     r[Column::Start] = report::iso_date(p.first);
     r[Column::End] = report::iso_date(p.last);
 }
@@ -630,7 +627,7 @@ std::string kind_line(const Writing& w, const KindTotals& k) {
     const ExerciseTotals& t = k.totals;
     const Units& u = w.units;
     std::string distance;
-    if (k.kind.code == SWIMMING)
+    if (exercise::in_yards(k.kind.code))
         distance = "  " + fixed(u.english_distance ? t.yards : t.metres, 0) + " " + u.swim();
     else if (exercise::has_distance(k.kind.code))
         distance = "  " + fixed(u.english_distance ? t.miles : t.km, 1) + " " + u.distance();
@@ -691,9 +688,13 @@ std::optional<Failure> chart_paths(const Options& o, std::vector<std::string>& p
         return std::nullopt;
     }
     read_settings_if_any();
+    std::vector<std::string> seen;  // a chart named twice is counted once
     for (const std::string& c : o.charts) {
         LocateResult where = locate_chart(c);
         if (where.code != EXIT_DONE) return Failure{where.code, where.error};
+        const std::string file = plat::resolved_path(where.path);
+        if (!file.empty() && std::find(seen.begin(), seen.end(), file) != seen.end()) continue;
+        seen.push_back(file);
         paths.push_back(where.path);
     }
     return std::nullopt;

@@ -147,6 +147,17 @@ std::string_view exercise_name(int code) {
     return k ? k->name : std::string_view{};
 }
 
+std::string plain_name(std::string_view padded) {
+    const std::size_t first = padded.find_first_not_of(" \t"), last = padded.find_last_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    std::string out;
+    for (char c : padded.substr(first, last - first + 1)) {
+        if (c == ' ' && out.back() == ' ') continue;
+        out += c;
+    }
+    return out;
+}
+
 std::string_view exercise_short_name(int code) {
     if (code == PERSONAL_CODE) return chart::personal.short_name;
     const Kind* k = find_kind(code);

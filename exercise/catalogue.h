@@ -61,6 +61,9 @@ const Kind* find_kind(int code);
 // Name and short name; the Personal Option's are the user's. "" for a bad code.
 std::string_view exercise_name(int code);
 std::string_view exercise_short_name(int code);
+// A kind's name as text outside the screen writes it, without the padding and
+// double blanks of the screen's columns: "Treadmill Running".
+std::string plain_name(std::string_view padded);
 // The picker's order: list position of a code (-1 for a bad code) and the
 // code at a list position (0 for a bad position).
 int list_position(int code);

@@ -1,5 +1,5 @@
-// Today's date and the time of day, from the system clock or a test clock, and
-// the month lengths every calendar shares.
+// Today's date and the time of day, from the system clock or a test clock, the
+// month lengths every calendar shares, and the Gregorian calendar's day numbers.
 #pragma once
 
 namespace plat {
@@ -14,6 +14,12 @@ constexpr int month_length(int month, bool leap) {
     if (month < 1 || month > 12) return 0;
     return month == 2 && leap ? 29 : DAYS[month - 1];
 }
+
+// The Gregorian calendar, run on before and after its time, as day numbers:
+// the days from 1 January 1970 to a date (below 0 for earlier dates), and the
+// date of such a number.
+long long days_from_1970(int year, int month, int day);
+Date date_from_1970(long long days);
 
 Date today();
 // Seconds since midnight, local time.

@@ -10,23 +10,13 @@
 #include "chart/calendar.h"
 #include "exercise/catalogue.h"  // sideways: kinds, their measures and picker order
 #include "exercise/points.h"     // sideways: calories follow from points as everywhere
+#include "platform/clock.h"
 
 namespace report {
 namespace {
 constexpr std::size_t BITMAP_WORDS = LAST_SERIAL / 64 + 1;
-constexpr int SWIMMING = 4;
 
-// Days since 1 March of year 0 of the Gregorian calendar (Howard Hinnant's
-// civil-date algorithm), shifted so that 1 January 1900 is 0.
-int civil_days(int y, int m, int d) {
-    y -= m <= 2;
-    const int era = y / 400;  // years here are never negative
-    const int yoe = y - era * 400;
-    const int doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-const int SERIAL_BASE = civil_days(1900, 1, 1);
+const long long SERIAL_BASE = plat::days_from_1970(1900, 1, 1);
 
 bool test_and_set(std::vector<std::uint64_t>& bits, int serial) {
     if (bits.empty()) bits.assign(BITMAP_WORDS, 0);
@@ -98,27 +88,28 @@ bool holds_anything(const chart::DayEntry& d) {
 }
 
 void add_weight(WeightRange& w, int serial, const chart::DayEntry& d) {
+    const float kg = static_cast<float>(finite(d.weight_kg));
     if (!w.any) {
-        w = WeightRange{true,        serial,      serial,      d.weight_lb, d.weight_lb, d.weight_lb,
-                        d.weight_lb, d.weight_kg, d.weight_kg, d.weight_kg, d.weight_kg};
+        w = WeightRange{true,        serial, serial, d.weight_lb, d.weight_lb, d.weight_lb,
+                        d.weight_lb, kg,     kg,     kg,          kg};
         return;
     }
     if (serial < w.first_day) {
         w.first_day = serial;
         w.first_lb = d.weight_lb;
-        w.first_kg = d.weight_kg;
+        w.first_kg = kg;
     }
     if (serial > w.last_day) {
         w.last_day = serial;
         w.last_lb = d.weight_lb;
-        w.last_kg = d.weight_kg;
+        w.last_kg = kg;
     }
     w.lowest_lb = std::min(w.lowest_lb, d.weight_lb);
     w.highest_lb = std::max(w.highest_lb, d.weight_lb);
     // Kilograms of 0 say nothing (a damaged record); the first one seen stands in.
-    if (d.weight_kg > 0) {
-        if (!(w.lowest_kg > 0) || d.weight_kg < w.lowest_kg) w.lowest_kg = d.weight_kg;
-        w.highest_kg = std::max(w.highest_kg, d.weight_kg);
+    if (kg > 0) {
+        if (!(w.lowest_kg > 0) || kg < w.lowest_kg) w.lowest_kg = kg;
+        w.highest_kg = std::max(w.highest_kg, kg);
     }
 }
 
@@ -130,7 +121,7 @@ void add_entry(ExerciseTotals& t, const chart::ExerciseEntry& e, bool first_toda
     t.calories += exercise::calories_from_points(e.points);
     // Only the kinds that ask for a distance hold one; others may keep what an
     // earlier kind of the entry left there.
-    if (e.code == SWIMMING) {
+    if (exercise::in_yards(e.code)) {
         t.yards += finite(e.dist);
         t.metres += finite(e.dist_m);
     } else if (exercise::has_distance(e.code)) {
@@ -194,18 +185,15 @@ void add_day(Summary& s, const chart::ChartHeader& h, int serial, const chart::D
 }
 }  // namespace
 
-int serial_of(int year, int month, int mday) { return civil_days(year, month, mday) - SERIAL_BASE; }
+int serial_of(int year, int month, int mday) {
+    return static_cast<int>(plat::days_from_1970(year, month, mday) - SERIAL_BASE);
+}
 
 void date_of(int serial, int& year, int& month, int& mday) {
-    const int z = serial + SERIAL_BASE;
-    const int era = z / 146097;
-    const int doe = z - era * 146097;
-    const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const int mp = (5 * doy + 2) / 153;
-    mday = doy - (153 * mp + 2) / 5 + 1;
-    month = mp < 10 ? mp + 3 : mp - 9;
-    year = yoe + era * 400 + (month <= 2);
+    const plat::Date d = plat::date_from_1970(serial + SERIAL_BASE);
+    year = d.year;
+    month = d.month;
+    mday = d.day;
 }
 
 std::string iso_date(int serial) {
@@ -235,6 +223,7 @@ Summary start_summary(SummaryOptions options) {
     Summary s;
     s.options = std::move(options);
     s.total.label = "total";
+    s.total.last = -1;  // no day until for_each_period finds the range
     return s;
 }
 
@@ -242,7 +231,7 @@ void add_chart(Summary& s, const chart::ChartHeader& h, std::span<const chart::D
     const int year = h.year;
     if (year < 1900 || year > 2099) return;
     if ((h.goal_lb || h.goal_kg > 0) && !s.goals.count(year))
-        s.goals[year] = GoalWeight{h.goal_lb, h.goal_kg};
+        s.goals[year] = GoalWeight{h.goal_lb, static_cast<float>(finite(h.goal_kg))};
     // The record each day keeps: the last of the file's records for it.
     std::array<int, chart::MAX_DAY + 1> record_of;
     record_of.fill(-1);

@@ -67,7 +67,8 @@ struct GoalWeight {
 
 struct Period {
     std::string label;              // "2026-W07", "2026-02", "2026"
-    int first = 0, last = 0;        // serials of its first and last day within the range
+    int first = 0, last = 0;        // serials of its first and last day within the range; none
+                                    // when first > last (the totals of an empty range)
     int days_logged = 0;            // days whose record holds anything
     ExerciseTotals exercise;        // of the kinds kept
     std::vector<KindTotals> kinds;  // each kind done, in the exercise picker's order

@@ -26,7 +26,8 @@ ReadResult read_bytes(const fx::Bytes& b) {
     activity::Source s = activity::memory_source(b);
     return activity::read_activity(s);
 }
-ReadResult read_text(const std::string& t) { return read_bytes(fx::Bytes(t.begin(), t.end())); }
+fx::Bytes text_bytes(const std::string& t) { return fx::Bytes(t.begin(), t.end()); }
+ReadResult read_text(const std::string& t) { return read_bytes(text_bytes(t)); }
 
 // A 41:10 run of 8.08 km starting at 22:30 UTC on 30 June 2026.
 fx::Session run() {
@@ -174,6 +175,56 @@ TEST(FitReader, ChainedFilesAndMultisportLegs) {
         if (!p.transition) kinds.push_back(p.entry.code);
     }
     EXPECT_EQ(kinds, (std::vector<int>{SWIMMING, CYCLING, RUNNING}));
+
+    // Legs without totals: each takes the records from its start to the next's.
+    std::vector<fx::Session> legs = {swim, ride, leg3};
+    for (std::size_t i = 0; i < legs.size(); ++i) legs[i].records = 301 * static_cast<int>(i + 1);
+    r = read_bytes(fx::fit_activity(legs, {.totals_in_session = false}));
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.legs.size(), 3u);
+    for (std::size_t i = 0; i < legs.size(); ++i)
+        EXPECT_DOUBLE_EQ(r.legs[i].timer_seconds, 301.0 * static_cast<double>(i + 1) - 1) << i;
+}
+
+// What a file holds is bounded over the whole chain of FIT files in it, not
+// file by file: the files and the sessions, each limit itself still read.
+TEST(FitReader, TheLimitsHoldOverTheWholeChain) {
+    const fx::Bytes empty = fx::FitWriter().finish();  // a FIT file without messages
+    auto chain = [&](int empty_files, const std::vector<int>& sessions_per_file) {
+        fx::Bytes b;
+        for (int i = 0; i < empty_files; ++i) b.insert(b.end(), empty.begin(), empty.end());
+        std::int64_t start = run().start_utc;
+        for (int n : sessions_per_file) {
+            std::vector<fx::Session> sessions;
+            for (int i = 0; i < n; ++i, start += 3600) {
+                sessions.push_back(run());
+                sessions.back().start_utc = start;
+            }
+            const fx::Bytes f = fx::fit_activity(sessions);
+            b.insert(b.end(), f.begin(), f.end());
+        }
+        return b;
+    };
+    const int files = static_cast<int>(activity::FIT_MAX_CHAINED_FILES),
+              sessions = static_cast<int>(activity::FIT_MAX_SESSIONS);
+    struct Case {
+        const char* what;
+        fx::Bytes bytes;
+        std::size_t legs;
+        const char* error;
+    } cases[] = {
+        {"as many files as allowed", chain(files - 1, {1}), 1, ""},
+        {"a file more", chain(files, {1}), 0, "more files chained than any workout has"},
+        {"as many sessions as allowed, in two files", chain(0, {sessions / 2, sessions / 2}),
+         static_cast<std::size_t>(sessions), ""},
+        {"a session more", chain(0, {sessions / 2, sessions / 2 + 1}), 0,
+         "more sessions than any workout has"},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        EXPECT_EQ(r.error, c.error) << c.what;
+        EXPECT_EQ(r.legs.size(), c.legs) << c.what;
+    }
 }
 
 // The local day: the file's offset first, then --tz, then the system's zone
@@ -289,6 +340,36 @@ TEST(ActivityEntry, EachKindGetsTheMeasuresItsDialogAsks) {
     }
 }
 
+// Values no field of a workout holds, from a damaged or hostile file: refused
+// by the dialog's limits like any value out of them, never cast as they come.
+TEST(ActivityEntry, AbsurdValuesAreRefusedByTheLimits) {
+    const std::string start = "2026-07-01T06:00:00Z";
+    fx::FitWriter wide;  // a session whose sport is a 32-bit field
+    wide.define(0, 0, {{0, fx::ENUM}});
+    wide.data(0, {4});
+    wide.define(1, 18,
+                {{253, fx::UINT32}, {2, fx::UINT32}, {5, fx::UINT32}, {8, fx::UINT32}, {9, fx::UINT32}});
+    const std::uint64_t at = static_cast<std::uint64_t>(run().start_utc - activity::FIT_EPOCH);
+    wide.data(1, {at + 2470, at, 0xFFFFFFF0u, 2470000, 808000});
+    struct Case {
+        const char* what;
+        fx::Bytes bytes;
+        const char* error_has;
+    } cases[] = {
+        {"a TCX lap of 1e300 seconds", text_bytes(fx::tcx_activity("Running", start, {{start, 1e300, 8000}})),
+         "over 18:12:15"},
+        {"a TCX lap of 1e300 metres", text_bytes(fx::tcx_activity("Running", start, {{start, 2470, 1e300}})),
+         "0 - 160.8 kilos"},
+        {"a FIT sport of 32 bits", wide.finish(), "the file names no sport"},
+    };
+    for (const Case& c : cases) {
+        const ReadResult r = read_bytes(c.bytes);
+        ASSERT_EQ(r.legs.size(), 1u) << c.what << ": " << r.error;
+        const activity::PlannedEntry p = activity::plan_entry(r.legs[0], {.zone = "UTC"});
+        EXPECT_NE(p.error.find(c.error_has), std::string::npos) << c.what << ": " << p.error;
+    }
+}
+
 TEST(TcxReader, LapsNamespacesAndStationaryRides) {
     const std::vector<fx::TcxLap> laps = {{"2026-07-01T06:00:00Z", 1200, 4000},
                                           {"2026-07-01T06:20:00Z", 1270, 4080}};
@@ -314,6 +395,38 @@ TEST(TcxReader, LapsNamespacesAndStationaryRides) {
     const ReadResult other = read_text(fx::tcx_activity("Other", "2026-07-01T06:00:00Z", laps));
     EXPECT_NE(activity::plan_entry(other.legs.at(0), {.zone = "UTC"}).error.find("--kind"),
               std::string::npos);
+}
+
+// A multisport session: a leg for each sport, the transition between them none.
+TEST(TcxReader, AMultisportSessionGivesALegPerSport) {
+    const std::string tcx =
+        "<?xml version=\"1.0\"?>\n"
+        "<TrainingCenterDatabase xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\">\n"
+        " <Activities><MultiSportSession><Id>2026-07-01T06:00:00Z</Id>\n"
+        "  <FirstSport><Activity Sport=\"Running\"><Id>2026-07-01T06:00:00Z</Id>\n"
+        "   <Lap StartTime=\"2026-07-01T06:00:00Z\"><TotalTimeSeconds>1200</TotalTimeSeconds>"
+        "<DistanceMeters>4000</DistanceMeters></Lap>\n"
+        "  </Activity></FirstSport>\n"
+        "  <NextSport><Transition StartTime=\"2026-07-01T06:20:00Z\"><TotalTimeSeconds>90</TotalTimeSeconds>"
+        "<DistanceMeters>100</DistanceMeters></Transition>\n"
+        "   <Activity Sport=\"Biking\"><Id>2026-07-01T06:21:30Z</Id>\n"
+        "    <Lap StartTime=\"2026-07-01T06:21:30Z\"><TotalTimeSeconds>3600</TotalTimeSeconds>"
+        "<DistanceMeters>30000</DistanceMeters><Track><Trackpoint><Time>2026-07-01T06:21:30Z</Time>"
+        "<Position><LatitudeDegrees>48.85</LatitudeDegrees><LongitudeDegrees>2.35</LongitudeDegrees>"
+        "</Position></Trackpoint></Track></Lap>\n"
+        "  </Activity></NextSport>\n"
+        " </MultiSportSession></Activities>\n"
+        "</TrainingCenterDatabase>\n";
+    const ReadResult r = read_text(tcx);
+    ASSERT_EQ(r.error, "");
+    ASSERT_EQ(r.legs.size(), 2u);
+    EXPECT_EQ(activity::kind_of_sport(r.legs[0]).code, RUNNING);
+    EXPECT_DOUBLE_EQ(r.legs[0].timer_seconds, 1200);
+    EXPECT_DOUBLE_EQ(r.legs[0].distance_m.value_or(0), 4000);
+    EXPECT_EQ(activity::kind_of_sport(r.legs[1]).code, CYCLING);
+    EXPECT_EQ(r.legs[1].start_utc, fx::utc(2026, 7, 1, 6, 21, 30));
+    EXPECT_DOUBLE_EQ(r.legs[1].timer_seconds, 3600);
+    EXPECT_DOUBLE_EQ(r.legs[1].distance_m.value_or(0), 30000);
 }
 
 TEST(GpxReader, DistanceAlongTheTrackAndMovingTimeWithinSegments) {

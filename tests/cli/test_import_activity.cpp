@@ -4,6 +4,7 @@
 // lock, dry runs and bad files among good ones.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "app/program.h"
@@ -270,6 +271,21 @@ TEST_F(ImportActivity, TheSameWorkoutTwiceOrInTwoFormatsAddsOneEntry) {
     EXPECT_TRUE(records(0).empty());
 }
 
+// A record of imports that cannot be read is never written over with only the
+// new workouts: the chart's workouts are skipped, as a file problem.
+TEST_F(ImportActivity, ARecordOfImportsThatCannotBeReadIsKept) {
+    file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
+    std::string record = "# Workouts imported\n";
+    while (record.size() <= chart::IMPORT_RECORD_MAX_BYTES) record += "2026-01-01T06:00:00Z 3 1\n";
+    ASSERT_TRUE(fx::write_file(chart_file(0) + ".imported", record));
+    const auto before = files_now();
+    const CliRun r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out.rfind("skipped  2026-07-01  Running", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("FITLEDGR.000.imported is damaged"), std::string::npos) << r.out;
+    EXPECT_TRUE(files_now() == before);
+}
+
 TEST_F(ImportActivity, AFullDayIsReportedAndSkippedNeverOverwritten) {
     chart::DayEntry full;
     full.day = static_cast<std::int16_t>(JULY_1);
@@ -340,6 +356,12 @@ TEST_F(ImportActivity, DirectoriesAndRecursion) {
         << r.out;
     EXPECT_NE(r.out.find("watch/old/run2.fit"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("2 files: 2 added"), std::string::npos) << r.out;
+    // A link back up the tree brings no directory a second time.
+    std::filesystem::create_directory_symlink("..", dir->file("watch/old/up"));
+    r = cli({"--dry-run", "--tz", "UTC", "-r", "watch"});
+    EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1),
+              "2 files: 0 added, 2 duplicates, 0 skipped (dry run: nothing written)\n")
+        << r.out;
 }
 
 // The chart of the workout's year: none (unless --create), several (--chart).
@@ -388,17 +410,81 @@ TEST_F(ImportActivity, AProtectedChartTakesWorkoutsOnlyWithItsPassword) {
     EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING);
 }
 
+// A chart that changes on disk while the workouts are entered (another
+// machine's save, brought by a sync tool while the password is typed) is not
+// written over: its workouts are skipped, and importing again adds them.
+TEST_F(ImportActivity, AChartChangedOnDiskMeanwhileIsNotWrittenOver) {
+    chart::DayEntry theirs;
+    theirs.day = static_cast<std::int16_t>(JULY_1 + 5);
+    theirs.month = 7;
+    theirs.mday = 6;
+    theirs.weight_lb = 150;
+    put_chart(0, 2026, {theirs}, true);
+    static std::vector<std::uint8_t> their_file;
+    static std::string path;
+    static bool change;
+    their_file = *plat::read_file(chart_file(0), testing_support::ANY_SIZE);
+    path = chart_file(0);
+    change = true;
+    put_chart(0, 2026, {}, true);
+    file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
+    cli::cli_hooks.ask_password = [](const std::string&) -> std::optional<std::string> {
+        if (change) {
+            EXPECT_TRUE(plat::write_file_atomic(path, their_file));
+        }
+        return "CliRun";
+    };
+    CliRun r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out.rfind("skipped  2026-07-01  Running", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("changed on disk"), std::string::npos) << r.out;
+    ASSERT_EQ(records(0).size(), 1u);
+    EXPECT_EQ(records(0)[0].weight_lb, 150) << "the other machine's day is kept";
+    change = false;
+    r = cli({"run.fit"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING);
+    EXPECT_EQ(records(0).size(), 2u);
+}
+
+// The lock is the Data Directory's, also where the settings name it relative
+// to the program directory and the command starts in another directory.
 TEST_F(ImportActivity, WaitsWhileAnotherFitLedgerHasTheChartsOpen) {
     file("run.fit", fx::fit_activity({run()}, {.local_offset = 7200}));
-    int other = -1;
-    ASSERT_EQ(plat::lock_directory(charts(), other), plat::LockResult::Taken);
-    const auto before = files_now();
-    const CliRun r = cli({"run.fit"});
-    EXPECT_EQ(r.code, 2);
-    EXPECT_NE(r.err.find("charts in use by another FitLedger"), std::string::npos) << r.err;
-    EXPECT_EQ(files_now(), before);
-    plat::unlock_directory(other);
-    EXPECT_EQ(cli({"run.fit"}).code, 0);
+    plat::make_directory(dir->file("elsewhere"));
+    struct Case {
+        const char* what;
+        std::string data_path;
+        std::string start_in;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"from the program directory", charts(), dir->path(), {"run.fit"}},
+        {"a relative Data Directory, started elsewhere",
+         "CHARTS",
+         dir->file("elsewhere"),
+         {"--dir", dir->path(), "../run.fit"}},
+    };
+    for (const Case& c : cases) {
+        make_directory({{"Year 2026", 2026}});
+        chart::SystemSettings s;
+        s.distance_english = 0;
+        chart::set_text(s.data_path, c.data_path);
+        ASSERT_TRUE(plat::write_file_atomic(dir->file("fitledgr.sys"), fmt::encode_settings(s)));
+        int other = -1;
+        ASSERT_EQ(plat::lock_directory(charts(), other), plat::LockResult::Taken);
+        const auto before = files_now();
+        std::filesystem::current_path(c.start_in);
+        const CliRun r = cli(c.args);
+        std::filesystem::current_path(dir->path());
+        EXPECT_EQ(r.code, 2) << c.what << "\n" << r.out;
+        EXPECT_NE(r.err.find("charts in use by another FitLedger"), std::string::npos) << c.what << r.err;
+        EXPECT_EQ(files_now(), before) << c.what;
+        plat::unlock_directory(other);
+        std::filesystem::current_path(c.start_in);
+        EXPECT_EQ(cli(c.args).code, 0) << c.what;
+        std::filesystem::current_path(dir->path());
+        EXPECT_EQ(entry(0, JULY_1, 1).code, RUNNING) << c.what;
+    }
 }
 
 TEST_F(ImportActivity, BadArgumentsAreRefusedBeforeAnyFileIsRead) {

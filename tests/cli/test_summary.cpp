@@ -4,6 +4,7 @@
 // layout; --kind and --from/--to; damaged charts and bad arguments.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -375,6 +376,8 @@ TEST_F(Summary, KindsAndDatesNarrowWhatCounts) {
     j = summary_json({"--from", "2030-01-01"});
     EXPECT_TRUE(j["periods"].empty()) << "nothing recorded after it";
     EXPECT_TRUE(j["from"].is_null());
+    EXPECT_TRUE(j["totals"]["start"].is_null()) << j["totals"]["start"] << ": the totals cover no day";
+    EXPECT_TRUE(j["totals"]["end"].is_null());
 }
 
 // One row per period and kind, read back by the program's own CSV reader; the
@@ -498,6 +501,21 @@ TEST_F(Summary, DamagedChartsAreLeftOutAndNamed) {
     // Charts named by number or by file: the same charts, the same totals.
     EXPECT_EQ(summary({"--format=json", "2", chart_file(2)}).out, summary({"--format=json", "2", "3"}).out);
     EXPECT_EQ(summary_json({"3"})["totals"]["points"], 25.5);
+    // A chart named twice, under any name, is read once.
+    EXPECT_EQ(summary({"--format=json", "3", chart_file(2), "3"}).out, summary({"--format=json", "3"}).out);
+
+    // Kilograms no record holds (a NaN) say nothing, and the JSON stays JSON.
+    Chart odd{2027};
+    odd.days.push_back(day(2027, 1, 1, 170));
+    odd.days.back().weight_kg = std::numeric_limits<float>::quiet_NaN();
+    add(bytes_of(odd), "Odd");
+    settings(true);
+    r = summary({"--format=json", "5"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    j = json::parse(r.out, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << r.out;
+    EXPECT_EQ(j["totals"]["weight_last_lb"], 170);
+    EXPECT_EQ(j["totals"]["weight_last_kg"], 0);
 }
 
 TEST_F(Summary, BadArgumentsAndMissingFiles) {
