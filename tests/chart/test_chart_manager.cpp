@@ -42,7 +42,7 @@ using testing_support::TITLE_ROW;
 namespace daily_screen = testing_support::daily_screen;
 
 namespace {
-struct ChartSpec {
+struct ChartPlan {
     std::string title, password;
     int protect = 0;
     int records = 0;  // days 1 on, each with a weight
@@ -54,7 +54,7 @@ class Manager : public ProgramTest {
     // A Data Directory (CHARTS unless told) holding these charts in order (each
     // header titled like its entry), chart `current_no` current in the settings,
     // and nothing in memory.
-    void make_charts(const std::vector<ChartSpec>& specs, int current_no, std::string path = "") {
+    void make_charts(const std::vector<ChartPlan>& plans, int current_no, std::string path = "") {
         if (path.empty()) path = charts();
         // Whatever a run before left in memory (a chart never saved) goes first.
         app::reset_program_state();
@@ -64,7 +64,7 @@ class Manager : public ProgramTest {
         chart::set_text(chart::settings.data_path, path);
         chart::reset_directory();
         for (int i = 0; i < chart::MAX_CHARTS; ++i) std::filesystem::remove(chart_file(i) + ".unsaved");
-        for (const ChartSpec& s : specs) {
+        for (const ChartPlan& s : plans) {
             chart::create_chart(s.title, s.year);
             chart::set_text(chart::current.header.password, s.password);
             chart::current.header.password_on = static_cast<std::uint8_t>(s.protect);
@@ -185,9 +185,9 @@ TEST_F(Manager, AChartWithAnEmptyTitleOpensAsOneWithNoName) {
 
 TEST_F(Manager, TwentyChartsRefuseANewOneNineteenDoNot) {
     for (int count : {19, 20}) {
-        std::vector<ChartSpec> specs;
-        for (int i = 0; i < count; ++i) specs.push_back({"Chart " + std::to_string(i)});
-        make_charts(specs, 0);
+        std::vector<ChartPlan> plans;
+        for (int i = 0; i < count; ++i) plans.push_back({"Chart " + std::to_string(i)});
+        make_charts(plans, 0);
         open_manager();
         keys({manager_menu::CREATE_ITEM, key::RET, Step::check([count] {
                   EXPECT_EQ(screen_has("Can't create new chart."), count == 20) << plat::screen_dump();
@@ -800,11 +800,11 @@ class ManagerFaults : public Manager {
 // chart, none is listed twice, none is lost but the one deleted, and the
 // settings name the Current Chart's file.
 TEST_F(ManagerFaults, DeletionCutShortAtAnyFileCallIsFinishedAtTheNextReading) {
-    const std::vector<ChartSpec> four = {
+    const std::vector<ChartPlan> four = {
         {"A", "", 0, 1, 1990}, {"B", "", 0, 2, 1991}, {"C", "", 0, 3, 1993}, {"D", "", 0, 4, 1994}};
     struct Case {
         const char* name;
-        std::vector<ChartSpec> charts;
+        std::vector<ChartPlan> charts;
         int current, doomed;
     } cases[] = {
         {"the first", four, 3, 0},
@@ -853,20 +853,20 @@ TEST_F(ManagerFaults, DeletionCutShortAtAnyFileCallIsFinishedAtTheNextReading) {
                 std::set<std::string> listed(titles.begin(), titles.end());
                 EXPECT_EQ(listed.size(), titles.size()) << context << ": a chart listed twice";
                 for (std::size_t i = 0; i < titles.size(); ++i) {
-                    const ChartSpec* spec = nullptr;
-                    for (const ChartSpec& s : c.charts)
-                        if (s.title == titles[i]) spec = &s;
-                    ASSERT_NE(spec, nullptr) << context;
+                    const ChartPlan* plan = nullptr;
+                    for (const ChartPlan& s : c.charts)
+                        if (s.title == titles[i]) plan = &s;
+                    ASSERT_NE(plan, nullptr) << context;
                     chart::ChartHeader h;
                     chart::GoalTexts g;
                     chart::StrategyLines st{};
                     std::vector<chart::DayEntry> days;
                     chart::format::decode_chart(file_bytes(chart_file(static_cast<int>(i))), h, g, st, days);
-                    EXPECT_EQ(h.year, spec->year)
+                    EXPECT_EQ(h.year, plan->year)
                         << context << ": " << titles[i] << " listed over another's file";
-                    EXPECT_EQ(static_cast<int>(days.size()), spec->records) << context << ": " << titles[i];
+                    EXPECT_EQ(static_cast<int>(days.size()), plan->records) << context << ": " << titles[i];
                 }
-                for (const ChartSpec& s : c.charts) {
+                for (const ChartPlan& s : c.charts) {
                     if (s.title != doomed) {
                         EXPECT_EQ(listed.count(s.title), 1u) << context << ": " << s.title << " lost";
                     }
