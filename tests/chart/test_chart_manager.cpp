@@ -49,6 +49,11 @@ struct ChartPlan {
     int year = 1992;
 };
 
+// The Data Directory a settings file on disk names.
+static std::string disk_data_path(const std::string& settings_file) {
+    return chart::text_of(chart::format::decode_settings(file_bytes(settings_file)).data_path);
+}
+
 class Manager : public ProgramTest {
   protected:
     // A Data Directory (CHARTS unless told) holding these charts in order (each
@@ -111,6 +116,21 @@ class Manager : public ProgramTest {
     void open_manager() {
         open_chart();
         keys({chart_menu::MANAGER_ITEM, key::RET});
+    }
+    // Change Data Path to `path` is refused with the bad-path message, and the
+    // chart "Home" of the Data Directory held stays current.
+    void change_path_is_refused(const std::string& path) {
+        open_manager();
+        keys({"7", key::RET, path, key::RET, Step::check([] {
+                  EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
+                      << plat::screen_dump();
+              }),
+              " ", key::ESC, Step::check([this] {
+                  EXPECT_FALSE(screen_has("File Problem!"));
+                  EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
+                  EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
+              })});
+        run_until_script_ends();
     }
     // Pick list row n (the list starts on its first row).
     void pick(int n) {
@@ -510,10 +530,6 @@ static unsigned mode_of(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
 }
 
-static std::string disk_data_path(const std::string& settings_file) {
-    return chart::text_of(chart::format::decode_settings(file_bytes(settings_file)).data_path);
-}
-
 TEST_F(Manager, MakeDataDirectoryStartsItWithABlankChartAfterSavingTheOldOne) {
     make_charts({{"Old"}}, 0);
     const std::string second = dir->file("Second");
@@ -704,18 +720,8 @@ TEST_F(Manager, ChangeDataPathRefusesADirectoryListingChartsWithoutItsFirstFile)
     make_charts({{"Gone"}, {"There"}}, 0, second);
     std::filesystem::remove(second + "/FITLEDGR.000");
     make_charts({{"Home"}}, 0);
-    open_manager();
-    keys({"7", key::RET, second, key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
-                  << plat::screen_dump();
-          }),
-          " ", key::ESC, Step::check([this] {
-              EXPECT_FALSE(screen_has("File Problem!"));
-              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
-              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
-              EXPECT_EQ(disk_current(), 0);
-          })});
-    run_until_script_ends();
+    change_path_is_refused(second);
+    EXPECT_EQ(disk_current(), 0);
 }
 
 // The same for a directory whose record of a deletion cut short cannot be
@@ -725,17 +731,7 @@ TEST_F(Manager, ChangeDataPathRefusesADirectoryWithADamagedDeletionRecord) {
     make_charts({{"There"}}, 0, second);
     ASSERT_TRUE(plat::write_file_atomic(second + "/FITLEDGR.DEL", std::vector<std::uint8_t>(10, 'x')));
     make_charts({{"Home"}}, 0);
-    open_manager();
-    keys({"7", key::RET, second, key::RET, Step::check([] {
-              EXPECT_TRUE(screen_has("Bad Pathname or non-existent directory named in path."))
-                  << plat::screen_dump();
-          }),
-          " ", key::ESC, Step::check([this] {
-              EXPECT_FALSE(screen_has("File Problem!"));
-              EXPECT_EQ(title_line(), padded("Home")) << plat::screen_dump();
-              EXPECT_EQ(disk_data_path(dir->file("fitledgr.sys")), charts());
-          })});
-    run_until_script_ends();
+    change_path_is_refused(second);
 }
 
 class ManagerFaults : public Manager {
